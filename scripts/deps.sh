@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing orvex need.
+# Only missing packages are installed; nothing happens when all are present.
+set -euo pipefail
+
+PACKAGES=(
+  # build
+  g++ cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev
+  libxcb1-dev libxcb-xfixes0-dev libxcb-keysyms1-dev libxcb-shm0-dev
+  libcanberra-dev libpng-dev libjpeg-dev zlib1g-dev libgif-dev
+  # run
+  xdg-utils fonts-dejavu-core
+  # test and benchmark
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb icewm xdotool x11-utils x11-xserver-utils x11-apps xterm xclip imagemagick
+  libjpeg-turbo-progs optipng gifsicle scrot maim hyperfine
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+SUDO=
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null; then SUDO=sudo; else
+    echo "These packages are missing and I am not root: ${missing[*]}" >&2; exit 1
+  fi
+fi
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Sourced: starts a private Xvfb display with the icewm window manager (which
+# has a system tray) and exports DISPLAY.  stop_desktop ends both.
+# ORVEX_SCREEN overrides the screen size (default 1600x900x24).
+
+start_desktop() {
+  local n
+  for n in $(seq 90 140); do
+    if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then break; fi
+  done
+  Xvfb ":$n" -screen 0 "${ORVEX_SCREEN:-1600x900x24}" -nolisten tcp -noreset >/dev/null 2>&1 &
+  ORVEX_XVFB_PID=$!
+  export DISPLAY=":$n"
+  for _ in $(seq 1 100); do
+    xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.05
+  done
+  icewm >/dev/null 2>&1 &
+  ORVEX_WM_PID=$!
+  # icewm owns the tray selection once it is up.
+  for _ in $(seq 1 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+  done
+  sleep 0.5
+}
+
+stop_desktop() {
+  [ -n "${ORVEX_WM_PID:-}" ] && kill "$ORVEX_WM_PID" 2>/dev/null || true
+  [ -n "${ORVEX_XVFB_PID:-}" ] && kill "$ORVEX_XVFB_PID" 2>/dev/null || true
+  wait 2>/dev/null || true
+}

@@ -1,0 +1,209 @@
+#include "app/Settings.h"
+
+#include "platform/RegistryKey.h"
+
+namespace orvex {
+
+const char *const kRegistryKeyPath = "Software\\Tessaly 3.6";
+
+namespace {
+
+struct FlagBit {
+    bool Settings::*field;
+    std::uint32_t mask;
+};
+
+constexpr FlagBit kFlags[] = {
+    {&Settings::QuickSaving, SettingsBits::QuickSaving},
+    {&Settings::SoundOn, SettingsBits::SoundOn},
+    {&Settings::WithTaskBar, SettingsBits::WithTaskBar},
+    {&Settings::WithCursor, SettingsBits::WithCursor},
+    {&Settings::CustomCursor, SettingsBits::CustomCursor},
+    {&Settings::SaveOnExit, SettingsBits::SaveOnExit},
+    {&Settings::SendActiveWindow, SettingsBits::SendActiveWindow},
+    {&Settings::DepositoryOn, SettingsBits::DepositoryOn},
+    {&Settings::PngInterlace, SettingsBits::PngInterlace},
+    {&Settings::UndoOn, SettingsBits::UndoOn},
+    {&Settings::ZoomOffDrawing, SettingsBits::ZoomOffDrawing},
+    {&Settings::ZoomOffMoving, SettingsBits::ZoomOffMoving},
+};
+
+// Integer and colour values in the order they are written.
+struct DwordValue {
+    const char *name;
+    std::int32_t Settings::*intField = nullptr;
+    Colour Settings::*colourField = nullptr;
+    int hotKey = -1; // index into HotKeyModifiers
+};
+
+const DwordValue kDwords[] = {
+    {"Size of rectangle", &Settings::FrameWidth},
+    {"Style of rectangle", &Settings::FrameStyle},
+    {"Compress", &Settings::JpegQuality},
+    {"Width text", &Settings::TextWidth},
+    {"Delay", &Settings::CaptureDelay},
+    {"Xhotspot", &Settings::HotSpotX},
+    {"Yhotspot", &Settings::HotSpotY},
+    {"Compress Png", &Settings::PngCompression},
+    {"HWidth", &Settings::HunterWidth},
+    {"HHeight", &Settings::HunterHeight},
+    {"Left point", &Settings::PartLeft},
+    {"Right point", &Settings::PartRight},
+    {"Top point", &Settings::PartTop},
+    {"Bottom point", &Settings::PartBottom},
+    {"Size Undo", &Settings::UndoLevels},
+    {"BmpJpgGifPng", &Settings::DefaultFormat},
+    {"Angle", &Settings::ArrowAngle},
+    {"Length arrow", &Settings::ArrowLength},
+    {"HotFlag1", nullptr, nullptr, 0},
+    {"HotFlag2", nullptr, nullptr, 1},
+    {"HotFlag3", nullptr, nullptr, 2},
+    {"HotFlag4", nullptr, nullptr, 3},
+    {"HotFlag5", nullptr, nullptr, 4},
+    {"HotFlag6", nullptr, nullptr, 5},
+    {"Color rectangle", nullptr, &Settings::FrameColor},
+    {"Color background", nullptr, &Settings::BackgroundColor},
+    {"Color line", nullptr, &Settings::DefaultPenColor},
+    {"Color border", nullptr, &Settings::DefaultTextBorderColor},
+    {"Color fon", nullptr, &Settings::DefaultTextBackColor},
+    {"Transparent Color", nullptr, &Settings::PngTransparentColor},
+};
+
+struct TextValue {
+    const char *name;
+    QString Settings::*field = nullptr;
+    int hotKey = -1;
+    int bufferSize = PathBufferSize;
+};
+
+const TextValue kTexts[] = {
+    {"Path for file", &Settings::QuickSavePath},
+    {"Name for file", &Settings::QuickSaveName},
+    {"File for cursor", &Settings::CursorFile},
+    {"HotKey1", nullptr, 0, HotKeyNameBufferSize12},
+    {"HotKey2", nullptr, 1, HotKeyNameBufferSize12},
+    {"HotKey3", nullptr, 2, HotKeyNameBufferSize36},
+    {"HotKey4", nullptr, 3, HotKeyNameBufferSize36},
+    {"HotKey5", nullptr, 4, HotKeyNameBufferSize36},
+    {"HotKey6", nullptr, 5, HotKeyNameBufferSize36},
+};
+
+std::uint32_t dwordOf(const Settings &s, const DwordValue &v)
+{
+    if (v.intField)
+        return static_cast<std::uint32_t>(s.*(v.intField));
+    if (v.colourField)
+        return s.*(v.colourField);
+    return static_cast<std::uint32_t>(s.HotKeyModifiers[v.hotKey]);
+}
+
+void setDword(Settings &s, const DwordValue &v, std::uint32_t value)
+{
+    if (v.intField)
+        s.*(v.intField) = static_cast<std::int32_t>(value);
+    else if (v.colourField)
+        s.*(v.colourField) = value;
+    else
+        s.HotKeyModifiers[v.hotKey] = static_cast<std::int32_t>(value);
+}
+
+QString &textOf(Settings &s, const TextValue &v)
+{
+    return v.field ? s.*(v.field) : s.HotKeyName[v.hotKey];
+}
+
+// A record with every field zero, off or empty: what a key without values gives.
+Settings zeroedSettings()
+{
+    Settings s;
+    for (const DwordValue &v : kDwords)
+        setDword(s, v, 0);
+    for (const TextValue &v : kTexts)
+        textOf(s, v).clear();
+    s.unpackFlags(0);
+    s.MenuItemShown = 0;
+    return s;
+}
+
+} // namespace
+
+std::uint32_t Settings::packFlags() const
+{
+    std::uint32_t bits = 0;
+    for (const FlagBit &f : kFlags)
+        if (this->*(f.field))
+            bits |= f.mask;
+    return bits;
+}
+
+void Settings::unpackFlags(std::uint32_t bits)
+{
+    for (const FlagBit &f : kFlags)
+        this->*(f.field) = (bits & f.mask) != 0;
+}
+
+Settings defaultSettings(const SettingsEnvironment &env)
+{
+    Settings s;
+    s.PartRight = env.screenWidth;
+    s.PartBottom = env.workAreaHeight;
+    s.QuickSavePath = env.exeFolder;
+    return s;
+}
+
+LoadResult loadSettings(RegistryKey &key, const SettingsEnvironment &env, Settings &out)
+{
+    if (!key.openForRead()) {
+        key.create();
+        out = defaultSettings(env);
+        return LoadResult::DefaultsUsed;
+    }
+
+    Settings s = zeroedSettings();
+    if (auto menu = key.readDword(QStringLiteral("Menu")))
+        s.MenuItemShown = *menu & MenuValidMask;
+    if (auto flags = key.readDword(QStringLiteral("Settings")))
+        s.unpackFlags(*flags);
+
+    for (const DwordValue &v : kDwords)
+        if (auto value = key.readDword(QString::fromLatin1(v.name)))
+            setDword(s, v, *value);
+    if (!key.readDword(QStringLiteral("Right point")))
+        s.PartRight = env.screenWidth;
+    if (!key.readDword(QStringLiteral("Bottom point")))
+        s.PartBottom = env.workAreaHeight;
+
+    // The Options dialog offers 1..100 undo levels; anything outside that
+    // range (negative values included) falls back to 10.
+    if (s.UndoLevels < 1 || s.UndoLevels > 100)
+        s.UndoLevels = 10;
+
+    for (const TextValue &v : kTexts) {
+        auto text = key.readString(QString::fromLatin1(v.name));
+        // A text that would not fit its buffer (terminator included) is ignored.
+        if (text && text->size() < v.bufferSize)
+            textOf(s, v) = QString::fromUtf8(*text);
+    }
+    if (s.QuickSavePath.isEmpty())
+        s.QuickSavePath = env.exeFolder;
+
+    key.close();
+    out = s;
+    return LoadResult::Loaded;
+}
+
+bool saveSettings(RegistryKey &key, const Settings &s)
+{
+    if (!key.openForWrite())
+        return false;
+    key.writeDword(QStringLiteral("Menu"), s.MenuItemShown & MenuValidMask & ~(1u << MenuUnusedBit23));
+    key.writeDword(QStringLiteral("Settings"), s.packFlags());
+    for (const DwordValue &v : kDwords)
+        key.writeDword(QString::fromLatin1(v.name), dwordOf(s, v));
+    Settings copy = s;
+    for (const TextValue &v : kTexts)
+        key.writeString(QString::fromLatin1(v.name), textOf(copy, v).toUtf8());
+    return key.close();
+}
+
+} // namespace orvex

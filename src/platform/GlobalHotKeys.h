@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+
+namespace orvex {
+
+// Modifier bits as stored in the settings.
+namespace HotKeyMod {
+constexpr unsigned Alt = 1;
+constexpr unsigned Control = 2;
+constexpr unsigned Shift = 4;
+} // namespace HotKeyMod
+
+// Key codes: 'A'..'Z' are 65..90; the Print Screen key is 44.
+constexpr int VkSnapshot = 44;
+
+// System-wide hot keys.  A combination that another program holds is refused.
+class GlobalHotKeys : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~GlobalHotKeys() override = default;
+
+    // False when the system refuses the combination.  Registering an id that
+    // is registered already replaces it.
+    virtual bool registerKey(int id, int key, unsigned modifiers) = 0;
+    virtual void unregisterKey(int id) = 0;
+
+signals:
+    void activated(int id);
+};
+
+} // namespace orvex

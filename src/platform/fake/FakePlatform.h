@@ -1,0 +1,132 @@
+#pragma once
+
+#include "platform/Platform.h"
+#include "platform/RegistryFile.h"
+
+#include <QMap>
+#include <QStringList>
+#include <QVector>
+
+namespace orvex {
+
+// In-memory stand-ins for the desktop, for tests.  Each records what it was
+// asked so that tests can check it.
+
+class FakeRegistryKey : public RegistryKey {
+public:
+    bool exists = false;
+    bool readable = true;
+    bool writable = true;
+    RegistryFile::Values values; // in writing order
+    int createCalls = 0;
+
+    bool openForRead() override { return exists && readable; }
+    bool create() override
+    {
+        ++createCalls;
+        exists = true;
+        return true;
+    }
+    bool openForWrite() override { return exists && writable; }
+    bool close() override { return true; }
+    std::optional<std::uint32_t> readDword(const QString &name) const override;
+    std::optional<QByteArray> readString(const QString &name) const override;
+    void writeDword(const QString &name, std::uint32_t value) override;
+    void writeString(const QString &name, const QByteArray &text) override;
+    QStringList names() const;
+
+private:
+    RegistryFile::Value *find(const QString &name);
+    const RegistryFile::Value *find(const QString &name) const;
+};
+
+class FakeScreenSource : public ScreenSource {
+public:
+    QImage screen;      // the whole desktop, Format_RGB32
+    QRect work;         // work area; the whole screen when null
+    int bpp = 32;
+    std::optional<NativeWindow> active;
+    std::optional<NativeWindow> taskbar;
+    QMap<NativeWindow, QVector<WindowInfo>> trees; // first entry: the window itself
+    int grabCalls = 0;
+
+    QSize screenSize() const override { return screen.size(); }
+    QRect workArea() const override { return work.isNull() ? screen.rect() : work; }
+    int bitsPerPixel() const override { return bpp; }
+    QImage grab(const QRect &rect) override;
+    std::optional<NativeWindow> activeWindow() override { return active; }
+    std::optional<NativeWindow> taskbarWindow() override { return taskbar; }
+    std::optional<QRect> windowRect(NativeWindow w) override;
+    QVector<WindowInfo> windowTree(NativeWindow w) override { return trees.value(w); }
+};
+
+class FakeCursorSource : public CursorSource {
+public:
+    std::optional<CursorPicture> cursor;
+    QPoint pos;
+    std::optional<CursorPicture> currentCursor() override { return cursor; }
+    QPoint position() override { return pos; }
+};
+
+class FakeHotKeys : public GlobalHotKeys {
+    Q_OBJECT
+public:
+    struct Key {
+        int key;
+        unsigned modifiers;
+    };
+    QMap<int, Key> registered;
+    QVector<QPair<int, unsigned>> refused; // combinations "held by another program"
+
+    bool registerKey(int id, int key, unsigned modifiers) override;
+    void unregisterKey(int id) override { registered.remove(id); }
+    void press(int id) { emit activated(id); }
+};
+
+class FakeSound : public Sound {
+public:
+    int plays = 0;
+    void playCapture() override { ++plays; }
+};
+
+class FakeHelpViewer : public HelpViewer {
+public:
+    bool canStart = true;
+    QStringList shown;
+    int closes = 0;
+    bool show(const QString &helpFile) override
+    {
+        if (!canStart)
+            return false;
+        shown << helpFile;
+        return true;
+    }
+    void closeLast() override { ++closes; }
+};
+
+class FakeMailClient : public MailClient {
+public:
+    Result result = Result::Sent;
+    QStringList attachments;
+    Result send(const QString &, const QString &, const QString &attachment) override
+    {
+        attachments << attachment;
+        return result;
+    }
+};
+
+// A platform of fakes; the raw pointers stay valid while the Platform lives.
+struct FakePlatform {
+    FakeRegistryKey *registry;
+    FakeScreenSource *screen;
+    FakeCursorSource *cursor;
+    FakeHotKeys *hotKeys;
+    FakeSound *sound;
+    FakeHelpViewer *help;
+    FakeMailClient *mail;
+    Platform platform;
+};
+
+FakePlatform makeFakePlatform();
+
+} // namespace orvex
