@@ -11,7 +11,7 @@ chmod 700 "$XDG_RUNTIME_DIR"
 # No sound card: a null ALSA device lets the capture sound "play".
 echo 'pcm.!default { type null }' > "$HOME/.asoundrc"
 start_desktop
-bash "$1"
+case "$1" in *.sh) bash "$1" ;; *) "$1" ;; esac
 rc=$?
 pkill -P $$ 2>/dev/null
 stop_desktop

@@ -6,7 +6,7 @@
 // independent of any display.
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray(qgetenv("DISPLAY").isEmpty() ? "offscreen" : "xcb")
                                                                      : qgetenv("QT_QPA_PLATFORM"));
     if (qgetenv("XDG_RUNTIME_DIR").isEmpty() || !QDir(qgetenv("XDG_RUNTIME_DIR")).exists()) {
         QByteArray dir = QDir::tempPath().toLocal8Bit() + "/orvex-widgets-runtime";
