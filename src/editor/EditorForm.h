@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QWidget>
+
+namespace orvex {
+
+class TEditorForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TEditorForm(QWidget *parent = nullptr);
+};
+
+} // namespace orvex
