@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "app/FormHelp.h"
 #include "app/MainForm.h"
 #include "depository/DepositForm.h"
 #include "editor/EditorForm.h"
@@ -38,6 +39,8 @@ int runApplication(Platform &platform, const QStringList &arguments)
         // that the main window comes first and the editor toolbox last.
         auto rotate = std::make_unique<TRotateForm>();
         w.RotateForm = rotate.get();
+        auto help = std::make_unique<TFormHelp>();
+        w.FormHelp = help.get();
         auto deposit = std::make_unique<TDepositForm>();
         w.DepositForm = deposit.get();
         auto hunter = std::make_unique<THunterForm>();
