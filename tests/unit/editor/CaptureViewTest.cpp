@@ -311,6 +311,30 @@ TEST(Polygon, UnfinishedOutlineIsErasedCompletely)
     EXPECT_FALSE(v.state.PolygonBuilding);
 }
 
+TEST(Polygon, PressAwayFromTheLastMoveStillErasesCleanly)
+{
+    // The press of a vertex may be reported at another place than the last
+    // move; the outline then still runs through the vertices and erases.
+    View v;
+    chooseSelectionShape(v.state, SelectionShape::Polygon);
+    v.down({20, 20});
+    v.up({20, 20});
+    v.move({60, 90});
+    v.down({80, 30});
+    v.up({80, 30});
+    v.move({30, 70});
+    v.down({30, 70});
+    v.up({30, 70});
+    v.dblclick({30, 70});
+    ASSERT_EQ(v.sel().PolygonPoints.size(), 5);
+    QImage expected = v.original.copy();
+    for (const QLine &l : {QLine(20, 20, 80, 30), QLine(80, 30, 30, 70), QLine(30, 70, 20, 20)})
+        drawNotXorLine(expected, l.p1(), l.p2(), v.pen);
+    EXPECT_EQ(v.capture, expected);
+    EraseSelectionOutline(v.state, v.capture, v.pen, false);
+    EXPECT_EQ(v.capture, v.original);
+}
+
 TEST(Polygon, RubberLineFollowsThePointer)
 {
     View v;

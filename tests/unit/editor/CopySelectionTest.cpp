@@ -245,6 +245,14 @@ TEST(Regions, PlatformEdgeRules)
     // The polygon of a square's corners covers the same pixels as the square.
     const QVector<QPoint> square{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
     EXPECT_EQ(polygonRegion(square, 4).spans, rectRegion(0, 0, 10, 10).spans);
+    // Slanted edges: a pixel is in when its top-left corner is on or right
+    // of the left edge and strictly left of the right edge.
+    const QVector<QPoint> right{{0, 0}, {10, 0}, {0, 4}}; // right edge x = 10 - 2.5 y
+    EXPECT_EQ(polygonRegion(right, 3).spans,
+              (QVector<Span>{{0, 0, 10}, {1, 0, 8}, {2, 0, 5}, {3, 0, 3}}));
+    const QVector<QPoint> left{{10, 0}, {10, 4}, {0, 4}}; // left edge x = 10 - 2.5 y
+    EXPECT_EQ(polygonRegion(left, 3).spans,
+              (QVector<Span>{{1, 8, 10}, {2, 5, 10}, {3, 3, 10}}));
     // Even-odd: a pentagram's centre is a hole.
     const QVector<QPoint> star{{50, 0}, {79, 90}, {2, 35}, {98, 35}, {21, 90}};
     const RegionSpans s = polygonRegion(star, 5);
