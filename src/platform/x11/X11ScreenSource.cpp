@@ -1,8 +1,5 @@
 #include "platform/x11/X11ScreenSource.h"
 
-#include <sys/ipc.h>
-#include <sys/shm.h>
-
 #include <cstring>
 
 namespace orvex {
@@ -68,10 +65,7 @@ X11ScreenSource::X11ScreenSource(std::shared_ptr<x11::XConnection> x, Method met
         m_shm = Shm::Unavailable;
 }
 
-X11ScreenSource::~X11ScreenSource()
-{
-    releaseSegment();
-}
+X11ScreenSource::~X11ScreenSource() = default;
 
 QSize X11ScreenSource::screenSize() const
 {
@@ -114,6 +108,20 @@ QImage X11ScreenSource::grab(const QRect &rect)
 {
     if (rect.isEmpty())
         return {};
+    if (m_x && m_x->usable() && m_layout == Layout::Xrgb32) {
+        // The server's answer already is a Format_RGB32 image; keep it
+        // rather than copy it once more.  Small copies are cheap to copy and
+        // should not pin a screen-sized segment each.
+        const QSize screen = screenSize();
+        if (QRect(QPoint(0, 0), screen).contains(rect)
+            && 2 * qint64(rect.width()) * rect.height() >= qint64(screen.width()) * screen.height()) {
+            QImage kept = m_shm != Shm::Unavailable ? grabShared(rect, screen) : QImage();
+            if (kept.isNull() && m_shm == Shm::Unavailable)
+                kept = grabReply(rect);
+            if (!kept.isNull())
+                return kept;
+        }
+    }
     QImage image(rect.size(), QImage::Format_RGB32);
     if (image.isNull() || !grabInto(rect, image))
         return {};
@@ -129,28 +137,28 @@ bool X11ScreenSource::grabInto(const QRect &rect, QImage &target)
         if (target.isNull())
             return false;
     }
-    const QRect screen(QPoint(0, 0), screenSize());
-    const QRect part = rect & screen;
+    const QSize screen = screenSize();
+    const QRect part = rect & QRect(QPoint(0, 0), screen);
+    // Black with a zero fourth byte, like the padding the server sends.
     if (part != rect)
-        target.fill(Qt::black);
+        std::memset(target.bits(), 0, std::size_t(target.sizeInBytes()));
     if (part.isEmpty())
         return true;
-    return readPart(part, target, part.topLeft() - rect.topLeft());
+    return readPart(part, screen, target, part.topLeft() - rect.topLeft());
 }
 
-bool X11ScreenSource::readPart(const QRect &part, QImage &target, QPoint at)
+bool X11ScreenSource::readPart(const QRect &part, QSize screen, QImage &target, QPoint at)
 {
     if (m_shm != Shm::Unavailable) {
-        if (readShm(part, target, at)) {
+        if (readShm(part, screen, target, at)) {
             m_lastShm = true;
             return true;
         }
         if (!readGetImage(part, target, at))
             return false;
         // Shared memory failed where a plain copy worked: the server cannot
-        // use our segment, so stop asking it to.
+        // use our segments, so stop asking it to.
         m_shm = Shm::Unavailable;
-        releaseSegment();
         m_lastShm = false;
         return true;
     }
@@ -166,88 +174,99 @@ int X11ScreenSource::strideFor(int width) const
     return int((std::int64_t(width) * m_bpp + pad - 1) / pad * pad / 8);
 }
 
-bool X11ScreenSource::ensureSegment(std::size_t bytes)
+x11::ShmPool::Segment *X11ScreenSource::acquireSegment(const QRect &part, QSize screen)
 {
-    if (m_shm == Shm::Ready && m_shmSize >= bytes)
-        return true;
-    releaseSegment();
-    xcb_connection_t *c = m_x->get();
-    const xcb_query_extension_reply_t *ext = xcb_get_extension_data(c, &xcb_shm_id);
-    if (!ext || !ext->present) {
-        m_shm = Shm::Unavailable;
-        return false;
-    }
-    // Private to this user: the segment holds the screen's contents.
-    const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-    if (id < 0) {
-        m_shm = Shm::Unavailable;
-        return false;
-    }
-    void *addr = shmat(id, nullptr, 0);
-    if (addr == reinterpret_cast<void *>(-1)) {
-        shmctl(id, IPC_RMID, nullptr);
-        m_shm = Shm::Unavailable;
-        return false;
-    }
-    const xcb_shm_seg_t seg = xcb_generate_id(c);
-    xcb_generic_error_t *err = xcb_request_check(c, xcb_shm_attach_checked(c, seg, std::uint32_t(id), 0));
-    // Marked for removal now that both sides hold it: the kernel frees it as
-    // soon as both detach, even if either side dies.
-    shmctl(id, IPC_RMID, nullptr);
-    if (err) {
-        std::free(err);
-        shmdt(addr);
-        m_shm = Shm::Unavailable;
-        return false;
-    }
-    m_seg = seg;
-    m_shmAddr = addr;
-    m_shmSize = bytes;
-    m_shm = Shm::Ready;
-    return true;
-}
-
-void X11ScreenSource::releaseSegment()
-{
-    if (!m_shmAddr)
-        return;
-    if (m_x->usable()) {
-        xcb_shm_detach(m_x->get(), m_seg);
-        xcb_flush(m_x->get());
-    }
-    shmdt(m_shmAddr);
-    m_shmAddr = nullptr;
-    m_shmSize = 0;
-    m_seg = 0;
-    if (m_shm == Shm::Ready)
-        m_shm = Shm::Untried;
-}
-
-bool X11ScreenSource::readShm(const QRect &part, QImage &target, QPoint at)
-{
-    // Sized for the whole screen once, so that later copies of any part
-    // reuse the same, already mapped pages.
-    const QSize screen = screenSize();
+    if (!m_pool)
+        m_pool = std::make_shared<x11::ShmPool>(m_x);
+    // Sized for the whole screen, so that any later copy can use it again.
     const std::size_t need = std::size_t(strideFor(part.width())) * std::size_t(part.height());
     const std::size_t full = std::size_t(strideFor(screen.width())) * std::size_t(screen.height());
-    if (!ensureSegment(std::max(need, full)))
-        return false;
+    x11::ShmPool::Segment *s = m_pool->acquire(std::max(need, full));
+    // With no segment in use anywhere, a failure is the server's or the
+    // system's answer for good, not a shortage.
+    if (!s && m_pool->leased() == 0)
+        m_shm = Shm::Unavailable;
+    return s;
+}
+
+bool X11ScreenSource::shmGetImage(const QRect &part, const x11::ShmPool::Segment *s)
+{
     xcb_connection_t *c = m_x->get();
     xcb_generic_error_t *err = nullptr;
     Reply<xcb_shm_get_image_reply_t> r(xcb_shm_get_image_reply(
         c,
         xcb_shm_get_image(c, m_x->root(), std::int16_t(part.x()), std::int16_t(part.y()), std::uint16_t(part.width()),
-                          std::uint16_t(part.height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, m_seg, 0),
+                          std::uint16_t(part.height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, s->id, 0),
         &err));
     if (err) {
         std::free(err);
         return false;
     }
-    if (!r || r->size < need)
+    return r && r->size >= std::size_t(strideFor(part.width())) * std::size_t(part.height());
+}
+
+bool X11ScreenSource::readShm(const QRect &part, QSize screen, QImage &target, QPoint at)
+{
+    x11::ShmPool::Segment *s = acquireSegment(part, screen);
+    if (!s)
         return false;
-    copyPixels(static_cast<const std::uint8_t *>(m_shmAddr), strideFor(part.width()), part.width(), part.height(),
-               target, at);
-    return true;
+    const bool ok = shmGetImage(part, s);
+    if (ok)
+        copyPixels(static_cast<const std::uint8_t *>(s->addr), strideFor(part.width()), part.width(), part.height(),
+                   target, at);
+    m_pool->release(s);
+    return ok;
+}
+
+namespace {
+
+struct Lease {
+    std::shared_ptr<x11::ShmPool> pool;
+    x11::ShmPool::Segment *segment;
+};
+
+void endLease(void *info)
+{
+    auto *lease = static_cast<Lease *>(info);
+    lease->pool->release(lease->segment);
+    delete lease;
+}
+
+} // namespace
+
+QImage X11ScreenSource::grabReply(const QRect &rect)
+{
+    xcb_connection_t *c = m_x->get();
+    xcb_generic_error_t *err = nullptr;
+    xcb_get_image_reply_t *r = xcb_get_image_reply(
+        c,
+        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, m_x->root(), std::int16_t(rect.x()), std::int16_t(rect.y()),
+                      std::uint16_t(rect.width()), std::uint16_t(rect.height()), ~0u),
+        &err);
+    std::free(err);
+    const int stride = strideFor(rect.width());
+    if (!r || std::size_t(xcb_get_image_data_length(r)) < std::size_t(stride) * std::size_t(rect.height())) {
+        std::free(r);
+        return {};
+    }
+    m_lastShm = false;
+    return QImage(xcb_get_image_data(r), rect.width(), rect.height(), stride, QImage::Format_RGB32,
+                  [](void *reply) { std::free(reply); }, r);
+}
+
+QImage X11ScreenSource::grabShared(const QRect &rect, QSize screen)
+{
+    x11::ShmPool::Segment *s = acquireSegment(rect, screen);
+    if (!s)
+        return {};
+    if (!shmGetImage(rect, s)) {
+        m_pool->release(s);
+        return {};
+    }
+    m_lastShm = true;
+    // The server wrote exactly what a Format_RGB32 image holds.
+    return QImage(static_cast<uchar *>(s->addr), rect.width(), rect.height(), strideFor(rect.width()),
+                  QImage::Format_RGB32, endLease, new Lease{m_pool, s});
 }
 
 bool X11ScreenSource::readGetImage(const QRect &part, QImage &target, QPoint at)

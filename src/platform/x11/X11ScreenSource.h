@@ -1,9 +1,8 @@
 #pragma once
 
 #include "platform/ScreenSource.h"
+#include "platform/x11/ShmPool.h"
 #include "platform/x11/XConnection.h"
-
-#include <xcb/shm.h>
 
 #include <memory>
 
@@ -13,9 +12,14 @@ namespace orvex {
 //
 // Copies read the root window, so they show whatever is on top at that
 // moment, our own windows included, and never the pointer.  They go through
-// one MIT-SHM segment sized for the screen and kept for the next copy; when
-// the server cannot share memory with us (no extension, a remote display,
-// an attach refused) they fall back to plain GetImage.
+// MIT-SHM segments sized for the screen and kept for the next copy; when the
+// server cannot share memory with us (no extension, a remote display, an
+// attach refused) they fall back to plain GetImage.
+//
+// grab() of a large part of the screen hands out the memory the server wrote
+// into (the segment, or GetImage's reply) as the image's own buffer, so that
+// copy costs no further pass over the pixels; a segment returns to the pool
+// when its image goes.
 class X11ScreenSource : public ScreenSource {
 public:
     enum class Method {
@@ -33,7 +37,9 @@ public:
 
     QImage grab(const QRect &rect) override;
     // The target keeps its buffer when it has rect's size and Format_RGB32;
-    // otherwise it is replaced by a new image of that size.
+    // otherwise it is replaced by a new image of that size.  The fourth byte
+    // of each pixel is what the server sends (0 on depth-24 screens); parts
+    // off the screen are all zero.
     bool grabInto(const QRect &rect, QImage &target) override;
 
     std::optional<NativeWindow> activeWindow() override;
@@ -51,13 +57,15 @@ private:
     enum class Layout { Xrgb32, Rgb565, Bgr24, Unsupported };
     enum class Shm { Untried, Ready, Unavailable };
 
-    bool readPart(const QRect &part, QImage &target, QPoint at);
-    bool readShm(const QRect &part, QImage &target, QPoint at);
+    bool readPart(const QRect &part, QSize screen, QImage &target, QPoint at);
+    bool readShm(const QRect &part, QSize screen, QImage &target, QPoint at);
     bool readGetImage(const QRect &part, QImage &target, QPoint at);
+    QImage grabShared(const QRect &rect, QSize screen);
+    QImage grabReply(const QRect &rect);
+    x11::ShmPool::Segment *acquireSegment(const QRect &part, QSize screen);
+    bool shmGetImage(const QRect &part, const x11::ShmPool::Segment *s);
     void copyPixels(const std::uint8_t *data, int stride, int w, int h, QImage &target, QPoint at) const;
     int strideFor(int width) const;
-    bool ensureSegment(std::size_t bytes);
-    void releaseSegment();
     std::optional<NativeWindow> topLevelOf(xcb_window_t w);
     void appendChildren(xcb_window_t parent, QPoint origin, const QRect &clip, QVector<WindowInfo> &out,
                         int depth);
@@ -69,9 +77,7 @@ private:
     int m_scanlinePad = 32;
 
     Shm m_shm = Shm::Untried;
-    xcb_shm_seg_t m_seg = 0;
-    void *m_shmAddr = nullptr;
-    std::size_t m_shmSize = 0;
+    std::shared_ptr<x11::ShmPool> m_pool;
     bool m_lastShm = false;
 };
 

@@ -134,6 +134,36 @@ TEST_F(ScreenSourceTest, GrabShowsTheScreenExactlyThroughSharedMemoryAndPlainCop
     }
 }
 
+// Large copies keep the memory the server wrote into: each image has its own
+// buffer for as long as it lives, also beyond the source.
+TEST_F(ScreenSourceTest, LargeCopiesKeepTheirOwnBuffers)
+{
+    for (auto method : {X11ScreenSource::Method::Auto, X11ScreenSource::Method::GetImage}) {
+        QImage first, second;
+        {
+            X11ScreenSource screen(x, method);
+            const QRect all(QPoint(0, 0), screen.screenSize());
+            first = screen.grab(all);
+            ASSERT_EQ(first.size(), all.size());
+            EXPECT_EQ(screen.lastGrabUsedSharedMemory(), method == X11ScreenSource::Method::Auto);
+            first.fill(Qt::red); // writable, and must not show in the next copy
+            second = screen.grab(all);
+            ASSERT_EQ(second.size(), all.size());
+            EXPECT_NE(first.constBits(), second.constBits());
+            EXPECT_TRUE(sameColours(second.copy(where), *pattern));
+
+            // Given back and used again: still exact.
+            first = QImage();
+            for (int i = 0; i < 3; ++i)
+                EXPECT_TRUE(sameColours(screen.grab(all).copy(where), *pattern));
+        }
+        // The source is gone; the image is not.
+        EXPECT_TRUE(sameColours(second.copy(where), *pattern));
+        second.fill(Qt::blue);
+        EXPECT_EQ(second.pixel(5, 5), QColor(Qt::blue).rgb());
+    }
+}
+
 TEST_F(ScreenSourceTest, PartsOutsideTheScreenAreBlack)
 {
     X11ScreenSource screen(x);
@@ -157,6 +187,10 @@ TEST_F(ScreenSourceTest, PartsOutsideTheScreenAreBlack)
             ASSERT_EQ(shot.size(), r.size());
             // QImage::copy fills what lies outside the source with zeros.
             EXPECT_TRUE(sameColours(shot, full.copy(r)));
+            if (!full.rect().intersects(r)) {
+                const QByteArray bytes(reinterpret_cast<const char *>(shot.constBits()), shot.sizeInBytes());
+                EXPECT_EQ(bytes.count('\0'), bytes.size()); // fourth byte too
+            }
         }
     }
     EXPECT_TRUE(screen.grab(QRect()).isNull());
