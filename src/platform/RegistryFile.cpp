@@ -3,8 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
+
+#include "util/AtomicFile.h"
 
 namespace orvex {
 
@@ -175,11 +176,7 @@ bool RegistryFile::create()
         return true;
     if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
         return false;
-    QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(serialize({}, m_keyPath));
-    return f.commit();
+    return writeFileAtomically(m_path, serialize({}, m_keyPath));
 }
 
 bool RegistryFile::openForWrite()
@@ -212,11 +209,7 @@ bool RegistryFile::close()
         if (!written)
             merged.append(entry);
     }
-    QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(serialize(merged, m_keyPath));
-    if (!f.commit())
+    if (!writeFileAtomically(m_path, serialize(merged, m_keyPath)))
         return false;
     m_values = merged;
     m_written.clear();

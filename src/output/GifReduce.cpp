@@ -1,0 +1,280 @@
+#include "output/GifReduce.h"
+
+#include "output/ColourQuantizer.h"
+#include "output/WriteError.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace orvex {
+
+namespace {
+
+struct Tap {
+    int dx, dy, weight;
+};
+
+struct Kernel {
+    std::vector<Tap> taps;
+    int divisor;
+};
+
+Kernel kernelFor(DitherMode mode)
+{
+    switch (mode) {
+    case dmFloydSteinberg:
+        return {{{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}}, 16};
+    case dmStucki:
+        return {{{1, 0, 8}, {2, 0, 4}, {-2, 1, 2}, {-1, 1, 4}, {0, 1, 8}, {1, 1, 4}, {2, 1, 2},
+                 {-2, 2, 1}, {-1, 2, 2}, {0, 2, 4}, {1, 2, 2}, {2, 2, 1}},
+                42};
+    case dmSierra:
+        return {{{1, 0, 5}, {2, 0, 3}, {-2, 1, 2}, {-1, 1, 4}, {0, 1, 5}, {1, 1, 4}, {2, 1, 2},
+                 {-1, 2, 2}, {0, 2, 3}, {1, 2, 2}},
+                32};
+    case dmJaJuNI:
+        return {{{1, 0, 7}, {2, 0, 5}, {-2, 1, 3}, {-1, 1, 5}, {0, 1, 7}, {1, 1, 5}, {2, 1, 3},
+                 {-2, 2, 1}, {-1, 2, 3}, {0, 2, 5}, {1, 2, 3}, {2, 2, 1}},
+                48};
+    case dmSteveArche:
+        return {{{2, 0, 32}, {-3, 1, 12}, {-1, 1, 26}, {1, 1, 30}, {3, 1, 16}, {-2, 2, 12}, {0, 2, 26},
+                 {2, 2, 12}, {-3, 3, 5}, {-1, 3, 12}, {1, 3, 12}, {3, 3, 5}},
+                200};
+    case dmBurkes:
+        return {{{1, 0, 8}, {2, 0, 4}, {-2, 1, 2}, {-1, 1, 4}, {0, 1, 8}, {1, 1, 4}, {2, 1, 2}}, 32};
+    case dmNearest:
+        break;
+    }
+    return {{}, 1};
+}
+
+int quantizingColours(const GifOptions &o)
+{
+    return 1 << std::clamp(o.reductionBits, 3, 8);
+}
+
+// Each pixel its nearest palette colour.
+// Transparent pixels are left at 0; the palette optimisation gives them
+// their own entry.
+void mapNearest(const std::vector<const QRgb *> &rows, int width, const Palette &palette, qint64 transparentColour,
+                std::uint8_t *out)
+{
+    NearestColour nearest(palette);
+    for (const QRgb *row : rows) {
+        QRgb last = ~row[0] & 0xFFFFFF;
+        std::uint8_t lastIndex = 0;
+        for (int x = 0; x < width; ++x) {
+            const QRgb c = row[x] & 0xFFFFFF;
+            if (c != last) {
+                last = c;
+                lastIndex = qint64(c) == transparentColour ? 0 : std::uint8_t(nearest.find(c));
+            }
+            *out++ = lastIndex;
+        }
+    }
+}
+
+inline int divRound(int value, int divisor)
+{
+    return value >= 0 ? (value + divisor / 2) / divisor : -((divisor / 2 - value) / divisor);
+}
+
+// Error diffusion, scanning in serpentine order so that the error does not
+// drift to one side.
+void mapDithered(const std::vector<const QRgb *> &rows, int width, const Palette &palette, const Kernel &kernel,
+                 qint64 transparentColour, std::uint8_t *out)
+{
+    constexpr int Pad = 3; // widest reach of any kernel
+    int maxDy = 0;
+    for (const Tap &t : kernel.taps)
+        maxDy = std::max(maxDy, t.dy);
+    const int stride = (width + 2 * Pad) * 3;
+    std::vector<std::vector<int>> err(std::size_t(maxDy + 1), std::vector<int>(std::size_t(stride), 0));
+    NearestColour nearest(palette);
+    std::vector<int> pr(palette.size()), pg(palette.size()), pb(palette.size());
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        pr[i] = qRed(palette[i]);
+        pg[i] = qGreen(palette[i]);
+        pb[i] = qBlue(palette[i]);
+    }
+    const int div = kernel.divisor;
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+        const QRgb *row = rows[y];
+        std::uint8_t *o = out + y * std::size_t(width);
+        const bool backwards = (y & 1) != 0;
+        const int dir = backwards ? -1 : 1;
+        int *e0 = err[0].data();
+        for (int i = 0, x = backwards ? width - 1 : 0; i < width; ++i, x += dir) {
+            const QRgb c = row[x] & 0xFFFFFF;
+            int *e = e0 + (x + Pad) * 3;
+            if (qint64(c) == transparentColour) {
+                o[x] = 0; // takes no error and passes none on
+                continue;
+            }
+            int r = qRed(c), g = qGreen(c), b = qBlue(c);
+            if (e[0] | e[1] | e[2]) {
+                r = std::clamp(r + divRound(e[0], div), 0, 255);
+                g = std::clamp(g + divRound(e[1], div), 0, 255);
+                b = std::clamp(b + divRound(e[2], div), 0, 255);
+            }
+            const int k = nearest.find(r, g, b);
+            o[x] = std::uint8_t(k);
+            const int er = r - pr[k], eg = g - pg[k], eb = b - pb[k];
+            if ((er | eg | eb) == 0)
+                continue;
+            for (const Tap &t : kernel.taps) {
+                int *d = err[std::size_t(t.dy)].data() + (x + dir * t.dx + Pad) * 3;
+                d[0] += er * t.weight;
+                d[1] += eg * t.weight;
+                d[2] += eb * t.weight;
+            }
+        }
+        std::rotate(err.begin(), err.begin() + 1, err.end());
+        std::fill(err.back().begin(), err.back().end(), 0);
+    }
+}
+
+// The colour map as the file gets it: unused colours dropped, the rest
+// ordered by use, most used first. The transparent pixels (the mapping left
+// them at any index) take an entry of their own; to make room for it, at
+// most 255 opaque colours stay, the least used merging into their nearest.
+void optimisePalette(IndexedImage &img, const Palette &mapping, const std::vector<const QRgb *> &rows,
+                     qint64 transparentColour)
+{
+    const std::size_t w = std::size_t(img.width);
+    const std::size_t n = img.pixels.size();
+    std::vector<std::uint64_t> counts(mapping.size() + 1, 0); // the last one: transparent
+    const int transparentSlot = int(mapping.size());
+    std::vector<bool> transparent;
+    if (transparentColour >= 0) {
+        transparent.resize(n);
+        for (std::size_t y = 0; y < rows.size(); ++y)
+            for (std::size_t x = 0; x < w; ++x)
+                transparent[y * w + x] = qint64(rows[y][x] & 0xFFFFFF) == transparentColour;
+    }
+    auto recount = [&] {
+        std::fill(counts.begin(), counts.end(), 0);
+        for (std::size_t i = 0; i < n; ++i)
+            ++counts[transparentColour >= 0 && transparent[i] ? std::size_t(transparentSlot) : img.pixels[i]];
+    };
+    recount();
+
+    auto usedOpaque = [&] {
+        std::vector<int> order;
+        for (int i = 0; i < transparentSlot; ++i)
+            if (counts[std::size_t(i)] > 0)
+                order.push_back(i);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return counts[a] > counts[b]; });
+        return order;
+    };
+    std::vector<int> order = usedOpaque();
+    if (transparentColour >= 0 && order.size() > 255) {
+        Palette kept;
+        for (std::size_t i = 0; i < 255; ++i)
+            kept.push_back(mapping[std::size_t(order[i])]);
+        NearestColour nearest(kept);
+        std::vector<int> merge(mapping.size());
+        std::iota(merge.begin(), merge.end(), 0);
+        for (std::size_t i = 255; i < order.size(); ++i)
+            merge[std::size_t(order[i])] = order[std::size_t(nearest.find(mapping[std::size_t(order[i])]))];
+        for (std::uint8_t &p : img.pixels)
+            p = std::uint8_t(merge[p]);
+        recount();
+        order = usedOpaque();
+    }
+    if (transparentColour >= 0 && counts[std::size_t(transparentSlot)] > 0) {
+        order.push_back(transparentSlot);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return counts[a] > counts[b]; });
+    }
+
+    std::vector<std::uint8_t> remap(mapping.size() + 1, 0);
+    img.palette.clear();
+    img.transparentIndex = -1;
+    for (int i : order) {
+        remap[std::size_t(i)] = std::uint8_t(img.palette.size());
+        if (i == transparentSlot) {
+            img.transparentIndex = int(img.palette.size());
+            img.palette.push_back(qRgb(0, 0, 0) | QRgb(transparentColour));
+        } else {
+            img.palette.push_back(mapping[std::size_t(i)]);
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        img.pixels[i] = transparentColour >= 0 && transparent[i] ? remap[std::size_t(transparentSlot)]
+                                                                 : remap[img.pixels[i]];
+}
+
+} // namespace
+
+Palette fixedPalette(ReductionMethod method)
+{
+    switch (method) {
+    case rmNetscape: return palettes::web216();
+    case rmMonochrome: return palettes::blackWhite();
+    case rmGrayScale: return palettes::grayScale256();
+    case rmWindowsGray: return palettes::windowsGray();
+    case rmWindows20: return palettes::windows20();
+    case rmWindows256: return palettes::halftone256();
+    case rmQuantize:
+    case rmQuantizeWindows: break;
+    }
+    return {};
+}
+
+IndexedImage reduceColours(const QImage &image, const GifOptions &options)
+{
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0)
+        throw EncodeError("The picture is empty.");
+    const QImage src = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
+                           ? image
+                           : image.convertToFormat(QImage::Format_RGB32);
+    const int w = src.width(), h = src.height();
+    std::vector<const QRgb *> rows(std::size_t(h), nullptr);
+    for (int y = 0; y < h; ++y)
+        rows[std::size_t(y)] = reinterpret_cast<const QRgb *>(src.constScanLine(y));
+
+    const qint64 transparentColour = options.transparent ? qint64(rows.back()[0] & 0xFFFFFF) : -1;
+
+    IndexedImage out;
+    out.width = w;
+    out.height = h;
+    out.pixels.resize(std::size_t(w) * std::size_t(h));
+    Palette palette = fixedPalette(options.reduction);
+    if (palette.empty()) {
+        const int reserve = options.transparent ? 1 : 0;
+        const std::vector<ColourCount> colours = countColours(rows, w, transparentColour);
+        if (options.reduction == rmQuantizeWindows)
+            palette = quantize(colours, std::min(quantizingColours(options), 236 - reserve), palettes::windows20());
+        else
+            palette = quantize(colours, std::min(quantizingColours(options), 256 - reserve));
+        if (palette.empty())
+            palette.push_back(qRgb(0, 0, 0)); // every pixel is transparent
+    }
+
+    const Kernel kernel = kernelFor(options.dither);
+    if (kernel.taps.empty())
+        mapNearest(rows, w, palette, transparentColour, out.pixels.data());
+    else
+        mapDithered(rows, w, palette, kernel, transparentColour, out.pixels.data());
+    optimisePalette(out, palette, rows, transparentColour);
+    return out;
+}
+
+QImage renderIndexed(const IndexedImage &image)
+{
+    QImage out(image.width, image.height, QImage::Format_ARGB32);
+    std::vector<QRgb> colours(256, qRgb(0, 0, 0));
+    for (std::size_t i = 0; i < image.palette.size(); ++i)
+        colours[i] = image.palette[i] | 0xFF000000u;
+    if (image.transparentIndex >= 0)
+        colours[std::size_t(image.transparentIndex)] = 0;
+    for (int y = 0; y < image.height; ++y) {
+        QRgb *row = reinterpret_cast<QRgb *>(out.scanLine(y));
+        const std::uint8_t *src = image.pixels.data() + std::size_t(y) * std::size_t(image.width);
+        for (int x = 0; x < image.width; ++x)
+            row[x] = colours[src[x]];
+    }
+    return out;
+}
+
+} // namespace orvex
