@@ -5,6 +5,7 @@
 #include "app/MenuText.h"
 #include "capture/CaptureEngine.h"
 #include "editor/EditorForm.h"
+#include "platform/WindowHints.h"
 
 #include <QAction>
 #include <QApplication>
@@ -582,8 +583,13 @@ void TMainForm::AboutItem1Click()
 
 void TMainForm::EditorItem2Click()
 {
-    if (!editorVisible())
+    if (!editorVisible()) {
         bringToForeground();
+        if (QWidget *editor = static_cast<QWidget *>(windows.EditorForm)) {
+            keepOffTaskbar(editor);
+            editor->show();
+        }
+    }
     activateEditor();
 }
 

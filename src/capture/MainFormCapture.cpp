@@ -13,6 +13,7 @@
 #include "effects/RotateForm.h"
 #include "depository/DepositForm.h"
 #include "hunter/HunterForm.h"
+#include "platform/WindowHints.h"
 
 #include <QAction>
 #include <QApplication>
@@ -222,6 +223,7 @@ void TMainForm::CatchScreenClick()
         if (HideEditorOnCapture) {
             editor->hide();
         } else {
+            keepOffTaskbar(editor);
             editor->show();
             editor->raise();
             editor->activateWindow();
@@ -283,7 +285,8 @@ void TMainForm::CountdownTick()
             if (HideEditorOnCapture) {
                 editor->hide();
             } else {
-                editor->show();
+                keepOffTaskbar(editor);
+            editor->show();
                 editor->setStatusText(sizeText(ScreenPaint->width(), ScreenPaint->height()), Qt::AlignCenter);
                 updateUndoButtons();
             }
@@ -300,6 +303,7 @@ void TMainForm::showView(const QRect &bounds, bool coverDocks)
     // Covering the taskbar needs the full-screen state; a plain frameless
     // window of the screen's size is kept out of the docks' area by the
     // window manager, which is what a capture without the taskbar wants.
+    keepOffTaskbar(this);
     if (coverDocks) {
         setGeometry(bounds);
         showFullScreen();
