@@ -619,7 +619,9 @@ void TMainForm::Shape1MouseDown(QPoint pos)
 void TMainForm::Shape1MouseMove(QPoint pos)
 {
     if (WindowPickMode) {
-        applyViewUpdate(ViewUpdate{.pickWindow = true});
+        ViewUpdate pick;
+        pick.pickWindow = true;
+        applyViewUpdate(pick);
         return;
     }
     if (!CaptureShown)
