@@ -3,7 +3,9 @@
 #include "app/AboutForm.h"
 #include "app/MenuLayout.h"
 #include "app/MenuText.h"
+#include "capture/CaptureEngine.h"
 #include "editor/EditorForm.h"
+#include "platform/WindowHints.h"
 
 #include <QAction>
 #include <QApplication>
@@ -105,6 +107,7 @@ TMainForm::TMainForm(Platform &platform, QStringList arguments, QWidget *parent)
     m_tray->show();
 
     loadToolCursors();
+    setupCaptureView();
 
     LoadSettings();
     RegisterHotKeys();
@@ -132,16 +135,14 @@ TMainForm::~TMainForm()
 void TMainForm::setWindows(const AppWindows &w)
 {
     windows = w;
+    connectEditor();
 }
 
 void TMainForm::start()
 {
     // The command line runs once, after start-up, from the event loop.
     if (!m_arguments.isEmpty())
-        QTimer::singleShot(0, this, [this] {
-            if (RunCommandLine)
-                RunCommandLine();
-        });
+        QTimer::singleShot(0, this, &TMainForm::RunCommandLine);
 }
 
 // ---------------------------------------------------------------- settings
@@ -182,12 +183,8 @@ void TMainForm::ApplySettings()
     // The selection frame takes its pen from the settings when it is drawn.
     if (settings.QuickSavePath.isEmpty())
         settings.QuickSavePath = ExeFolder;
-    switch (settings.DefaultFormat) {
-    case 1: SaveDialogFilterIndex = 2; SaveDialogDefaultExt = QStringLiteral("jpg"); break;
-    case 2: SaveDialogFilterIndex = 3; SaveDialogDefaultExt = QStringLiteral("gif"); break;
-    case 3: SaveDialogFilterIndex = 4; SaveDialogDefaultExt = QStringLiteral("png"); break;
-    default: SaveDialogFilterIndex = 1; SaveDialogDefaultExt = QStringLiteral("bmp"); break;
-    }
+    SaveDialogFilterIndex = filterIndexForDefault(settings.DefaultFormat);
+    SaveDialogDefaultExt = defaultSuffixForDefault(settings.DefaultFormat);
     if (!QFileInfo(settings.QuickSavePath).isDir() && !QDir().mkpath(settings.QuickSavePath))
         throw StartupError{QStringLiteral("Cannot create such ") + settings.QuickSavePath + QStringLiteral(" directory.")};
 }
@@ -320,13 +317,14 @@ void TMainForm::buildMenus()
                 f();
         });
     };
-    run(CatchScreen, &TMainForm::CatchScreenClick);
-    run(Capture, &TMainForm::CaptureClick);
-    run(SendItem, &TMainForm::SendItemClick);
+    // A capture from the menu waits until the menu is gone from the screen.
+    connect(CatchScreen, &QAction::triggered, this, [this] { runAfterMenusClose(&TMainForm::CatchScreenClick); });
+    connect(Capture, &QAction::triggered, this, [this] { runAfterMenusClose(&TMainForm::CaptureClick); });
+    connect(SendItem, &QAction::triggered, this, [this] { runAfterMenusClose(&TMainForm::SendItemClick); });
     for (QAction *a : {UndoItem1, Undo})
-        run(a, &TMainForm::UndoClick);
+        connect(a, &QAction::triggered, this, &TMainForm::UndoClick);
     for (QAction *a : {SaveItem1, SaveItem2})
-        run(a, &TMainForm::SaveItem2Click);
+        connect(a, &QAction::triggered, this, [this] { SaveItem2Click(); });
     for (QAction *a : {CopyItem1, CopyItem2})
         run(a, &TMainForm::CopyItem2Click);
     for (QAction *a : {ItemPaste, ItemPaste2})
@@ -366,19 +364,13 @@ void TMainForm::SetTrayIcon(const QIcon &icon)
 
 void TMainForm::ShowCountdownIcon(int n)
 {
-    const int size = 32;
-    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    QIcon(QStringLiteral(":/countdown.svg")).paint(&p, img.rect());
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPixelSize(n >= 10 ? 18 : 24);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(img.rect(), Qt::AlignCenter | Qt::TextSingleLine, QString::number(n));
-    p.end();
-    SetTrayIcon(QIcon(QPixmap::fromImage(img)));
+    if (m_countdownBase.isNull()) {
+        m_countdownBase = QImage(32, 32, QImage::Format_ARGB32_Premultiplied);
+        m_countdownBase.fill(Qt::transparent);
+        QPainter p(&m_countdownBase);
+        QIcon(QStringLiteral(":/countdown.svg")).paint(&p, m_countdownBase.rect());
+    }
+    SetTrayIcon(QIcon(QPixmap::fromImage(countdownIconPicture(m_countdownBase, n))));
 }
 
 void TMainForm::TrayNotify(QSystemTrayIcon::ActivationReason reason)
@@ -512,8 +504,14 @@ bool TMainForm::KeyReleaseShortcuts(QKeyEvent *event)
     };
     switch (event->key()) {
     case Qt::Key_F1: QTimer::singleShot(0, this, &TMainForm::HelpItem1Click); break;
-    case Qt::Key_U: command(Undo, UndoClick); break;
-    case Qt::Key_S: command(SaveItem2, SaveItem2Click); break;
+    case Qt::Key_U:
+        if (Undo->isEnabled() && ctrl)
+            QTimer::singleShot(0, this, &TMainForm::UndoClick);
+        break;
+    case Qt::Key_S:
+        if (SaveItem2->isEnabled() && ctrl)
+            QTimer::singleShot(0, this, [this] { SaveItem2Click(); });
+        break;
     case Qt::Key_C: command(CopyItem2, CopyItem2Click); break;
     case Qt::Key_V: command(ItemPaste2, ItemPasteClick); break;
     case Qt::Key_P: command(PrintItem2, PrintItem2Click); break;
@@ -585,8 +583,13 @@ void TMainForm::AboutItem1Click()
 
 void TMainForm::EditorItem2Click()
 {
-    if (!editorVisible())
+    if (!editorVisible()) {
         bringToForeground();
+        if (QWidget *editor = static_cast<QWidget *>(windows.EditorForm)) {
+            keepOffTaskbar(editor);
+            editor->show();
+        }
+    }
     activateEditor();
 }
 
@@ -612,12 +615,10 @@ void TMainForm::CloseItem1Click()
     m_quitting = true;
     if (settings.SaveOnExit)
         SaveSettings();
-    if (ReleaseHistories)
-        ReleaseHistories();
+    History.clear();
     m_tray->hide();
     m_platform.help->closeLast();
-    if (StopCountdown)
-        StopCountdown();
+    CaptureTimer->stop();
     UnregisterHotKeys();
     qApp->quit();
 }
@@ -636,13 +637,13 @@ void TMainForm::HotKeyMessage(int id)
 {
     switch (id) {
     case HotKeyId::CaptureDesktop:
-        if (CatchScreen->isEnabled() && CatchScreenClick) {
+        if (CatchScreen->isEnabled()) {
             CatchScreenClick();
             bringToForeground();
         }
         break;
     case HotKeyId::CaptureWindow:
-        if (Capture->isEnabled() && CaptureClick) {
+        if (Capture->isEnabled()) {
             CaptureClick();
             bringToForeground();
         }
@@ -655,7 +656,7 @@ void TMainForm::HotKeyMessage(int id)
         CloseItem1Click();
         break;
     case HotKeyId::SendToFile:
-        if (SendItem->isEnabled() && SendItemClick)
+        if (SendItem->isEnabled())
             SendItemClick();
         break;
     default:

@@ -1,6 +1,13 @@
 #pragma once
 
 #include "app/Settings.h"
+#include "capture/WindowList.h"
+#include "editor/CaptureViewLogic.h"
+#include "editor/EditHistory.h"
+#include "editor/IconFile.h"
+#include "editor/WindowPick.h"
+#include "output/ImageWriters.h"
+#include "output/OutputOptions.h"
 #include "platform/Platform.h"
 
 #include <QCursor>
@@ -18,6 +25,10 @@ class QAction;
 class QMenu;
 class QKeyEvent;
 class QProcess;
+class QTimer;
+class QFileDialog;
+class QMouseEvent;
+class QContextMenuEvent;
 
 namespace orvex {
 
@@ -29,6 +40,8 @@ class TDepositForm;
 class TRotateForm;
 class TFormPreview;
 class TFormHelp;
+class TScreenPaint;
+class TShapeFrame;
 
 // The windows created at start, in their creation order after the main window.
 struct AppWindows {
@@ -120,6 +133,8 @@ public:
     // Save dialog defaults set from the settings.
     int SaveDialogFilterIndex = 1;
     QString SaveDialogDefaultExt = QStringLiteral("bmp");
+    QString SaveDialogFolder;   // empty: the dialog's own choice
+    QString SaveDialogFileName;
 
     // --- the capture pictures
     QImage CaptureImage;
@@ -162,11 +177,76 @@ public:
     void HotKeyMessage(int id);
     void EndSession();
 
+    // --- capture (desktop and active window), countdown, undo capture
+    void CatchScreenClick();
+    void CaptureClick();
+    void CountdownTick();
+    void DesktopGrab();
+    void WindowGrab();
+    void UndoClick();
+    void SendItemClick();
+    void RunCommandLine();
+    // "/s" and "/x" of the command line after a capture or send.
+    void commandLineFollowUp(bool takePartRectangle);
+    // "/x": ends at once, without writing the settings.
+    void endProgramNow();
+
+    // --- saving
+    OutputOptions Output;
+    QString MailAttachment;
+    enum class ImageSourceKind { CaptureView, Hunter, Depository, Rotate };
+    ImageSourceKind ImageSource = ImageSourceKind::CaptureView;
+    QFileDialog *SaveDialog = nullptr;
+    void SaveItem2Click(bool forMail = false);
+    void SaveSelectionWithDialog();
+    void SaveImageWithDialog(QImage image);
+    void SaveImageQuickly(QImage image);
+    QString QuickSaveFileName();
+    WriteOptions writeOptions() const;
+    // Writes with the busy tray icon and the wait cursor; a failure is shown
+    // in the standard error box (false).
+    bool writeImageFile(ImageFormat format, QImage &image, const QString &fileName);
+    // The format's option dialog when its show flag is on; false on Cancel.
+    bool runFormatOptions(ImageFormat format, const QImage &picture, int marker);
+    // Set while an option dialog needs its picture before it is copied.
+    std::function<bool(ImageFormat, const QImage &, int)> FormatOptionsDialog;
+
+    // --- the capture view
+    TScreenPaint *ScreenPaint = nullptr;
+    TShapeFrame *Shape1 = nullptr;
+    CaptureViewState View;
+    EditHistory History;
+    int FlipMode = 0;
+    QTimer *CaptureTimer = nullptr;
+    // The pointer picture drawn into desktop captures.
+    std::optional<IconImage> CursorImages;
+    QImage SendImage;
+    QVector<ACTWINDOWPAR> WindowList;
+    // The Selection of CaptureImage, cut to its shape.
+    QImage CopySelection() const;
+    void ScreenPaintMouseDown(QPoint pos);
+    void ScreenPaintMouseMove(QPoint pos);
+    void ScreenPaintMouseUp(QPoint pos);
+    void ScreenPaintDblClick(QPoint pos);
+    void Shape1MouseDown(QPoint pos);
+    void Shape1MouseMove(QPoint pos);
+    void Shape1MouseUp(QPoint pos);
+    void ButClearClick();
+    void ButClearAllClick();
+    void ButUndoClick();
+    void ButRedoClick();
+    void applyViewUpdate(const ViewUpdate &update);
+    void applyFrame();
+    void updateUndoButtons();
+    ToolContext toolContext() const;
+    OutlinePen outlinePen() const;
+    // The pointer moved over the margin around a window picture.
+    void FormMouseMove();
+
     // Commands of other parts of the program; each is connected where it is
     // implemented.
-    std::function<void()> CatchScreenClick, CaptureClick, SendItemClick, UndoClick, SaveItem2Click,
-        CopyItem2Click, ItemPasteClick, PrintItem2Click, SendmailClick, OptionsItem1Click, DepositoryItem1Click,
-        RunCommandLine, ReleaseHistories;
+    std::function<void()> CopyItem2Click, ItemPasteClick, PrintItem2Click, SendmailClick,
+        OptionsItem1Click, DepositoryItem1Click;
     // True while a print job runs (Esc aborts it).
     std::function<bool()> IsPrinting;
     std::function<void()> AbortPrinting;
@@ -186,11 +266,20 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void buildMenus();
     QAction *addItem(QMenu *menu, const QString &caption, int image, const QString &shortcutText = {});
     void loadToolCursors();
+    void setupCaptureView();
+    void connectEditor();
+    void showView(const QRect &bounds, bool coverDocks);
+    void startCountdown();
+    void takeCursorPicture();
+    bool ownWindowInFront(NativeWindow target);
+    void runAfterMenusClose(void (TMainForm::*command)());
     QString helpFilePath();
 
     Platform &m_platform;
@@ -200,6 +289,8 @@ private:
     QIcon m_busyIcon;
     QIcon m_menuImages[18];
     QImage m_countdownBase;
+    WindowPickThrottle m_pickThrottle;
+    QTimer *m_pickTimer = nullptr;
     bool m_quitting = false;
 };
 

@@ -391,6 +391,26 @@ ViewUpdate restoreAll(CaptureViewState &state, QImage &capture, const QImage &or
     return u;
 }
 
+ViewUpdate endCaptureView(CaptureViewState &state, QImage &capture, const OutlinePen &pen, bool polygonButtonDown)
+{
+    ViewUpdate u;
+    if (!state.windowView && polygonButtonDown) {
+        endPolygonBuilding(state);
+        u.repaint = EraseSelectionOutline(state, capture, pen, false);
+    }
+    if (!state.windowView)
+        chooseSelectionShape(state, SelectionShape::Rectangle);
+    state.windowView = false;
+    state.Shape1.bounds = FrameRect{};
+    state.Shape1.hint.clear();
+    state.RubberBandDrag = state.DrawingDrag = state.ControlDrag = false;
+    state.StampPick = false;
+    state.LastPick = -1;
+    u.frameChanged = true;
+    u.cursor = ViewCursor::Default;
+    return u;
+}
+
 ViewCursor toolCursor(const ToolContext &ctx)
 {
     switch (ctx.tool) {

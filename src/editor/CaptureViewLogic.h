@@ -158,6 +158,11 @@ ViewUpdate resetSelection(CaptureViewState &state);
 ViewUpdate restoreAll(CaptureViewState &state, QImage &capture, const QImage &original, const OutlinePen &pen,
                       bool polygonButtonDown);
 
+// Leaving the view ("Undo capture"): with BPolygon down the polygon is ended
+// and its outline erased; the shape goes back to Rectangle, the frame to
+// 0 x 0 at the origin, the drags end and the window view is over.
+ViewUpdate endCaptureView(CaptureViewState &state, QImage &capture, const OutlinePen &pen, bool polygonButtonDown);
+
 // The cursor for the current tool when a step restores the tool cursor.
 ViewCursor toolCursor(const ToolContext &ctx);
 

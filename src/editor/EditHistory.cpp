@@ -1,5 +1,6 @@
 #include "editor/EditHistory.h"
 
+#include <cstring>
 #include <set>
 #include <utility>
 
@@ -17,9 +18,22 @@ bool EditHistory::PushHistory(const QImage &capture)
     // A deep copy now rather than a shared one: the copy then happens when
     // the change is committed, not at the first pixel of the next stroke,
     // and no pointer into the picture's pixels can reach the snapshot.
-    m_undo.push_back(capture.copy());
-    if (qint64(m_undo.size()) >= qint64(m_depth) + 2)
+    QImage snapshot;
+    if (qint64(m_undo.size()) + 1 >= qint64(m_depth) + 2) {
+        // The oldest snapshot goes; once the history is full its buffer
+        // takes the new copy, which spares a fresh allocation (and its page
+        // faults) on every change.
+        QImage oldest = std::move(m_undo.front());
         m_undo.pop_front();
+        if (oldest.isDetached() && oldest.size() == capture.size() && oldest.format() == capture.format() &&
+            oldest.bytesPerLine() == capture.bytesPerLine() && !capture.isNull()) {
+            std::memcpy(oldest.bits(), capture.constBits(), size_t(capture.sizeInBytes()));
+            snapshot = std::move(oldest);
+        }
+    }
+    if (snapshot.isNull())
+        snapshot = capture.copy();
+    m_undo.push_back(std::move(snapshot));
     m_redo.clear();
     return true;
 }

@@ -16,6 +16,8 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace orvex {
 
 namespace {
@@ -35,7 +37,9 @@ QString picturePath(const char *name)
 } // namespace
 
 TEditorForm::TEditorForm(QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), PPI(screenPpi())
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      PPI(screenPpi())
 {
     setObjectName(QStringLiteral("EditorForm"));
     setWindowTitle(QStringLiteral("Screen Editor"));
@@ -60,10 +64,9 @@ TEditorForm::TEditorForm(QWidget *parent)
     ToolSwitch(Tool::Select);
     setStatusText(QStringLiteral(" Shape"), Qt::AlignLeft);
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().topLeft() + QPoint(px(20), px(20)));
-    else
-        move(px(20), px(20));
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    m_homePosition = (screen ? screen->geometry().topLeft() : QPoint()) + QPoint(px(20), px(20));
+    move(m_homePosition);
     applyBounds();
     layout()->activate();
     placeShape2();
@@ -201,11 +204,12 @@ void TEditorForm::buildToolPanel()
                             shapeSize);
     BEllipse = makeButton(PanelSelRect, "BEllipse", QStringLiteral("Ellipse"), "ellipse", true, shapeSize);
     BPolygon = makeButton(PanelSelRect, "BPolygon", QStringLiteral("Polygon"), "polygon", true, shapeSize);
-    shapeLayout->addWidget(BRectangle, 0, 0);
-    shapeLayout->addWidget(BRoundRect, 0, 1);
-    shapeLayout->addWidget(BEllipse, 1, 0);
-    shapeLayout->addWidget(BPolygon, 1, 1);
-    shapeLayout->setColumnStretch(2, 1);
+    shapeLayout->addWidget(BRectangle, 0, 1);
+    shapeLayout->addWidget(BRoundRect, 0, 2);
+    shapeLayout->addWidget(BEllipse, 1, 1);
+    shapeLayout->addWidget(BPolygon, 1, 2);
+    shapeLayout->setColumnStretch(0, 1);
+    shapeLayout->setColumnStretch(3, 1);
     shapeLayout->setRowStretch(2, 1);
     m_shapeGroup = new QButtonGroup(this);
     m_shapeGroup->setExclusive(true);
@@ -298,6 +302,13 @@ void TEditorForm::applyBounds()
     const QSize outer = boundsSize();
     setFixedSize(qMax(1, outer.width() - margins.left() - margins.right()),
                  qMax(1, outer.height() - margins.top() - margins.bottom()));
+    // Some window managers (icewm) place a new window by its client area
+    // rather than by its frame; once the frame is known, put the frame where
+    // it was asked to be.  Later the user's placement is kept.
+    if (!m_framePlaced && !margins.isNull()) {
+        m_framePlaced = true;
+        move(m_homePosition);
+    }
 }
 
 void TEditorForm::SpeedButShowEditorClick()

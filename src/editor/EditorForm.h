@@ -157,10 +157,13 @@ private:
     int m_wheelStep = 40;
     bool m_keyPreview = false;
 
-    // The native window whose key and wheel events are watched, and the
-    // decoration sizes the client area was last fitted to.
+    // The native window whose key and wheel events are watched, the
+    // decoration sizes the client area was last fitted to, and where the
+    // window's frame goes when it is first shown.
     QPointer<QWindow> m_watchedWindow;
     QMargins m_fittedMargins;
+    QPoint m_homePosition;
+    bool m_framePlaced = false;
 };
 
 } // namespace orvex

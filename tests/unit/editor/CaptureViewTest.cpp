@@ -449,3 +449,17 @@ TEST(ResetSelection, WholePictureAndCollapsedFrame)
     EXPECT_EQ(v.state.Shape1.bounds.width, 0);
     EXPECT_TRUE(u.frameChanged);
 }
+
+TEST(EndCaptureView, ErasesThePolygonAndResetsTheFrame)
+{
+    View v;
+    buildPolygon(v, {{40, 50}, {140, 50}, {90, 150}});
+    ASSERT_NE(v.capture, v.original);
+    const ViewUpdate u = endCaptureView(v.state, v.capture, v.pen, true);
+    EXPECT_TRUE(u.repaint);
+    EXPECT_EQ(v.capture, v.original);
+    EXPECT_FALSE(v.state.PolygonBuilding);
+    EXPECT_EQ(v.sel().Shape, SelectionShape::Rectangle);
+    EXPECT_EQ(v.state.Shape1.shape, FrameShape::Rectangle);
+    EXPECT_EQ(v.state.Shape1.bounds, FrameRect{});
+}

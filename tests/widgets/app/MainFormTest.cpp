@@ -172,24 +172,24 @@ void sendRelease(QWidget *to, int key, Qt::KeyboardModifiers mods)
 TEST(MainFormKeys, KeyReleasesAreSwallowedAndRunEnabledCommands)
 {
     MainFormFixture f;
-    int saves = 0, pastes = 0;
-    f.form->SaveItem2Click = [&] { ++saves; };
+    int copies = 0, pastes = 0;
+    f.form->CopyItem2Click = [&] { ++copies; };
     f.form->ItemPasteClick = [&] { ++pastes; };
     ReleaseCounter target;
-    sendRelease(&target, Qt::Key_S, Qt::ControlModifier);
+    sendRelease(&target, Qt::Key_C, Qt::ControlModifier);
     sendRelease(&target, Qt::Key_A, Qt::NoModifier);
     sendRelease(&target, Qt::Key_V, Qt::ControlModifier); // paste item disabled: nothing
-    sendRelease(&target, Qt::Key_S, Qt::NoModifier);      // no Ctrl: nothing
+    sendRelease(&target, Qt::Key_C, Qt::NoModifier);      // no Ctrl: nothing
     QCoreApplication::processEvents();
     EXPECT_EQ(target.releases, 0) << "every release is swallowed";
-    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(copies, 1);
     EXPECT_EQ(pastes, 0);
 
     f.form->OpenDialogMarker = DialogMarker::DepositoryModal;
-    sendRelease(&target, Qt::Key_S, Qt::ControlModifier);
+    sendRelease(&target, Qt::Key_C, Qt::ControlModifier);
     QCoreApplication::processEvents();
     EXPECT_EQ(target.releases, 1) << "the modal depository gets its keys";
-    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(copies, 1);
 }
 
 TEST(MainFormKeys, F1OpensTheBundledHelp)
