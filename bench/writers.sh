@@ -27,7 +27,7 @@ if [ ! -f "$picture" ]; then
 fi
 
 cmake --build "$build" --target writers_bench >/dev/null
-bench=$build/bench/writers_bench
+bench=$build/bench/writers/writers_bench
 mkdir -p "$out"
 
 echo "== picture: $picture ($(stat -c %s "$picture") bytes), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"

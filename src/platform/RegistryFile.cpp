@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
+
+#include "output/FileReplace.h"
+#include "output/WriteError.h"
 
 namespace orvex {
 
@@ -48,6 +50,18 @@ bool readQuoted(const QByteArray &line, int &pos, QByteArray &out)
         out += c;
     }
     return false;
+}
+
+// The key is replaced whole, never left half written (a full disk keeps the
+// old file).
+bool replaceFile(const QString &path, const QByteArray &data)
+{
+    try {
+        replaceFileContents(path, data);
+        return true;
+    } catch (const ImageWriteError &) {
+        return false;
+    }
 }
 
 } // namespace
@@ -175,11 +189,7 @@ bool RegistryFile::create()
         return true;
     if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
         return false;
-    QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(serialize({}, m_keyPath));
-    return f.commit();
+    return replaceFile(m_path, serialize({}, m_keyPath));
 }
 
 bool RegistryFile::openForWrite()
@@ -212,11 +222,7 @@ bool RegistryFile::close()
         if (!written)
             merged.append(entry);
     }
-    QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(serialize(merged, m_keyPath));
-    if (!f.commit())
+    if (!replaceFile(m_path, serialize(merged, m_keyPath)))
         return false;
     m_values = merged;
     m_written.clear();

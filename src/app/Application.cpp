@@ -1,0 +1,68 @@
+#include "app/Application.h"
+
+#include "app/FormHelp.h"
+#include "app/MainForm.h"
+#include "depository/DepositForm.h"
+#include "editor/EditorForm.h"
+#include "editor/ZoomForm.h"
+#include "effects/RotateForm.h"
+#include "hunter/HunterForm.h"
+#include "options/OptionForm.h"
+#include "output/FormPreview.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <exception>
+#include <memory>
+
+namespace orvex {
+
+namespace {
+
+void showFatal(const QString &text)
+{
+    QMessageBox::critical(nullptr, QStringLiteral("Tessaly"), text, QMessageBox::Ok);
+}
+
+} // namespace
+
+int runApplication(Platform &platform, const QStringList &arguments)
+{
+    QApplication::setApplicationName(QStringLiteral("Tessaly"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Tessaly"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    try {
+        auto mainWindow = std::make_unique<TMainForm>(platform, arguments);
+        AppWindows w;
+        // The windows live as long as the program; the order matters only in
+        // that the main window comes first and the editor toolbox last.
+        auto rotate = std::make_unique<TRotateForm>();
+        w.RotateForm = rotate.get();
+        auto help = std::make_unique<TFormHelp>();
+        w.FormHelp = help.get();
+        auto deposit = std::make_unique<TDepositForm>();
+        w.DepositForm = deposit.get();
+        auto hunter = std::make_unique<THunterForm>();
+        w.HunterForm = hunter.get();
+        auto options = std::make_unique<TOptionForm>();
+        w.OptionForm = options.get();
+        auto preview = std::make_unique<TFormPreview>();
+        w.FormPreview = preview.get();
+        auto zoom = std::make_unique<TZoomForm>();
+        w.ZoomForm = zoom.get();
+        auto editor = std::make_unique<TEditorForm>();
+        w.EditorForm = editor.get();
+        mainWindow->setWindows(w);
+        mainWindow->start();
+        const int rc = QApplication::exec();
+        return rc;
+    } catch (const StartupError &e) {
+        showFatal(e.message);
+    } catch (const std::exception &e) {
+        showFatal(QString::fromLocal8Bit(e.what()));
+    }
+    return 0;
+}
+
+} // namespace orvex

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QImage>
+#include <QPen>
+#include <QWidget>
+
+namespace orvex {
+
+enum class FrameShape;
+
+// ScreenPaint: shows CaptureImage 1:1 and reports the pointer.
+class TScreenPaint : public QWidget {
+    Q_OBJECT
+public:
+    TScreenPaint(const QImage *picture, QWidget *parent);
+
+signals:
+    void leftPressed(QPoint pos);
+    void pointerMoved(QPoint pos);
+    void leftReleased(QPoint pos);
+    void leftDoubleClicked(QPoint pos);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    const QImage *m_picture;
+};
+
+// Shape1: the selection frame over ScreenPaint.  Only its outline is drawn;
+// its whole box takes the pointer, so a press inside the selection drags it.
+class TShapeFrame : public QWidget {
+    Q_OBJECT
+public:
+    explicit TShapeFrame(QWidget *parent);
+
+    void setShape(FrameShape shape);
+    FrameShape shape() const { return m_shape; }
+    void setPen(const QPen &pen);
+    QPen pen() const { return m_pen; }
+    // The hint is shown only while hints are on (window view).
+    void setHint(const QString &hint);
+    void setShowHint(bool on);
+
+signals:
+    void leftPressed(QPoint posInFrame);
+    void pointerMoved(QPoint posInFrame);
+    void leftReleased(QPoint posInFrame);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void updateToolTip();
+
+    FrameShape m_shape;
+    QPen m_pen;
+    QString m_hint;
+    bool m_showHint = false;
+};
+
+// The pen of the selection frame from the settings' colour, width and style
+// (0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, anything else solid).
+QPen selectionFramePen(std::uint32_t colour, int width, int style);
+
+} // namespace orvex

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "editor/NotXorPen.h"
+#include "editor/Selection.h"
+
+#include <QImage>
+
+namespace orvex {
+
+// The colour a freshly sized target has where a shaped selection leaves it
+// alone.
+constexpr QRgb kNewBitmapFill = 0xFFFFFFFF;
+
+// Fills `target` with the Selection of `capture`, clipped to its shape: a new
+// Format_RGB32 image of Right - Left by Bottom - Top pixels (a null image when
+// either is not positive), `fill` wherever the shape or the capture does not
+// reach.
+//  - Rectangle / None: the rectangle at (Left, Top).
+//  - RoundRect: corner = min(width / 5, height / 5), rounded-rectangle area
+//    (0, 0, width + 1, height + 1, corner, corner), copied from (Left, Top).
+//  - Ellipse: elliptic area (0, 0, width + 1, height + 1) from (Left, Top).
+//  - Polygon, closed with at least three vertices: the polygon through
+//    PolygonOffsets without the closing point (alternate fill), copied from
+//    the bounding box's top-left corner.  A polygon of fewer vertices stands
+//    for the whole picture and is copied as the rectangle.
+// For a polygon the reversible outline that is drawn into `capture` is
+// removed from the copy by drawing its segments once more with `pen`.
+void CopySelection(const QImage &capture, const Selection &selection, const OutlinePen &pen, QImage &target,
+                   QRgb fill = kNewBitmapFill);
+
+// The same, returning the new image.
+QImage copySelection(const QImage &capture, const Selection &selection, const OutlinePen &pen,
+                     QRgb fill = kNewBitmapFill);
+
+} // namespace orvex

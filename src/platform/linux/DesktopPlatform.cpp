@@ -1,0 +1,31 @@
+#include "app/Settings.h"
+#include "platform/Platform.h"
+#include "platform/RegistryFile.h"
+#include "platform/linux/CanberraSound.h"
+#include "platform/linux/XdgHelpViewer.h"
+#include "platform/linux/XdgMailClient.h"
+#include "platform/x11/X11CursorSource.h"
+#include "platform/x11/X11HotKeys.h"
+#include "platform/x11/X11ScreenSource.h"
+#include "platform/x11/XConnection.h"
+
+namespace orvex {
+
+Platform makeDesktopPlatform()
+{
+    Platform p;
+    p.registry = std::make_unique<RegistryFile>(RegistryFile::defaultPath(), QString::fromLatin1(kRegistryKeyPath));
+    // Qt's own connection, so that grabbed keys arrive in its event loop.
+    // Without X11 (another Qt platform plugin) the screen cannot be read and
+    // every hot key is refused.
+    const std::shared_ptr<x11::XConnection> x = x11::XConnection::fromApplication();
+    p.screen = std::make_unique<X11ScreenSource>(x);
+    p.cursor = std::make_unique<X11CursorSource>(x);
+    p.hotKeys = std::make_unique<X11HotKeys>(x);
+    p.sound = std::make_unique<CanberraSound>();
+    p.help = std::make_unique<XdgHelpViewer>();
+    p.mail = std::make_unique<XdgMailClient>();
+    return p;
+}
+
+} // namespace orvex

@@ -1,0 +1,49 @@
+#include "platform/WindowHints.h"
+
+#include "platform/x11/XConnection.h"
+
+#include <QGuiApplication>
+
+#include <algorithm>
+
+namespace orvex {
+
+void keepOffTaskbar(quintptr nativeWindow, bool mapped)
+{
+    if (!nativeWindow || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    static std::shared_ptr<x11::XConnection> conn = x11::XConnection::fromApplication();
+    if (!conn || !conn->usable())
+        return;
+    const xcb_window_t w = static_cast<xcb_window_t>(nativeWindow);
+    const xcb_atom_t state = conn->atom("_NET_WM_STATE");
+    const xcb_atom_t wanted[] = {conn->atom("_NET_WM_STATE_SKIP_TASKBAR"), conn->atom("_NET_WM_STATE_SKIP_PAGER")};
+    if (mapped) {
+        // A mapped window asks the window manager (EWMH client message).
+        for (xcb_atom_t a : wanted) {
+            xcb_client_message_event_t ev{};
+            ev.response_type = XCB_CLIENT_MESSAGE;
+            ev.format = 32;
+            ev.window = w;
+            ev.type = state;
+            ev.data.data32[0] = 1; // _NET_WM_STATE_ADD
+            ev.data.data32[1] = a;
+            ev.data.data32[3] = 1; // normal application
+            xcb_send_event(conn->get(), 0, conn->root(),
+                           XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                           reinterpret_cast<const char *>(&ev));
+        }
+    } else {
+        // An unmapped window carries the state itself; Qt keeps atoms it
+        // finds there when it adds its own at map time.
+        std::vector<std::uint32_t> atoms = conn->property32(w, state, XCB_ATOM_ATOM);
+        for (xcb_atom_t a : wanted)
+            if (std::find(atoms.begin(), atoms.end(), a) == atoms.end())
+                atoms.push_back(a);
+        xcb_change_property(conn->get(), XCB_PROP_MODE_REPLACE, w, state, XCB_ATOM_ATOM, 32,
+                            static_cast<std::uint32_t>(atoms.size()), atoms.data());
+    }
+    xcb_flush(conn->get());
+}
+
+} // namespace orvex

@@ -1,0 +1,52 @@
+#include "platform/linux/CanberraSound.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <canberra.h>
+#include <gtest/gtest.h>
+
+using namespace orvex;
+
+// The desktop of these tests has a null ALSA device (~/.asoundrc), on which
+// canberra plays for real but silently.
+TEST(Sound, TheBundledCaptureSoundPlays)
+{
+    QFile res(":/capture.wav");
+    ASSERT_TRUE(res.open(QIODevice::ReadOnly));
+    const QByteArray wav = res.readAll();
+    EXPECT_TRUE(wav.startsWith("RIFF") && wav.mid(8, 4) == "WAVE");
+    EXPECT_LT(wav.size(), 40 * 1024);
+
+    CanberraSound sound;
+    for (int i = 0; i < 3; ++i) {
+        sound.playCapture();
+        // canberra decoded the file and a playback is under way.
+        EXPECT_EQ(sound.lastResult(), CA_SUCCESS) << ca_strerror(sound.lastResult());
+    }
+    QFile played(sound.playedFile());
+    ASSERT_TRUE(played.open(QIODevice::ReadOnly));
+    EXPECT_EQ(played.readAll(), wav);
+
+    // Someone cleans the runtime folder: the file is provided again.
+    ASSERT_TRUE(QFile::remove(sound.playedFile()));
+    sound.playCapture();
+    EXPECT_EQ(sound.lastResult(), CA_SUCCESS) << ca_strerror(sound.lastResult());
+}
+
+TEST(Sound, AMissingSoundIsSilentlySkipped)
+{
+    QTemporaryDir dir;
+    CanberraSound sound(dir.filePath("none.wav"));
+    sound.playCapture();
+    EXPECT_NE(sound.lastResult(), CA_SUCCESS);
+
+    // Not a sound at all: canberra refuses it, quietly.
+    QFile junk(dir.filePath("junk.wav"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a wave file");
+    junk.close();
+    CanberraSound bad(junk.fileName());
+    bad.playCapture();
+    EXPECT_LT(bad.lastResult(), 0);
+}

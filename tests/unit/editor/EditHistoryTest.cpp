@@ -1,0 +1,164 @@
+#include "editor/EditHistory.h"
+
+#include <gtest/gtest.h>
+
+using namespace orvex;
+
+namespace {
+
+QImage picture(int n)
+{
+    QImage img(8, 6, QImage::Format_RGB32);
+    img.fill(0xFF000000u | quint32(n));
+    return img;
+}
+
+int valueOf(const QImage &img)
+{
+    return int(img.pixel(0, 0) & 0xFFFFFF);
+}
+
+// A capture with `changes` changes after it; the picture holds its number.
+struct Session {
+    EditHistory history;
+    QImage capture = picture(0);
+
+    Session(int depth, int changes) : history(depth, true)
+    {
+        history.addFirstSnapshot(capture);
+        for (int i = 1; i <= changes; ++i)
+            change(i);
+    }
+    void change(int n)
+    {
+        capture.fill(0xFF000000u | quint32(n)); // drawn in place, as the tools do
+        history.PushHistory(capture);
+    }
+};
+
+} // namespace
+
+TEST(EditHistory, DepthTenAfterTwelveChanges)
+{
+    Session s(10, 12);
+    EXPECT_EQ(s.history.undoCount(), 11);
+    int undos = 0;
+    while (s.history.undoEnabled()) {
+        ASSERT_TRUE(s.history.Undo(s.capture));
+        ++undos;
+        EXPECT_EQ(valueOf(s.capture), 12 - undos);
+    }
+    EXPECT_EQ(undos, 10);
+    EXPECT_EQ(valueOf(s.capture), 2); // the oldest kept picture
+    EXPECT_EQ(s.history.redoCount(), 10);
+}
+
+TEST(EditHistory, DepthOneKeepsTheLastTwoPictures)
+{
+    Session s(1, 2);
+    ASSERT_EQ(s.history.undoCount(), 2);
+    EXPECT_EQ(valueOf(s.history.UndoHistory()[0]), 1);
+    EXPECT_EQ(valueOf(s.history.UndoHistory()[1]), 2);
+    EXPECT_TRUE(s.history.Undo(s.capture));
+    EXPECT_EQ(valueOf(s.capture), 1);
+    EXPECT_FALSE(s.history.undoEnabled());
+    // Undo with one snapshot changes nothing.
+    EXPECT_FALSE(s.history.Undo(s.capture));
+    EXPECT_EQ(s.history.undoCount(), 1);
+    EXPECT_EQ(s.history.redoCount(), 1);
+    EXPECT_EQ(valueOf(s.capture), 1);
+}
+
+TEST(EditHistory, NewChangeAfterUndoEmptiesRedo)
+{
+    Session s(10, 3);
+    s.history.Undo(s.capture);
+    ASSERT_TRUE(s.history.redoEnabled());
+    s.change(7);
+    EXPECT_EQ(s.history.redoCount(), 0);
+    EXPECT_FALSE(s.history.redoEnabled());
+    EXPECT_FALSE(s.history.Redo(s.capture));
+    EXPECT_EQ(valueOf(s.capture), 7);
+    EXPECT_EQ(s.history.undoCount(), 4); // 0, 1, 2, 7
+}
+
+TEST(EditHistory, UndoTwiceRedoTwiceReturnsTheSamePicture)
+{
+    Session s(10, 3);
+    const QImage before = s.capture.copy();
+    s.history.Undo(s.capture);
+    s.history.Undo(s.capture);
+    EXPECT_EQ(valueOf(s.capture), 1);
+    // Newest undone first: 2, then 3.
+    ASSERT_TRUE(s.history.Redo(s.capture));
+    EXPECT_EQ(valueOf(s.capture), 2);
+    ASSERT_TRUE(s.history.Redo(s.capture));
+    EXPECT_EQ(s.capture, before);
+    EXPECT_FALSE(s.history.redoEnabled());
+    EXPECT_EQ(s.history.undoCount(), 4);
+}
+
+TEST(EditHistory, SnapshotsMoveWithoutCopiesAndStayIndependent)
+{
+    Session s(10, 2);
+    const uchar *newest = s.history.UndoHistory().back().constBits();
+    s.history.Undo(s.capture);
+    EXPECT_EQ(s.history.RedoHistory().back().constBits(), newest);
+    s.history.Redo(s.capture);
+    EXPECT_EQ(s.history.UndoHistory().back().constBits(), newest);
+    // The picture shares the snapshot's pixels, and drawing on it leaves
+    // the snapshot alone.
+    EXPECT_EQ(s.capture.constBits(), newest);
+    s.capture.fill(0xFF0000FFu);
+    EXPECT_EQ(valueOf(s.history.UndoHistory().back()), 2);
+    // A pushed snapshot does not follow later drawing either.
+    s.history.PushHistory(s.capture);
+    s.capture.fill(0xFF00FF00u);
+    EXPECT_EQ(valueOf(s.history.UndoHistory().back()), 0xFF);
+    // Three snapshots after the drawing: 0, 1, 2, 0xFF; none shared.
+    EXPECT_EQ(s.history.memoryBytes(), 4 * picture(0).sizeInBytes());
+}
+
+TEST(EditHistory, FirstSnapshotAndInactiveUndo)
+{
+    EditHistory h(10, false);
+    QImage cap = picture(5);
+    h.addFirstSnapshot(cap);
+    EXPECT_EQ(h.undoCount(), 1);
+    EXPECT_FALSE(h.PushHistory(cap));
+    EXPECT_EQ(h.undoCount(), 1);
+    EXPECT_FALSE(h.undoEnabledOnShow());
+    EXPECT_FALSE(h.undoEnabled());
+}
+
+TEST(EditHistory, OptionsResetRules)
+{
+    // Depth changed: everything goes, the current picture stays.
+    Session s(10, 3);
+    s.history.Undo(s.capture);
+    EXPECT_TRUE(s.history.applyOptions(true, 5, &s.capture));
+    EXPECT_EQ(s.history.undoCount(), 1);
+    EXPECT_EQ(s.history.redoCount(), 0);
+    EXPECT_EQ(valueOf(s.history.UndoHistory()[0]), 2);
+    EXPECT_EQ(s.history.depth(), 5);
+    EXPECT_FALSE(s.history.undoEnabled());
+
+    // Same settings: nothing happens.
+    Session t(10, 3);
+    EXPECT_FALSE(t.history.applyOptions(true, 10, &t.capture));
+    EXPECT_EQ(t.history.undoCount(), 4);
+
+    // Undo switched off, even with the same depth.
+    EXPECT_TRUE(t.history.applyOptions(false, 10, &t.capture));
+    EXPECT_EQ(t.history.undoCount(), 1);
+    EXPECT_FALSE(t.history.active());
+
+    // Outside a desktop capture nothing is kept for the next one.
+    EXPECT_TRUE(t.history.applyOptions(true, 20, nullptr));
+    EXPECT_EQ(t.history.undoCount(), 0);
+
+    t.history.addFirstSnapshot(picture(9));
+    t.history.clear();
+    EXPECT_EQ(t.history.undoCount(), 0);
+    EXPECT_EQ(t.history.redoCount(), 0);
+}
