@@ -208,7 +208,7 @@ public:
     bool writeImageFile(ImageFormat format, QImage &image, const QString &fileName);
     // The format's option dialog when its show flag is on; false on Cancel.
     bool runFormatOptions(ImageFormat format, const QImage &picture, int marker);
-    // Set while an option dialog needs its picture before it is copied.
+    // Replaces the format option dialogs (tests); unset, the real dialogs run.
     std::function<bool(ImageFormat, const QImage &, int)> FormatOptionsDialog;
 
     // --- the capture view

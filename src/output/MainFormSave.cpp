@@ -3,6 +3,10 @@
 
 #include "app/MainForm.h"
 #include "editor/EditorForm.h"
+#include "output/BmpOptionsForm.h"
+#include "output/GifOptionsForm.h"
+#include "output/JpgOptionsForm.h"
+#include "output/PngOptionsForm.h"
 #include "output/SaveNaming.h"
 #include "output/WriteError.h"
 
@@ -71,10 +75,20 @@ bool TMainForm::runFormatOptions(ImageFormat format, const QImage &picture, int 
     case ImageFormat::Gif: show = Output.ShowGifOptions; break;
     case ImageFormat::Png: show = Output.ShowPngOptions; break;
     }
-    if (!show || !FormatOptionsDialog)
+    if (!show)
         return true;
     OpenDialogMarker = marker;
-    const bool ok = FormatOptionsDialog(format, picture, marker);
+    bool ok = false;
+    if (FormatOptionsDialog) {
+        ok = FormatOptionsDialog(format, picture, marker);
+    } else {
+        switch (format) {
+        case ImageFormat::Bmp: ok = TBMPForm::run(this, picture, settings, Output, LastSaveName); break;
+        case ImageFormat::Jpeg: ok = TJPGForm::run(this, picture, settings, Output, LastSaveName); break;
+        case ImageFormat::Gif: ok = TGifForm::run(this, picture, settings, Output, LastSaveName); break;
+        case ImageFormat::Png: ok = TPNGForm::run(this, settings, Output, LastSaveName); break;
+        }
+    }
     OpenDialogMarker = DialogMarker::None;
     return ok;
 }
