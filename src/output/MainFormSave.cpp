@@ -135,8 +135,9 @@ static QString runSaveDialog(TMainForm &form)
     const int index = qBound(1, form.SaveDialogFilterIndex, int(filters.size()));
     dialog->selectNameFilter(filters.at(index - 1));
     dialog->setDefaultSuffix(form.SaveDialogDefaultExt);
-    if (!form.SaveDialogFolder.isEmpty())
-        dialog->setDirectory(form.SaveDialogFolder);
+    // The first save starts where quick saves go; later ones where the
+    // user last saved.
+    dialog->setDirectory(form.SaveDialogFolder.isEmpty() ? form.settings.QuickSavePath : form.SaveDialogFolder);
     if (!form.SaveDialogFileName.isEmpty())
         dialog->selectFile(renameForFilter(form.SaveDialogFileName, index));
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
