@@ -11,6 +11,7 @@
 #include "platform/Platform.h"
 
 #include <QCursor>
+#include <QHash>
 #include <QIcon>
 #include <QImage>
 #include <QPointer>
@@ -292,6 +293,7 @@ private:
     WindowPickThrottle m_pickThrottle;
     QTimer *m_pickTimer = nullptr;
     bool m_quitting = false;
+    QHash<int, bool> m_ctrlAtPress;
 };
 
 // The main window of this process (the program has exactly one).
