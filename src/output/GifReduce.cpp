@@ -51,9 +51,8 @@ int quantizingColours(const GifOptions &o)
     return 1 << std::clamp(o.reductionBits, 3, 8);
 }
 
-// Each pixel its nearest palette colour.
-// Transparent pixels are left at 0; the palette optimisation gives them
-// their own entry.
+// Each pixel its nearest palette colour. Transparent pixels are left at 0;
+// the palette optimisation gives them their own entry.
 void mapNearest(const std::vector<const QRgb *> &rows, std::size_t from, std::size_t to, int width,
                 const Palette &palette, qint64 transparentColour, std::uint8_t *out)
 {

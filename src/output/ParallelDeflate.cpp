@@ -1,10 +1,10 @@
 #include "output/ParallelDeflate.h"
 
+#include "output/Parallel.h"
 #include "output/WriteError.h"
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 #include <vector>
 #include <zlib.h>
 
@@ -70,21 +70,15 @@ QByteArray zlibCompress(const char *data, qsizetype size, int level, int threads
         pieces[i].begin = i * kPieceSize;
         pieces[i].size = std::min(kPieceSize, size - pieces[i].begin);
     }
-    if (threads <= 0)
-        threads = int(std::max(1u, std::thread::hardware_concurrency()));
-    threads = int(std::min<qsizetype>(threads, count));
+    threads = int(std::min<qsizetype>(writerThreads(threads), count));
 
+    // Pieces differ a lot in effort (flat areas against photos): each thread
+    // takes the next one free.
     std::atomic<qsizetype> next{0};
-    auto work = [&] {
+    runParts(threads, [&](int) {
         for (qsizetype i; (i = next.fetch_add(1)) < count;)
             compressPiece(data, pieces[i], i == count - 1, level);
-    };
-    std::vector<std::thread> helpers;
-    for (int t = 1; t < threads; ++t)
-        helpers.emplace_back(work);
-    work();
-    for (auto &t : helpers)
-        t.join();
+    });
 
     qsizetype total = 2 + 4;
     uLong adler = 1;

@@ -1,11 +1,11 @@
 #include "output/PngWriter.h"
 
+#include "output/Parallel.h"
 #include "output/ParallelDeflate.h"
 #include "output/PngFilter.h"
 #include "output/WriteError.h"
 
 #include <algorithm>
-#include <thread>
 #include <vector>
 #include <zlib.h>
 
@@ -129,20 +129,13 @@ QByteArray encodePng(const QImage &image, const PngOptions &options)
     const qsizetype filteredSize = jobs.back().offset + 1 + qsizetype(jobs.back().width) * 3;
     std::vector<std::uint8_t> filtered(static_cast<std::size_t>(filteredSize));
 
-    int threads = options.threads > 0 ? options.threads : int(std::max(1u, std::thread::hardware_concurrency()));
-    threads = int(std::min<std::size_t>(std::size_t(threads), std::max<std::size_t>(1, jobs.size() / 64)));
-    {
-        std::vector<std::thread> helpers;
-        const std::size_t per = (jobs.size() + std::size_t(threads) - 1) / std::size_t(threads);
-        for (int t = 1; t < threads; ++t) {
-            const std::size_t from = std::min(jobs.size(), per * std::size_t(t));
-            const std::size_t to = std::min(jobs.size(), from + per);
-            helpers.emplace_back(filterJobs, std::cref(src), std::cref(jobs), from, to, filtered.data());
-        }
-        filterJobs(src, jobs, 0, std::min(per, jobs.size()), filtered.data());
-        for (auto &t : helpers)
-            t.join();
-    }
+    const int threads =
+        int(std::min<std::size_t>(std::size_t(writerThreads(options.threads)), std::max<std::size_t>(1, jobs.size() / 64)));
+    const std::size_t per = (jobs.size() + std::size_t(threads) - 1) / std::size_t(threads);
+    runParts(threads, [&](int t) {
+        const std::size_t from = std::min(jobs.size(), per * std::size_t(t));
+        filterJobs(src, jobs, from, std::min(jobs.size(), from + per), filtered.data());
+    });
 
     const QByteArray z = zlibCompress(reinterpret_cast<const char *>(filtered.data()), filteredSize,
                                       std::clamp(options.compression, 0, 9), options.threads);

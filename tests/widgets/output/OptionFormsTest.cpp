@@ -1,4 +1,5 @@
 #include "output/BmpOptionsForm.h"
+#include "output/FormatOptions.h"
 #include "output/GifOptionsForm.h"
 #include "output/JpgOptionsForm.h"
 #include "output/OptionFormParts.h"
@@ -85,6 +86,29 @@ TEST(OptionForms, CancelStoresNothing)
     EXPECT_FALSE(TPNGForm::run(nullptr, settings, options, "a.png"));
     EXPECT_EQ(settings, settingsBefore);
     EXPECT_EQ(options, optionsBefore);
+}
+
+TEST(OptionForms, TheFormatChoosesTheDialog)
+{
+    Settings settings;
+    OutputOptions options;
+    const struct {
+        ImageFormat format;
+        const char *name;
+    } cases[] = {{ImageFormat::Bmp, "BMPForm"}, {ImageFormat::Jpeg, "JPGForm"}, {ImageFormat::Gif, "GifForm"},
+                 {ImageFormat::Png, "PNGForm"}};
+    for (const auto &c : cases) {
+        QString seen, caption;
+        QTimer::singleShot(0, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            seen = modal->objectName();
+            caption = modal->windowTitle();
+            QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
+        });
+        EXPECT_TRUE(runFormatOptionsDialog(nullptr, c.format, gradient(12, 12), settings, options, "/x/shot"));
+        EXPECT_EQ(seen, QString(c.name));
+        EXPECT_EQ(caption, QString("/x/shot"));
+    }
 }
 
 TEST(OptionForms, SaveReturnsTheChoices)
