@@ -233,3 +233,10 @@ no_popup_menu() { ! popup_menu_geometry >/dev/null; }
 park_pointer() {
   xdotool mousemove "${1:-700}" "${2:-300}"
 }
+
+# ctrl_key KEY: Ctrl+KEY for the program's own shortcuts, which act when the
+# key is released.  `xdotool key ctrl+KEY` lets Ctrl go before KEY, so the
+# release would arrive without Ctrl; a person lets go of KEY first.
+ctrl_key() {
+  xdotool keydown ctrl key "$1" keyup ctrl
+}
