@@ -4,12 +4,18 @@
 # ORVEX_SCREEN overrides the screen size (default 1600x900x24).
 
 start_desktop() {
-  local n
-  for n in $(seq 90 140); do
-    if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then break; fi
-  done
-  Xvfb ":$n" -screen 0 "${ORVEX_SCREEN:-1600x900x24}" -nolisten tcp -noreset >/dev/null 2>&1 &
+  local numfile n=
+  # The server picks a free display number itself and reports it: desktops
+  # started at the same moment (tests run in parallel) never share one.
+  numfile=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 "${ORVEX_SCREEN:-1600x900x24}" -nolisten tcp -noreset 3>"$numfile" >/dev/null 2>&1 &
   ORVEX_XVFB_PID=$!
+  for _ in $(seq 1 200); do
+    n=$(head -n 1 "$numfile")
+    [ -n "$n" ] && break
+    sleep 0.05
+  done
+  rm -f "$numfile"
   export DISPLAY=":$n"
   for _ in $(seq 1 100); do
     xdpyinfo >/dev/null 2>&1 && break
