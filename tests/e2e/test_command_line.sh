@@ -2,7 +2,8 @@
 # part (edges swapped when reversed) and keeps the edges for a later Exit,
 # while /x ends without writing any setting; a target file turns quick
 # saving off and prepares the "Save As" dialog with its folder, name and
-# format.
+# format.  /? shows the command-line help, like every window of this tray
+# program without a taskbar button.
 . "$(dirname "$0")/lib.sh"
 
 seed_registry
@@ -93,4 +94,13 @@ grep -qxF "\"Path for file\"=\"$E2E_WORK/pics/\"" "$REGISTRY" || fail "quick-sav
 grep -qxF '"Name for file"="pic"' "$REGISTRY" || fail "quick-save name: $(grep 'Name for' "$REGISTRY")"
 flags=$(sed -n 's/^"Settings"=dword:\(.*\)$/\1/p' "$REGISTRY")
 [ $((16#$flags & 1)) -eq 0 ] || fail "quick saving stayed on with a target (Settings $flags)"
+
+# ---------------------------------------------------------------- /?
+orvex_start '/?'
+wait_for 10 xdotool search --onlyvisible --name '^Command Line Help' || fail "/? showed no help window"
+help=$(xdotool search --onlyvisible --name '^Command Line Help' | head -1)
+size=$(xwininfo -id "$help" | awk '/Width:/ {w=$NF} /Height:/ {h=$NF} END {print w "x" h}')
+[ "$size" = 382x312 ] || fail "the help window is $size"
+wait_for 5 sh -c "xprop -id $help _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR" ||
+  fail "the help window has a taskbar button ($(xprop -id "$help" _NET_WM_STATE))"
 echo "command line: ok"
