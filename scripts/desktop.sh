@@ -4,17 +4,17 @@
 # ORVEX_SCREEN overrides the screen size (default 1600x900x24).
 
 start_desktop() {
-  local numfile n=
-  # The server picks a free display number itself and reports it: desktops
-  # started at the same moment (tests run in parallel) never share one.
+  # Xvfb picks a free display number itself and tells it through -displayfd,
+  # so that desktops started side by side never share a server.
+  local numfile n
   numfile=$(mktemp)
   Xvfb -displayfd 3 -screen 0 "${ORVEX_SCREEN:-1600x900x24}" -nolisten tcp -noreset 3>"$numfile" >/dev/null 2>&1 &
   ORVEX_XVFB_PID=$!
   for _ in $(seq 1 200); do
-    n=$(head -n 1 "$numfile")
-    [ -n "$n" ] && break
+    [ -s "$numfile" ] && break
     sleep 0.05
   done
+  n=$(tr -dc '0-9' < "$numfile")
   rm -f "$numfile"
   export DISPLAY=":$n"
   for _ in $(seq 1 100); do

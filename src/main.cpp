@@ -5,6 +5,10 @@
 
 int main(int argc, char **argv)
 {
+    // Screen copies and global hot keys work through X11; on a Wayland
+    // session that means XWayland.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     orvex::Platform platform = orvex::makeDesktopPlatform();
     return orvex::runApplication(platform, QApplication::arguments().mid(1));

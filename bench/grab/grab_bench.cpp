@@ -4,6 +4,8 @@
 //
 //   bench_grab [ROUNDS]     (DISPLAY must name an X server)
 
+#include "capture/CaptureEngine.h"
+#include "editor/EditHistory.h"
 #include "platform/x11/X11ScreenSource.h"
 #include "platform/x11/XConnection.h"
 
@@ -126,6 +128,19 @@ int main(int argc, char **argv)
                }),
                copy.median);
     }
+    // What "Capture Desktop" does from the command to the filled pictures:
+    // CaptureImage, OriginalImage and the first undo snapshot.
+    auto desktopCapture = [&](orvex::ScreenSource &source, int flip) {
+        orvex::DesktopCapture c = orvex::prepareDesktopCapture(source.grab(all), flip, nullptr, QPoint(), QPoint());
+        orvex::EditHistory history;
+        history.addFirstSnapshot(c.CaptureImage);
+        ok &= !c.OriginalImage.isNull() && history.undoCount() == 1;
+    };
+    report("desktop capture, MIT-SHM (pictures + snapshot)", measure(rounds, [&] { desktopCapture(shm, 0); }),
+           copy.median);
+    report("desktop capture, MIT-SHM, mirrored", measure(rounds, [&] { desktopCapture(shm, 1); }), copy.median);
+    report("desktop capture, GetImage (pictures + snapshot)",
+           measure(std::max(10, rounds / 4), [&] { desktopCapture(plain, 0); }), copy.median);
     report("grabInto, GetImage, existing image",
            measure(std::max(10, rounds / 4), [&] { ok &= plain.grabInto(all, target); }), copy.median);
     report("grab, GetImage, new image", measure(std::max(10, rounds / 4), [&] { ok &= !plain.grab(all).isNull(); }),

@@ -30,7 +30,6 @@ void showFatal(const QString &text)
 int runApplication(Platform &platform, const QStringList &arguments)
 {
     QApplication::setApplicationName(QStringLiteral("Tessaly"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tessaly"));
     QApplication::setQuitOnLastWindowClosed(false);
     try {
         auto mainWindow = std::make_unique<TMainForm>(platform, arguments);

@@ -487,6 +487,13 @@ void TMainForm::bringToForeground()
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        // Remember whether Ctrl was down when the key went down: people
+        // often let go of Ctrl a moment before the letter.
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (!key->isAutoRepeat())
+            m_ctrlAtPress.insert(key->key(), key->modifiers().testFlag(Qt::ControlModifier));
+    }
     if (event->type() == QEvent::KeyRelease && watched->isWidgetType())
         return KeyReleaseShortcuts(static_cast<QKeyEvent *>(event));
     return QWidget::eventFilter(watched, event);
@@ -497,7 +504,9 @@ bool TMainForm::KeyReleaseShortcuts(QKeyEvent *event)
     if (OpenDialogMarker == DialogMarker::DepositoryModal)
         return false;
     const bool ctrl = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier) ||
-                      event->modifiers().testFlag(Qt::ControlModifier);
+                      event->modifiers().testFlag(Qt::ControlModifier) || m_ctrlAtPress.value(event->key(), false);
+    if (!event->isAutoRepeat())
+        m_ctrlAtPress.remove(event->key());
     auto command = [ctrl](QAction *item, const std::function<void()> &f) {
         if (item->isEnabled() && ctrl && f)
             QTimer::singleShot(0, f);

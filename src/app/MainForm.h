@@ -11,6 +11,7 @@
 #include "platform/Platform.h"
 
 #include <QCursor>
+#include <QHash>
 #include <QIcon>
 #include <QImage>
 #include <QPointer>
@@ -208,7 +209,7 @@ public:
     bool writeImageFile(ImageFormat format, QImage &image, const QString &fileName);
     // The format's option dialog when its show flag is on; false on Cancel.
     bool runFormatOptions(ImageFormat format, const QImage &picture, int marker);
-    // Set while an option dialog needs its picture before it is copied.
+    // Replaces the format option dialogs (tests); unset, the real dialogs run.
     std::function<bool(ImageFormat, const QImage &, int)> FormatOptionsDialog;
 
     // --- the capture view
@@ -292,6 +293,7 @@ private:
     WindowPickThrottle m_pickThrottle;
     QTimer *m_pickTimer = nullptr;
     bool m_quitting = false;
+    QHash<int, bool> m_ctrlAtPress;
 };
 
 // The main window of this process (the program has exactly one).

@@ -51,9 +51,14 @@ DesktopCapture prepareDesktopCapture(QImage screen, int FlipMode, const IconImag
     c.CaptureImage = screen.format() == QImage::Format_RGB32 ? std::move(screen)
                                                               : screen.convertToFormat(QImage::Format_RGB32);
     flipImage(c.CaptureImage, FlipMode);
-    c.OriginalImage = c.CaptureImage.copy();
-    if (cursor)
-        drawCursorIntoCapture(c.CaptureImage, c.OriginalImage, *cursor, pointerPos, hotSpot);
+    if (cursor) {
+        QImage scratch; // the original is taken whole below
+        drawCursorIntoCapture(c.CaptureImage, scratch, *cursor, pointerPos, hotSpot);
+    }
+    // Both pictures start identical; they share one buffer until the first
+    // drawing detaches CaptureImage (OriginalImage is never drawn on), so a
+    // capture costs no extra copy of the screen.
+    c.OriginalImage = c.CaptureImage;
     return c;
 }
 

@@ -10,6 +10,7 @@
 #include "editor/EditorForm.h"
 #include "editor/Regions.h"
 #include "editor/ZoomForm.h"
+#include "editor/toolbox/FrameNudge.h"
 #include "effects/RotateForm.h"
 #include "depository/DepositForm.h"
 #include "hunter/HunterForm.h"
@@ -103,7 +104,7 @@ void TMainForm::connectEditor()
     if (!editor)
         return;
     editor->setMagnifierSource(&CaptureImage);
-    connect(editor, &TEditorForm::selectionShapeChosen, this, [this, editor](TEditorForm::Shape shape) {
+    connect(editor, &TEditorForm::selectionShapeChosen, this, [this](TEditorForm::Shape shape) {
         if (!CaptureShown)
             return;
         // Choosing a shape drops a polygon outline still on the picture.
@@ -111,15 +112,17 @@ void TMainForm::connectEditor()
         if (EraseSelectionOutline(View, CaptureImage, outlinePen(), false))
             ScreenPaint->update();
         applyViewUpdate(chooseSelectionShape(View, toSelectionShape(shape)));
-        Q_UNUSED(editor);
     });
     connect(editor, &TEditorForm::toolChanged, this, [this](TEditorForm::Tool) {
         if (!CaptureShown)
             return;
+        // Every tool button ends a polygon and removes its outline.
         endPolygonBuilding(View);
         if (EraseSelectionOutline(View, CaptureImage, outlinePen(), windows.EditorForm->currentShape() ==
                                                                          TEditorForm::Shape::Polygon))
             ScreenPaint->update();
+        windows.EditorForm->setKeyPreview(View.selection.PartSelected);
+        setCursor(Qt::ArrowCursor);
     });
     connect(editor, &TEditorForm::clearRectangleClicked, this, &TMainForm::ButClearClick);
     connect(editor, &TEditorForm::clearAllClicked, this, &TMainForm::ButClearAllClick);
@@ -129,13 +132,14 @@ void TMainForm::connectEditor()
         if (!CaptureShown)
             return;
         FrameRect &f = View.Shape1.bounds;
-        const int left = f.left + dx, top = f.top + dy;
-        if (left >= 0 && top >= 0 && left + f.width <= width() && top + f.height <= height()) {
-            f.left = left;
-            f.top = top;
+        if (Shape1->isVisible()) {
+            const QRect moved = nudgeFrame(QRect(f.left, f.top, f.width, f.height), dx, dy, size());
+            f = {moved.x(), moved.y(), moved.width(), moved.height()};
             applyFrame();
         }
         setSelectionFromFrame(View.selection, f, QPoint(View.screenPaint.left, View.screenPaint.top));
+        if (!settings.ZoomOffMoving)
+            windows.EditorForm->refreshMagnifier(View.LastPointer.x(), View.LastPointer.y());
     });
 }
 
@@ -476,10 +480,8 @@ void TMainForm::UndoClick()
     } else {
         if (CaptureShown) {
             TEditorForm *editor = windows.EditorForm;
-            if (editor && editor->currentShape() == TEditorForm::Shape::Polygon) {
-                endPolygonBuilding(View);
-                EraseSelectionOutline(View, CaptureImage, outlinePen(), false);
-            }
+            endCaptureView(View, CaptureImage, outlinePen(),
+                           editor && editor->currentShape() == TEditorForm::Shape::Polygon);
             if (windows.ZoomForm && windows.ZoomForm->isVisible())
                 windows.ZoomForm->hide();
             if (editor) {
@@ -624,7 +626,9 @@ void TMainForm::Shape1MouseDown(QPoint pos)
 void TMainForm::Shape1MouseMove(QPoint pos)
 {
     if (WindowPickMode) {
-        applyViewUpdate(ViewUpdate{.pickWindow = true});
+        ViewUpdate pick;
+        pick.pickWindow = true;
+        applyViewUpdate(pick);
         return;
     }
     if (!CaptureShown)

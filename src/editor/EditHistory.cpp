@@ -8,7 +8,8 @@ namespace orvex {
 
 void EditHistory::addFirstSnapshot(const QImage &capture)
 {
-    m_undo.push_back(capture.copy());
+    // Shared with the capture until either is changed (copy-on-write).
+    m_undo.push_back(capture);
 }
 
 bool EditHistory::PushHistory(const QImage &capture)

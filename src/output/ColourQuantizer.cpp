@@ -1,65 +1,143 @@
 #include "output/ColourQuantizer.h"
 
+#include "output/Parallel.h"
+
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace orvex {
 
-std::vector<ColourCount> countColours(const std::vector<const QRgb *> &rows, int width, qint64 skip)
-{
-    // Open addressing on colour + 1 (0 marks a free slot); runs of one
-    // colour, the common case on screens, cost one lookup.
-    std::size_t capacity = 1 << 16;
-    std::vector<std::uint32_t> keys(capacity, 0), counts(capacity, 0);
-    std::size_t used = 0;
-    auto slotOf = [&](std::uint32_t key) {
-        std::size_t mask = capacity - 1;
-        std::size_t s = (key * 2654435761u) & mask;
-        while (keys[s] != 0 && keys[s] != key)
-            s = (s + 1) & mask;
-        return s;
-    };
-    auto add = [&](std::uint32_t colour, std::uint32_t n) {
+// Cell sums of the grid: the quantizer's raw material.
+struct ColourHistogram::Moments {
+    static constexpr int N = 33; // cells 1..32 per axis; 0 is the border the cumulative sums need
+    static constexpr int N3 = N * N * N;
+    static int idx(int r, int g, int b) { return (r * N + g) * N + b; }
+    std::vector<std::int64_t> wt = std::vector<std::int64_t>(N3, 0), mr = wt, mg = wt, mb = wt;
+    std::vector<double> m2 = std::vector<double>(N3, 0.0);
+};
+
+namespace {
+
+// The exact colours of a picture, kept only up to a limit: open addressing
+// on colour + 1 (0 marks a free slot).
+class ExactColours {
+public:
+    explicit ExactColours(int limit)
+        : m_limit(limit),
+          m_capacity(std::size_t(1) << std::max(4, int(std::ceil(std::log2(double(std::max(1, limit)) * 2 + 2))))),
+          m_keys(m_capacity, 0), m_counts(m_capacity, 0)
+    {
+    }
+
+    bool overflow() const { return m_overflow; }
+
+    void add(std::uint32_t colour, std::uint32_t n)
+    {
         const std::uint32_t key = colour + 1;
-        std::size_t s = slotOf(key);
-        if (keys[s] == 0) {
-            if ((used + 1) * 2 > capacity) {
-                std::vector<std::uint32_t> oldKeys(capacity * 2, 0), oldCounts(capacity * 2, 0);
-                oldKeys.swap(keys);
-                oldCounts.swap(counts);
-                capacity *= 2;
-                for (std::size_t i = 0; i < oldKeys.size(); ++i)
-                    if (oldKeys[i]) {
-                        const std::size_t t = slotOf(oldKeys[i]);
-                        keys[t] = oldKeys[i];
-                        counts[t] = oldCounts[i];
-                    }
-                s = slotOf(key);
+        std::size_t s = (key * 2654435761u) & (m_capacity - 1);
+        while (m_keys[s] != 0 && m_keys[s] != key)
+            s = (s + 1) & (m_capacity - 1);
+        if (m_keys[s] == 0) {
+            if (++m_distinct > m_limit) {
+                m_overflow = true;
+                return;
             }
-            keys[s] = key;
-            ++used;
+            m_keys[s] = key;
         }
-        counts[s] += n;
-    };
-    for (const QRgb *row : rows) {
+        m_counts[s] += n;
+    }
+
+    void addAll(const ExactColours &other)
+    {
+        m_overflow |= other.m_overflow;
+        for (std::size_t i = 0; i < other.m_capacity && !m_overflow; ++i)
+            if (other.m_keys[i])
+                add(other.m_keys[i] - 1, other.m_counts[i]);
+    }
+
+    std::vector<ColourCount> list() const
+    {
+        std::vector<ColourCount> out;
+        for (std::size_t i = 0; i < m_capacity; ++i)
+            if (m_keys[i])
+                out.push_back({m_keys[i] - 1, m_counts[i]});
+        return out;
+    }
+
+private:
+    int m_limit;
+    std::size_t m_capacity;
+    std::vector<std::uint32_t> m_keys, m_counts;
+    int m_distinct = 0;
+    bool m_overflow = false;
+};
+
+void addRows(ColourHistogram::Moments &m, ExactColours &exact, const QRgb *const *rows, std::size_t count, int width,
+             qint64 skip)
+{
+    for (std::size_t y = 0; y < count; ++y) {
+        const QRgb *row = rows[y];
         int x = 0;
         while (x < width) {
+            // Screens are made of runs: one update per run.
             const std::uint32_t c = row[x] & 0xFFFFFF;
             int end = x + 1;
             while (end < width && (row[end] & 0xFFFFFF) == c)
                 ++end;
-            if (qint64(c) != skip)
-                add(c, std::uint32_t(end - x));
+            const std::int64_t n = end - x;
             x = end;
+            if (qint64(c) == skip)
+                continue;
+            const int r = int(c >> 16), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
+            const int i = ColourHistogram::Moments::idx((r >> 3) + 1, (g >> 3) + 1, (b >> 3) + 1);
+            m.wt[i] += n;
+            m.mr[i] += n * r;
+            m.mg[i] += n * g;
+            m.mb[i] += n * b;
+            m.m2[i] += double(n) * double(r * r + g * g + b * b);
+            if (!exact.overflow())
+                exact.add(c, std::uint32_t(n));
         }
     }
-    std::vector<ColourCount> out;
-    out.reserve(used);
-    for (std::size_t i = 0; i < capacity; ++i)
-        if (keys[i])
-            out.push_back({keys[i] - 1, counts[i]});
-    return out;
 }
+
+} // namespace
+
+ColourHistogram::ColourHistogram(const std::vector<const QRgb *> &rows, int width, qint64 skip, int exactLimit,
+                                 int threads)
+    : m_moments(std::make_unique<Moments>())
+{
+    const int parts = std::max(1, std::min(writerThreads(threads), int(rows.size() / 64)));
+    std::vector<std::unique_ptr<Moments>> moments(static_cast<std::size_t>(parts));
+    std::vector<std::unique_ptr<ExactColours>> exact(static_cast<std::size_t>(parts));
+    const std::size_t per = (rows.size() + std::size_t(parts) - 1) / std::size_t(parts);
+    runParts(parts, [&](int p) {
+        const std::size_t from = std::min(rows.size(), per * std::size_t(p));
+        const std::size_t to = std::min(rows.size(), from + per);
+        moments[std::size_t(p)] = p == 0 ? nullptr : std::make_unique<Moments>();
+        exact[std::size_t(p)] = std::make_unique<ExactColours>(exactLimit);
+        addRows(p == 0 ? *m_moments : *moments[std::size_t(p)], *exact[std::size_t(p)], rows.data() + from, to - from,
+                width, skip);
+    });
+    Moments &m = *m_moments;
+    for (int p = 1; p < parts; ++p) {
+        const Moments &o = *moments[std::size_t(p)];
+        for (int i = 0; i < Moments::N3; ++i) {
+            m.wt[i] += o.wt[i];
+            m.mr[i] += o.mr[i];
+            m.mg[i] += o.mg[i];
+            m.mb[i] += o.mb[i];
+            m.m2[i] += o.m2[i];
+        }
+        exact[0]->addAll(*exact[std::size_t(p)]);
+    }
+    m_exactOverflow = exact[0]->overflow();
+    if (!m_exactOverflow)
+        m_exact = exact[0]->list();
+}
+
+ColourHistogram::~ColourHistogram() = default;
 
 namespace {
 
@@ -67,19 +145,8 @@ namespace {
 // in a 32 x 32 x 32 grid, boxes cut where the variance drops most.
 class WuQuantizer {
 public:
-    explicit WuQuantizer(const std::vector<ColourCount> &colours)
-        : wt(N3, 0), mr(N3, 0), mg(N3, 0), mb(N3, 0), m2(N3, 0.0)
+    explicit WuQuantizer(const ColourHistogram::Moments &m) : wt(m.wt), mr(m.mr), mg(m.mg), mb(m.mb), m2(m.m2)
     {
-        for (const ColourCount &c : colours) {
-            const int r = qRed(c.colour), g = qGreen(c.colour), b = qBlue(c.colour);
-            const int i = idx((r >> 3) + 1, (g >> 3) + 1, (b >> 3) + 1);
-            const std::int64_t n = c.count;
-            wt[i] += n;
-            mr[i] += n * r;
-            mg[i] += n * g;
-            mb[i] += n * b;
-            m2[i] += double(n) * double(r * r + g * g + b * b);
-        }
         accumulate();
     }
 
@@ -280,10 +347,22 @@ private:
     }
 };
 
-// Lloyd's k-means steps over the exact colours, starting from `palette`;
-// the first `fixedCount` entries stay where they are.
-void refine(Palette &palette, int fixedCount, const std::vector<ColourCount> &colours, int passes)
+// Lloyd's k-means steps over the grid cells (each one its mean colour,
+// weighted by its pixels), starting from `palette`; the first `fixedCount`
+// entries stay where they are.
+void refine(Palette &palette, int fixedCount, const ColourHistogram::Moments &m, int passes)
 {
+    struct Cell {
+        QRgb mean;
+        double n, r, g, b;
+    };
+    std::vector<Cell> cells;
+    for (int i = 0; i < ColourHistogram::Moments::N3; ++i)
+        if (m.wt[i] > 0) {
+            const double n = double(m.wt[i]);
+            cells.push_back({qRgb(int(m.mr[i] / n + 0.5), int(m.mg[i] / n + 0.5), int(m.mb[i] / n + 0.5)), n,
+                             double(m.mr[i]), double(m.mg[i]), double(m.mb[i])});
+        }
     const std::size_t k = palette.size();
     std::vector<double> sr(k), sg(k), sb(k), sw(k);
     for (int pass = 0; pass < passes; ++pass) {
@@ -291,15 +370,31 @@ void refine(Palette &palette, int fixedCount, const std::vector<ColourCount> &co
         std::fill(sg.begin(), sg.end(), 0.0);
         std::fill(sb.begin(), sb.end(), 0.0);
         std::fill(sw.begin(), sw.end(), 0.0);
-        NearestColour nearest(palette);
-        for (const ColourCount &c : colours) {
-            const int i = nearest.find(c.colour);
-            const double n = c.count;
-            sr[i] += n * qRed(c.colour);
-            sg[i] += n * qGreen(c.colour);
-            sb[i] += n * qBlue(c.colour);
-            sw[i] += n;
-        }
+        const NearestColour nearest(palette);
+        // Each thread sums its share of the cells; the sums add up after.
+        const int parts = std::max(1, std::min(writerThreads(), int(cells.size() / 1024)));
+        std::vector<std::vector<double>> sums(std::size_t(parts), std::vector<double>(4 * k, 0.0));
+        const std::size_t per = (cells.size() + std::size_t(parts) - 1) / std::size_t(parts);
+        runParts(parts, [&](int p) {
+            std::vector<double> &s = sums[std::size_t(p)];
+            const std::size_t from = std::min(cells.size(), per * std::size_t(p));
+            const std::size_t to = std::min(cells.size(), from + per);
+            for (std::size_t j = from; j < to; ++j) {
+                const Cell &c = cells[j];
+                const std::size_t i = std::size_t(nearest.findOnce(qRed(c.mean), qGreen(c.mean), qBlue(c.mean)));
+                s[4 * i] += c.r;
+                s[4 * i + 1] += c.g;
+                s[4 * i + 2] += c.b;
+                s[4 * i + 3] += c.n;
+            }
+        });
+        for (const std::vector<double> &s : sums)
+            for (std::size_t i = 0; i < k; ++i) {
+                sr[i] += s[4 * i];
+                sg[i] += s[4 * i + 1];
+                sb[i] += s[4 * i + 2];
+                sw[i] += s[4 * i + 3];
+            }
         bool moved = false;
         for (std::size_t i = std::size_t(fixedCount); i < k; ++i) {
             if (sw[i] <= 0)
@@ -315,20 +410,19 @@ void refine(Palette &palette, int fixedCount, const std::vector<ColourCount> &co
 
 } // namespace
 
-Palette quantize(const std::vector<ColourCount> &colours, int maxColours, const Palette &fixed)
+Palette quantize(const ColourHistogram &histogram, int maxColours, const Palette &fixed)
 {
     const int room = std::max(1, maxColours);
-    if (int(colours.size()) <= room) {
-        Palette out = fixed;
-        for (const ColourCount &c : colours)
+    Palette out = fixed;
+    if (const std::vector<ColourCount> *exact = histogram.exactColours(); exact && int(exact->size()) <= room) {
+        for (const ColourCount &c : *exact)
             out.push_back(qRgb(qRed(c.colour), qGreen(c.colour), qBlue(c.colour)));
         return out;
     }
-    WuQuantizer wu(colours);
-    Palette found = wu.run(room);
-    Palette out = fixed;
+    WuQuantizer wu(histogram.moments());
+    const Palette found = wu.run(room);
     out.insert(out.end(), found.begin(), found.end());
-    refine(out, int(fixed.size()), colours, 3);
+    refine(out, int(fixed.size()), histogram.moments(), 3);
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include "output/Palette.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace orvex {
@@ -13,15 +14,33 @@ struct ColourCount {
     std::uint32_t count;
 };
 
-// Every distinct colour of 32-bit rows (alpha ignored), skipping pixels of
-// the colour `skip` when skip >= 0.
-std::vector<ColourCount> countColours(const std::vector<const QRgb *> &rows, int width, qint64 skip = -1);
+// What the quantizer needs to know about a picture's colours, gathered in
+// one pass over its 32-bit rows (alpha ignored): the colour moments of a
+// 32 x 32 x 32 grid, and the exact colours as long as there are no more
+// than `exactLimit` of them. Pixels of the colour `skip` (when >= 0) are
+// left out.
+class ColourHistogram {
+public:
+    ColourHistogram(const std::vector<const QRgb *> &rows, int width, qint64 skip, int exactLimit, int threads = 0);
+    ~ColourHistogram();
 
-// An optimal palette of at most maxColours colours for the counted colours:
-// Wu's variance-minimising box cuts of the colour cube, refined by a few
-// passes of k-means over the exact colours. `fixed` colours are part of the
-// result as they are (they take pixels, but do not move). When the picture
-// has no more colours than fit, they are the palette, exactly.
-Palette quantize(const std::vector<ColourCount> &colours, int maxColours, const Palette &fixed = {});
+    // Every distinct colour, or nullptr when there are more than the limit.
+    const std::vector<ColourCount> *exactColours() const { return m_exactOverflow ? nullptr : &m_exact; }
+
+    struct Moments;
+    const Moments &moments() const { return *m_moments; }
+
+private:
+    std::unique_ptr<Moments> m_moments;
+    std::vector<ColourCount> m_exact;
+    bool m_exactOverflow = false;
+};
+
+// An optimal palette of at most maxColours colours: when the picture has no
+// more colours than that, exactly its colours; otherwise Wu's
+// variance-minimising cuts of the colour cube, refined by a few passes of
+// k-means. `fixed` colours come first in the result as they are (they take
+// pixels but do not move).
+Palette quantize(const ColourHistogram &histogram, int maxColours, const Palette &fixed = {});
 
 } // namespace orvex

@@ -1,5 +1,7 @@
 #include "output/GifLzw.h"
 
+#include "output/Parallel.h"
+
 #include <algorithm>
 
 namespace orvex {
@@ -7,6 +9,11 @@ namespace orvex {
 namespace {
 
 constexpr int MaxCode = 4095;
+
+struct Bits {
+    std::vector<std::uint8_t> bytes;
+    std::size_t length = 0; // in bits
+};
 
 // Writes codes least significant bit first, at the width the decoder will
 // read them with. The decoder defines one table entry for every code but the
@@ -46,12 +53,26 @@ public:
         ++m_count;
     }
 
-    std::vector<std::uint8_t> finish()
+    // Starts a piece that follows another one, which ended with a clear
+    // code: the table is fresh without sending one.
+    void resumeAfterClear()
     {
-        put(m_end);
+        m_width = m_minCodeSize + 1;
+        m_nextEntry = m_end + 1;
+        m_count = 0;
+    }
+
+    // The last piece ends with the end code; any other with a clear code,
+    // which the next piece takes as its start.
+    Bits finish(bool last)
+    {
+        put(last ? m_end : m_clear);
+        Bits bits;
+        bits.length = m_out.size() * 8 + std::size_t(m_bits);
         if (m_bits > 0)
             m_out.push_back(std::uint8_t(m_acc));
-        return std::move(m_out);
+        bits.bytes = std::move(m_out);
+        return bits;
     }
 
 private:
@@ -77,14 +98,15 @@ private:
     std::vector<std::uint8_t> m_out;
 };
 
-} // namespace
-
-std::vector<std::uint8_t> lzwEncode(const std::uint8_t *pixels, std::size_t count, int minCodeSize)
+Bits lzwPiece(const std::uint8_t *pixels, std::size_t count, int minCodeSize, bool first, bool last)
 {
     CodeStream out(minCodeSize);
-    out.clear();
+    if (first)
+        out.clear();
+    else
+        out.resumeAfterClear();
     if (count == 0)
-        return out.finish();
+        return out.finish(last);
 
     // (prefix code, pixel) -> code, open addressing; key 0 marks a free slot.
     constexpr std::size_t TableSize = 1 << 13;
@@ -117,13 +139,16 @@ std::vector<std::uint8_t> lzwEncode(const std::uint8_t *pixels, std::size_t coun
         prefix = p;
     }
     out.emit(prefix);
-    return out.finish();
+    return out.finish(last);
 }
 
-std::vector<std::uint8_t> rleEncode(const std::uint8_t *pixels, std::size_t count, int minCodeSize)
+Bits rlePiece(const std::uint8_t *pixels, std::size_t count, int minCodeSize, bool first, bool last)
 {
     CodeStream out(minCodeSize);
-    out.clear();
+    if (first)
+        out.clear();
+    else
+        out.resumeAfterClear();
 
     // For each colour, the code of a run of each length (0: none yet); the
     // decoder's other entries are of no use here.
@@ -191,7 +216,62 @@ std::vector<std::uint8_t> rleEncode(const std::uint8_t *pixels, std::size_t coun
         }
         i = end;
     }
-    return out.finish();
+    return out.finish(last);
+}
+
+// Appends `bits` at the bit position where `out` ends.
+void appendBits(Bits &out, const Bits &bits)
+{
+    const int shift = int(out.length % 8);
+    if (shift == 0) {
+        out.bytes.resize(out.length / 8);
+        out.bytes.insert(out.bytes.end(), bits.bytes.begin(), bits.bytes.end());
+    } else {
+        out.bytes.resize(out.length / 8 + 1);
+        std::uint8_t carry = out.bytes.back();
+        out.bytes.pop_back();
+        for (std::uint8_t b : bits.bytes) {
+            out.bytes.push_back(std::uint8_t(carry | (b << shift)));
+            carry = std::uint8_t(b >> (8 - shift));
+        }
+        out.bytes.push_back(carry);
+    }
+    out.length += bits.length;
+    out.bytes.resize((out.length + 7) / 8);
+}
+
+// Long pictures are cut into pieces coded at the same time, one per core;
+// each piece but the last ends with a clear code, so the decoder reads one
+// ordinary code stream.
+template <typename Piece>
+std::vector<std::uint8_t> encodeInPieces(const std::uint8_t *pixels, std::size_t count, int minCodeSize, int threads,
+                                         Piece piece)
+{
+    constexpr std::size_t MinPiece = 1 << 18;
+    const int parts =
+        int(std::max<std::size_t>(1, std::min<std::size_t>(std::size_t(writerThreads(threads)), count / MinPiece)));
+    std::vector<Bits> pieces(static_cast<std::size_t>(parts));
+    const std::size_t per = (count + std::size_t(parts) - 1) / std::size_t(parts);
+    runParts(parts, [&](int p) {
+        const std::size_t from = std::min(count, per * std::size_t(p));
+        const std::size_t to = std::min(count, from + per);
+        pieces[std::size_t(p)] = piece(pixels + from, to - from, minCodeSize, p == 0, p == parts - 1);
+    });
+    for (int p = 1; p < parts; ++p)
+        appendBits(pieces[0], pieces[std::size_t(p)]);
+    return std::move(pieces[0].bytes);
+}
+
+} // namespace
+
+std::vector<std::uint8_t> lzwEncode(const std::uint8_t *pixels, std::size_t count, int minCodeSize, int threads)
+{
+    return encodeInPieces(pixels, count, minCodeSize, threads, lzwPiece);
+}
+
+std::vector<std::uint8_t> rleEncode(const std::uint8_t *pixels, std::size_t count, int minCodeSize, int threads)
+{
+    return encodeInPieces(pixels, count, minCodeSize, threads, rlePiece);
 }
 
 } // namespace orvex

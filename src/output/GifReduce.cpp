@@ -1,6 +1,7 @@
 #include "output/GifReduce.h"
 
 #include "output/ColourQuantizer.h"
+#include "output/Parallel.h"
 #include "output/WriteError.h"
 
 #include <algorithm>
@@ -14,38 +15,35 @@ struct Tap {
     int dx, dy, weight;
 };
 
-struct Kernel {
-    std::vector<Tap> taps;
-    int divisor;
-};
+// The error-diffusion kernels: where each pixel's error goes, in parts of
+// the sum of the weights.
+constexpr Tap kFloydSteinberg[] = {{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}};
+constexpr Tap kStucki[] = {{1, 0, 8}, {2, 0, 4}, {-2, 1, 2}, {-1, 1, 4}, {0, 1, 8}, {1, 1, 4}, {2, 1, 2},
+                           {-2, 2, 1}, {-1, 2, 2}, {0, 2, 4}, {1, 2, 2}, {2, 2, 1}};
+constexpr Tap kSierra[] = {{1, 0, 5}, {2, 0, 3}, {-2, 1, 2}, {-1, 1, 4}, {0, 1, 5},
+                           {1, 1, 4}, {2, 1, 2}, {-1, 2, 2}, {0, 2, 3}, {1, 2, 2}};
+constexpr Tap kJarvisJudiceNinke[] = {{1, 0, 7}, {2, 0, 5}, {-2, 1, 3}, {-1, 1, 5}, {0, 1, 7}, {1, 1, 5},
+                                      {2, 1, 3}, {-2, 2, 1}, {-1, 2, 3}, {0, 2, 5}, {1, 2, 3}, {2, 2, 1}};
+constexpr Tap kStevensonArce[] = {{2, 0, 32},  {-3, 1, 12}, {-1, 1, 26}, {1, 1, 30}, {3, 1, 16}, {-2, 2, 12},
+                                  {0, 2, 26},  {2, 2, 12},  {-3, 3, 5},  {-1, 3, 12}, {1, 3, 12}, {3, 3, 5}};
+constexpr Tap kBurkes[] = {{1, 0, 8}, {2, 0, 4}, {-2, 1, 2}, {-1, 1, 4}, {0, 1, 8}, {1, 1, 4}, {2, 1, 2}};
 
-Kernel kernelFor(DitherMode mode)
+template <std::size_t N>
+constexpr int sumOf(const Tap (&taps)[N])
 {
-    switch (mode) {
-    case dmFloydSteinberg:
-        return {{{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}}, 16};
-    case dmStucki:
-        return {{{1, 0, 8}, {2, 0, 4}, {-2, 1, 2}, {-1, 1, 4}, {0, 1, 8}, {1, 1, 4}, {2, 1, 2},
-                 {-2, 2, 1}, {-1, 2, 2}, {0, 2, 4}, {1, 2, 2}, {2, 2, 1}},
-                42};
-    case dmSierra:
-        return {{{1, 0, 5}, {2, 0, 3}, {-2, 1, 2}, {-1, 1, 4}, {0, 1, 5}, {1, 1, 4}, {2, 1, 2},
-                 {-1, 2, 2}, {0, 2, 3}, {1, 2, 2}},
-                32};
-    case dmJaJuNI:
-        return {{{1, 0, 7}, {2, 0, 5}, {-2, 1, 3}, {-1, 1, 5}, {0, 1, 7}, {1, 1, 5}, {2, 1, 3},
-                 {-2, 2, 1}, {-1, 2, 3}, {0, 2, 5}, {1, 2, 3}, {2, 2, 1}},
-                48};
-    case dmSteveArche:
-        return {{{2, 0, 32}, {-3, 1, 12}, {-1, 1, 26}, {1, 1, 30}, {3, 1, 16}, {-2, 2, 12}, {0, 2, 26},
-                 {2, 2, 12}, {-3, 3, 5}, {-1, 3, 12}, {1, 3, 12}, {3, 3, 5}},
-                200};
-    case dmBurkes:
-        return {{{1, 0, 8}, {2, 0, 4}, {-2, 1, 2}, {-1, 1, 4}, {0, 1, 8}, {1, 1, 4}, {2, 1, 2}}, 32};
-    case dmNearest:
-        break;
-    }
-    return {{}, 1};
+    int s = 0;
+    for (const Tap &t : taps)
+        s += t.weight;
+    return s;
+}
+
+template <std::size_t N>
+constexpr int reachOf(const Tap (&taps)[N])
+{
+    int s = 0;
+    for (const Tap &t : taps)
+        s = std::max(s, t.dy);
+    return s;
 }
 
 int quantizingColours(const GifOptions &o)
@@ -56,11 +54,13 @@ int quantizingColours(const GifOptions &o)
 // Each pixel its nearest palette colour.
 // Transparent pixels are left at 0; the palette optimisation gives them
 // their own entry.
-void mapNearest(const std::vector<const QRgb *> &rows, int width, const Palette &palette, qint64 transparentColour,
-                std::uint8_t *out)
+void mapNearest(const std::vector<const QRgb *> &rows, std::size_t from, std::size_t to, int width,
+                const Palette &palette, qint64 transparentColour, std::uint8_t *out)
 {
     NearestColour nearest(palette);
-    for (const QRgb *row : rows) {
+    out += from * std::size_t(width);
+    for (std::size_t y = from; y < to; ++y) {
+        const QRgb *row = rows[y];
         QRgb last = ~row[0] & 0xFFFFFF;
         std::uint8_t lastIndex = 0;
         for (int x = 0; x < width; ++x) {
@@ -79,17 +79,21 @@ inline int divRound(int value, int divisor)
     return value >= 0 ? (value + divisor / 2) / divisor : -((divisor / 2 - value) / divisor);
 }
 
-// Error diffusion, scanning in serpentine order so that the error does not
-// drift to one side.
-void mapDithered(const std::vector<const QRgb *> &rows, int width, const Palette &palette, const Kernel &kernel,
-                 qint64 transparentColour, std::uint8_t *out)
+// Error diffusion with the given kernel, scanning in serpentine order so
+// that the error does not drift to one side. Transparent pixels take no
+// error and pass none on.
+template <const auto &Kernel>
+void mapDithered(const std::vector<const QRgb *> &rows, std::size_t from, std::size_t to, int width,
+                 const Palette &palette, qint64 transparentColour, std::uint8_t *out)
 {
+    constexpr int Divisor = sumOf(Kernel);
+    constexpr int Rows = reachOf(Kernel) + 1;
     constexpr int Pad = 3; // widest reach of any kernel
-    int maxDy = 0;
-    for (const Tap &t : kernel.taps)
-        maxDy = std::max(maxDy, t.dy);
     const int stride = (width + 2 * Pad) * 3;
-    std::vector<std::vector<int>> err(std::size_t(maxDy + 1), std::vector<int>(std::size_t(stride), 0));
+    std::vector<int> buffer(std::size_t(Rows) * std::size_t(stride), 0);
+    int *err[Rows];
+    for (int i = 0; i < Rows; ++i)
+        err[i] = buffer.data() + std::size_t(i) * std::size_t(stride);
     NearestColour nearest(palette);
     std::vector<int> pr(palette.size()), pg(palette.size()), pb(palette.size());
     for (std::size_t i = 0; i < palette.size(); ++i) {
@@ -97,41 +101,79 @@ void mapDithered(const std::vector<const QRgb *> &rows, int width, const Palette
         pg[i] = qGreen(palette[i]);
         pb[i] = qBlue(palette[i]);
     }
-    const int div = kernel.divisor;
-    for (std::size_t y = 0; y < rows.size(); ++y) {
+    QRgb lastColour = 0xFFFFFFFF;
+    int lastIndex = 0;
+    for (std::size_t y = from; y < to; ++y) {
         const QRgb *row = rows[y];
         std::uint8_t *o = out + y * std::size_t(width);
         const bool backwards = (y & 1) != 0;
         const int dir = backwards ? -1 : 1;
-        int *e0 = err[0].data();
         for (int i = 0, x = backwards ? width - 1 : 0; i < width; ++i, x += dir) {
             const QRgb c = row[x] & 0xFFFFFF;
-            int *e = e0 + (x + Pad) * 3;
             if (qint64(c) == transparentColour) {
-                o[x] = 0; // takes no error and passes none on
+                o[x] = 0;
                 continue;
             }
-            int r = qRed(c), g = qGreen(c), b = qBlue(c);
-            if (e[0] | e[1] | e[2]) {
-                r = std::clamp(r + divRound(e[0], div), 0, 255);
-                g = std::clamp(g + divRound(e[1], div), 0, 255);
-                b = std::clamp(b + divRound(e[2], div), 0, 255);
+            const int *e = err[0] + (x + Pad) * 3;
+            int r = qRed(c), g = qGreen(c), b = qBlue(c), k;
+            if ((e[0] | e[1] | e[2]) == 0) {
+                // No error arrives (flat areas): the exact nearest, so that
+                // a colour of the palette stays itself.
+                if (c != lastColour) {
+                    lastColour = c;
+                    lastIndex = nearest.find(r, g, b);
+                }
+                k = lastIndex;
+            } else {
+                r = std::clamp(r + divRound(e[0], Divisor), 0, 255);
+                g = std::clamp(g + divRound(e[1], Divisor), 0, 255);
+                b = std::clamp(b + divRound(e[2], Divisor), 0, 255);
+                k = nearest.findApproximate(r, g, b);
             }
-            const int k = nearest.find(r, g, b);
             o[x] = std::uint8_t(k);
-            const int er = r - pr[k], eg = g - pg[k], eb = b - pb[k];
+            const int er = r - pr[std::size_t(k)], eg = g - pg[std::size_t(k)], eb = b - pb[std::size_t(k)];
             if ((er | eg | eb) == 0)
                 continue;
-            for (const Tap &t : kernel.taps) {
-                int *d = err[std::size_t(t.dy)].data() + (x + dir * t.dx + Pad) * 3;
+            for (const Tap &t : Kernel) {
+                int *d = err[t.dy] + (x + dir * t.dx + Pad) * 3;
                 d[0] += er * t.weight;
                 d[1] += eg * t.weight;
                 d[2] += eb * t.weight;
             }
         }
-        std::rotate(err.begin(), err.begin() + 1, err.end());
-        std::fill(err.back().begin(), err.back().end(), 0);
+        int *first = err[0];
+        for (int i = 0; i + 1 < Rows; ++i)
+            err[i] = err[i + 1];
+        err[Rows - 1] = first;
+        std::fill(first, first + stride, 0);
     }
+}
+
+// The picture is cut into bands of rows, one per core, each dithered on its
+// own: the error that would cross from one band into the next is dropped,
+// which no eye finds at the seam.
+void mapDithered(DitherMode mode, const std::vector<const QRgb *> &rows, int width, const Palette &palette,
+                 qint64 transparentColour, std::uint8_t *out)
+{
+    const int parts = std::max(1, std::min(writerThreads(), int(rows.size() / 128)));
+    const std::size_t per = (rows.size() + std::size_t(parts) - 1) / std::size_t(parts);
+    runParts(parts, [&](int p) {
+        const std::size_t from = std::min(rows.size(), per * std::size_t(p));
+        const std::size_t to = std::min(rows.size(), from + per);
+        switch (mode) {
+        case dmFloydSteinberg:
+            return mapDithered<kFloydSteinberg>(rows, from, to, width, palette, transparentColour, out);
+        case dmStucki: return mapDithered<kStucki>(rows, from, to, width, palette, transparentColour, out);
+        case dmSierra: return mapDithered<kSierra>(rows, from, to, width, palette, transparentColour, out);
+        case dmJaJuNI:
+            return mapDithered<kJarvisJudiceNinke>(rows, from, to, width, palette, transparentColour, out);
+        case dmSteveArche:
+            return mapDithered<kStevensonArce>(rows, from, to, width, palette, transparentColour, out);
+        case dmBurkes: return mapDithered<kBurkes>(rows, from, to, width, palette, transparentColour, out);
+        case dmNearest: break;
+        }
+        mapNearest(rows, from, to, width, palette, transparentColour, out);
+    });
 }
 
 // The colour map as the file gets it: unused colours dropped, the rest
@@ -242,20 +284,15 @@ IndexedImage reduceColours(const QImage &image, const GifOptions &options)
     Palette palette = fixedPalette(options.reduction);
     if (palette.empty()) {
         const int reserve = options.transparent ? 1 : 0;
-        const std::vector<ColourCount> colours = countColours(rows, w, transparentColour);
-        if (options.reduction == rmQuantizeWindows)
-            palette = quantize(colours, std::min(quantizingColours(options), 236 - reserve), palettes::windows20());
-        else
-            palette = quantize(colours, std::min(quantizingColours(options), 256 - reserve));
+        const int room = options.reduction == rmQuantizeWindows ? std::min(quantizingColours(options), 236 - reserve)
+                                                                : std::min(quantizingColours(options), 256 - reserve);
+        const ColourHistogram histogram(rows, w, transparentColour, room);
+        palette = quantize(histogram, room, options.reduction == rmQuantizeWindows ? palettes::windows20() : Palette{});
         if (palette.empty())
             palette.push_back(qRgb(0, 0, 0)); // every pixel is transparent
     }
 
-    const Kernel kernel = kernelFor(options.dither);
-    if (kernel.taps.empty())
-        mapNearest(rows, w, palette, transparentColour, out.pixels.data());
-    else
-        mapDithered(rows, w, palette, kernel, transparentColour, out.pixels.data());
+    mapDithered(options.dither, rows, w, palette, transparentColour, out.pixels.data());
     optimisePalette(out, palette, rows, transparentColour);
     return out;
 }

@@ -3,6 +3,10 @@
 
 #include "app/MainForm.h"
 #include "editor/EditorForm.h"
+#include "output/BmpOptionsForm.h"
+#include "output/GifOptionsForm.h"
+#include "output/JpgOptionsForm.h"
+#include "output/PngOptionsForm.h"
 #include "output/SaveNaming.h"
 #include "output/WriteError.h"
 
@@ -71,10 +75,20 @@ bool TMainForm::runFormatOptions(ImageFormat format, const QImage &picture, int 
     case ImageFormat::Gif: show = Output.ShowGifOptions; break;
     case ImageFormat::Png: show = Output.ShowPngOptions; break;
     }
-    if (!show || !FormatOptionsDialog)
+    if (!show)
         return true;
     OpenDialogMarker = marker;
-    const bool ok = FormatOptionsDialog(format, picture, marker);
+    bool ok = false;
+    if (FormatOptionsDialog) {
+        ok = FormatOptionsDialog(format, picture, marker);
+    } else {
+        switch (format) {
+        case ImageFormat::Bmp: ok = TBMPForm::run(this, picture, settings, Output, LastSaveName); break;
+        case ImageFormat::Jpeg: ok = TJPGForm::run(this, picture, settings, Output, LastSaveName); break;
+        case ImageFormat::Gif: ok = TGifForm::run(this, picture, settings, Output, LastSaveName); break;
+        case ImageFormat::Png: ok = TPNGForm::run(this, settings, Output, LastSaveName); break;
+        }
+    }
     OpenDialogMarker = DialogMarker::None;
     return ok;
 }
@@ -121,8 +135,9 @@ static QString runSaveDialog(TMainForm &form)
     const int index = qBound(1, form.SaveDialogFilterIndex, int(filters.size()));
     dialog->selectNameFilter(filters.at(index - 1));
     dialog->setDefaultSuffix(form.SaveDialogDefaultExt);
-    if (!form.SaveDialogFolder.isEmpty())
-        dialog->setDirectory(form.SaveDialogFolder);
+    // The first save starts where quick saves go; later ones where the
+    // user last saved.
+    dialog->setDirectory(form.SaveDialogFolder.isEmpty() ? form.settings.QuickSavePath : form.SaveDialogFolder);
     if (!form.SaveDialogFileName.isEmpty())
         dialog->selectFile(renameForFilter(form.SaveDialogFileName, index));
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())

@@ -5,7 +5,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "util/AtomicFile.h"
+#include "output/FileReplace.h"
+#include "output/WriteError.h"
 
 namespace orvex {
 
@@ -49,6 +50,18 @@ bool readQuoted(const QByteArray &line, int &pos, QByteArray &out)
         out += c;
     }
     return false;
+}
+
+// The key is replaced whole, never left half written (a full disk keeps the
+// old file).
+bool replaceFile(const QString &path, const QByteArray &data)
+{
+    try {
+        replaceFileContents(path, data);
+        return true;
+    } catch (const ImageWriteError &) {
+        return false;
+    }
 }
 
 } // namespace
@@ -176,7 +189,7 @@ bool RegistryFile::create()
         return true;
     if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
         return false;
-    return writeFileAtomically(m_path, serialize({}, m_keyPath));
+    return replaceFile(m_path, serialize({}, m_keyPath));
 }
 
 bool RegistryFile::openForWrite()
@@ -209,7 +222,7 @@ bool RegistryFile::close()
         if (!written)
             merged.append(entry);
     }
-    if (!writeFileAtomically(m_path, serialize(merged, m_keyPath)))
+    if (!replaceFile(m_path, serialize(merged, m_keyPath)))
         return false;
     m_values = merged;
     m_written.clear();

@@ -2,6 +2,7 @@
 #include "platform/x11/X11HotKeys.h"
 #include "platform/x11/XConnection.h"
 
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -95,6 +96,27 @@ TEST(HotKeys, PressesOfRegisteredKeysArriveWhateverTheLockKeys)
     ASSERT_TRUE(press("Print"));
     QTest::qWait(300);
     EXPECT_EQ(spy.count(), expected.size());
+}
+
+// A hot key works like the system's: also while one of our own windows has
+// the focus, and that window never sees the key.
+TEST(HotKeys, OurOwnFocusedWindowDoesNotGetTheKey)
+{
+    QLineEdit edit;
+    edit.show();
+    edit.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&edit));
+    ASSERT_TRUE(press("shift+w"));
+    ASSERT_TRUE(waitFor([&] { return edit.text() == "W"; })); // the focus is really here
+
+    X11HotKeys keys(x11::XConnection::fromApplication());
+    QSignalSpy spy(&keys, &GlobalHotKeys::activated);
+    ASSERT_TRUE(keys.registerKey(1003, 'Q', HotKeyMod::Shift));
+    ASSERT_TRUE(press("shift+q"));
+    ASSERT_TRUE(waitFor([&] { return spy.count() == 1; }));
+    EXPECT_EQ(spy.first().at(0).toInt(), 1003);
+    QTest::qWait(100);
+    EXPECT_EQ(edit.text(), "W");
 }
 
 TEST(HotKeys, CombinationsHeldElsewhereAreRefused)

@@ -67,7 +67,7 @@ TEST(DesktopCapture, CursorIsDrawnWhereThePointerReallyWas)
         QImage screen = pattern(40, 30);
         QImage mirrored = screen.copy();
         flipImage(mirrored, mode);
-        const DesktopCapture c = prepareDesktopCapture(screen, mode, &cursor, QPoint(10, 20), QPoint(2, 4));
+        DesktopCapture c = prepareDesktopCapture(screen, mode, &cursor, QPoint(10, 20), QPoint(2, 4));
         ASSERT_EQ(c.CaptureImage.size(), QSize(40, 30));
         // Top-left at pointer - hot spot = (8, 16), whatever the mirror.
         for (int y = 0; y < 30; ++y) {
@@ -78,7 +78,10 @@ TEST(DesktopCapture, CursorIsDrawnWhereThePointerReallyWas)
             }
         }
         EXPECT_EQ(c.OriginalImage, c.CaptureImage);
-        EXPECT_NE(c.OriginalImage.constBits(), c.CaptureImage.constBits());
+        // Drawing on the picture never reaches the original.
+        const QImage before = c.OriginalImage.copy();
+        reinterpret_cast<QRgb *>(c.CaptureImage.scanLine(0))[0] = 0xFF123456u;
+        EXPECT_EQ(c.OriginalImage, before);
     }
     // Without a cursor: only the mirror.
     const DesktopCapture plain = prepareDesktopCapture(pattern(5, 5), 3, nullptr, {}, {});

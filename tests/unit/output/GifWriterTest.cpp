@@ -266,6 +266,41 @@ TEST(GifWriter, CodeStreamsSurviveTableResetsAndLongRuns)
     }
 }
 
+TEST(GifWriter, PiecesCodedInParallelJoinIntoOneStream)
+{
+    // Long enough for several pieces; odd bit positions at every join.
+    std::vector<std::uint8_t> pixels(1111 * 1111);
+    std::uint32_t s = 11;
+    for (std::uint8_t &p : pixels) {
+        s = s * 1664525u + 1013904223u;
+        p = std::uint8_t((s >> 27) < 20 ? 3 : (s >> 16) % 5);
+    }
+    IndexedImage img;
+    img.width = 1111;
+    img.height = 1111;
+    img.pixels = pixels;
+    img.palette = {qRgb(0, 0, 0), qRgb(9, 9, 9), qRgb(50, 0, 0), qRgb(0, 50, 0), qRgb(0, 0, 50)};
+    for (int threads : {1, 2, 3, 5})
+        for (auto encode : {lzwEncode, rleEncode}) {
+            const std::vector<std::uint8_t> data = encode(img.pixels.data(), img.pixels.size(), 3, threads);
+            QByteArray file = encodeGif(img, gcLZW);
+            // Swap in the data coded with this many threads.
+            const qsizetype start = file.indexOf(char(0x2C)) + 10;
+            file.truncate(start);
+            file.append(char(3));
+            for (std::size_t pos = 0; pos < data.size(); pos += 255) {
+                const std::size_t n = std::min<std::size_t>(255, data.size() - pos);
+                file.append(char(n));
+                file.append(reinterpret_cast<const char *>(data.data() + pos), qsizetype(n));
+            }
+            file.append(char(0));
+            file.append(char(0x3B));
+            const auto gif = testdecode::decodeGif(file);
+            ASSERT_TRUE(gif.has_value()) << threads << " threads";
+            EXPECT_EQ(gif->indices, img.pixels) << threads << " threads";
+        }
+}
+
 TEST(GifWriter, RunLengthCodingShrinksRuns)
 {
     std::vector<std::uint8_t> pixels(100000, 3);

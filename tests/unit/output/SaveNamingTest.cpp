@@ -111,3 +111,27 @@ TEST(OutputOptions, StartsWithTheDocumentedDefaults)
     EXPECT_FALSE(o.GifTransparent);
     EXPECT_TRUE(o.ShowBmpOptions && o.ShowJpgOptions && o.ShowGifOptions && o.ShowPngOptions);
 }
+
+#include "output/PreviewGeometry.h"
+
+TEST(PreviewGeometry, SmallPicturesAreCentredLargeOnesFillThePanel)
+{
+    const QSize inner(151, 127);
+    EXPECT_EQ(previewBox(inner, QSize(10, 10)), QRect(70, 58, 10, 10));
+    EXPECT_EQ(previewBox(inner, QSize(1000, 800)), QRect(2, 2, 147, 123));
+    // Each side on its own; a leftover of exactly 2 still centres.
+    EXPECT_EQ(previewBox(inner, QSize(1000, 20)), QRect(2, 53, 147, 20));
+    EXPECT_EQ(previewBox(inner, QSize(149, 126)), QRect(1, 2, 149, 123));
+    EXPECT_EQ(previewBox(inner, QSize(150, 125)), QRect(2, 1, 147, 125));
+}
+
+TEST(PreviewGeometry, TheCropIsTheTopLeftCorner)
+{
+    QImage source(300, 200, QImage::Format_RGB32);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x)
+            source.setPixel(x, y, qRgb(x % 256, y, 7));
+    const QImage crop = previewCrop(source, QSize(147, 123));
+    ASSERT_EQ(crop.size(), QSize(147, 123));
+    EXPECT_EQ(crop, source.copy(0, 0, 147, 123));
+}

@@ -180,16 +180,20 @@ TEST(MainFormKeys, KeyReleasesAreSwallowedAndRunEnabledCommands)
     sendRelease(&target, Qt::Key_A, Qt::NoModifier);
     sendRelease(&target, Qt::Key_V, Qt::ControlModifier); // paste item disabled: nothing
     sendRelease(&target, Qt::Key_C, Qt::NoModifier);      // no Ctrl: nothing
+    // Ctrl let go a moment before the letter still counts.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+    QApplication::sendEvent(&target, &press);
+    sendRelease(&target, Qt::Key_C, Qt::NoModifier);
     QCoreApplication::processEvents();
     EXPECT_EQ(target.releases, 0) << "every release is swallowed";
-    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(copies, 2);
     EXPECT_EQ(pastes, 0);
 
     f.form->OpenDialogMarker = DialogMarker::DepositoryModal;
     sendRelease(&target, Qt::Key_C, Qt::ControlModifier);
     QCoreApplication::processEvents();
     EXPECT_EQ(target.releases, 1) << "the modal depository gets its keys";
-    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(copies, 2);
 }
 
 TEST(MainFormKeys, F1OpensTheBundledHelp)

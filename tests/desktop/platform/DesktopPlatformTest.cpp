@@ -1,0 +1,50 @@
+#include "platform/Platform.h"
+#include "platform/RegistryFile.h"
+#include "platform/x11/X11ScreenSource.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace orvex;
+
+TEST(DesktopPlatform, AssemblesTheRealParts)
+{
+    QTemporaryDir config;
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    Platform p = makeDesktopPlatform();
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+
+    // The settings go to the registry file under the program's key.
+    ASSERT_TRUE(p.registry->create());
+    ASSERT_TRUE(p.registry->openForWrite());
+    p.registry->writeDword("Settings", 0x422);
+    ASSERT_TRUE(p.registry->close());
+    QFile reg(config.filePath("Tessaly 3.6/registry.reg"));
+    ASSERT_TRUE(reg.open(QIODevice::ReadOnly));
+    const QByteArray text = reg.readAll();
+    EXPECT_TRUE(text.contains("[HKEY_CURRENT_USER\\Software\\Tessaly 3.6]")) << text.constData();
+    EXPECT_TRUE(text.contains("\"Settings\"=dword:00000422")) << text.constData();
+
+    // The screen is this display's.
+    EXPECT_EQ(p.screen->screenSize(), QGuiApplication::primaryScreen()->geometry().size());
+    EXPECT_FALSE(p.screen->grab(QRect(0, 0, 16, 16)).isNull());
+    EXPECT_TRUE(p.cursor->currentCursor());
+    EXPECT_TRUE(p.hotKeys->registerKey(1004, 'X', HotKeyMod::Control));
+    p.hotKeys->unregisterKey(1004);
+}
+
+TEST(DesktopPlatform, WithoutX11NothingCanBeRead)
+{
+    X11ScreenSource screen(nullptr);
+    EXPECT_TRUE(screen.grab(QRect(0, 0, 16, 16)).isNull());
+    QImage target(16, 16, QImage::Format_RGB32);
+    EXPECT_FALSE(screen.grabInto(QRect(0, 0, 16, 16), target));
+    EXPECT_FALSE(screen.activeWindow());
+    EXPECT_FALSE(screen.taskbarWindow());
+    EXPECT_TRUE(screen.windowTree(1).isEmpty());
+}
