@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and starts orvex with the given arguments.
-# Without a display it starts a private Xvfb + icewm desktop first, leaves a
-# screenshot of it in out/desktop.png and keeps running until interrupted.
+# Without a display it starts a private Xvfb + icewm desktop first, shows the
+# command line at work there once (`orvex /c/s/x` quick-saves the desktop to
+# out/cli-demo.png and ends), leaves a screenshot of the desktop with orvex
+# in its tray in out/desktop.png and keeps running until interrupted.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -14,6 +16,27 @@ start_desktop
 trap stop_desktop EXIT
 mkdir -p out
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+
+# The command line, once: capture the desktop, quick-save it, end.  It runs
+# with settings of its own (PNG into out/), so that a first start shows no
+# message that nobody could answer and the user's settings stay as they are.
+demo_config=$(mktemp -d)
+mkdir -p "$demo_config/Tessaly 3.6"
+{
+  printf 'Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Tessaly 3.6]\n'
+  printf '"Settings"=dword:00000422\n"BmpJpgGifPng"=dword:00000003\n'
+  printf '"Path for file"="%s/out/"\n"Name for file"="cli-demo"\n' "$PWD"
+} >"$demo_config/Tessaly 3.6/registry.reg"
+rm -f out/cli-demo*.png
+# (A desktop without a sound card makes ALSA complain about the capture
+# sound: that goes to out/cli-demo.log.)
+if XDG_CONFIG_HOME=$demo_config timeout 60 ./build/orvex /c/s/x 2>out/cli-demo.log && [ -f out/cli-demo.png ]; then
+  echo "orvex /c/s/x quick-saved the private desktop to $PWD/out/cli-demo.png and ended."
+else
+  echo "orvex /c/s/x did not write out/cli-demo.png (see out/cli-demo.log)." >&2
+fi
+rm -rf "$demo_config"
+
 ./build/orvex "$@" &
 pid=$!
 sleep 2

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/FormHelp.h"
 #include "app/MainForm.h"
+#include "platform/WindowHints.h"
 
 #include <QDir>
 
@@ -19,6 +20,8 @@ void TMainForm::RunCommandLine()
 
     CommandLine = r.commandLine;
     if (r.showHelp && windows.FormHelp) {
+        // A tray program's windows stay out of the taskbar.
+        keepOffTaskbar(windows.FormHelp);
         windows.FormHelp->show();
         windows.FormHelp->raise();
         windows.FormHelp->activateWindow();

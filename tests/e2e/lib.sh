@@ -96,3 +96,147 @@ popup_menu_geometry() {
 shot() {
   import -window root "$E2E_WORK/$1.png"
 }
+
+# ---------------------------------------------------------------- pictures
+# ImageMagick's own convert (a stand-in of that name may come first on PATH).
+IM_CONVERT=/usr/bin/convert
+[ -x "$IM_CONVERT" ] || IM_CONVERT=convert
+
+# pixels_differ A B: how many pixels of two equally sized pictures differ
+# (colour only: a PNG's transparent colour still counts as that colour).
+pixels_differ() {
+  local n
+  n=$(compare -metric AE -alpha off "$1" "$2" null: 2>&1)
+  case "$n" in ''|*[!0-9]*) echo "compare failed: $n" >&2; echo 999999999 ;; *) echo "$n" ;; esac
+}
+
+# crop IN W H X Y OUT
+crop() {
+  "$IM_CONVERT" "$1" -crop "${2}x${3}+${4}+${5}" +repage "$6"
+}
+
+# blank IN OUT "X Y W H"...: paints the given rectangles black, so that a
+# comparison leaves them out.
+blank() {
+  local in=$1 out=$2 r x y w h; shift 2
+  local args=()
+  for r in "$@"; do
+    read -r x y w h <<<"$r"
+    args+=(-draw "rectangle $x,$y,$((x + w - 1)),$((y + h - 1))")
+  done
+  "$IM_CONVERT" "$in" -fill black "${args[@]}" "$out"
+}
+
+# pixel_at FILE X Y: "r,g,b" of one pixel.
+pixel_at() {
+  "$IM_CONVERT" "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}
+
+# ---------------------------------------------------------------- the desktop
+screen_size() {
+  xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2]; exit }'
+}
+
+# Height of the work area (the screen above icewm's taskbar).
+work_area_height() {
+  xprop -root _NET_WORKAREA | awk -F'[=,]' '{ gsub(/ /, ""); print $5; exit }'
+}
+
+# The part of the taskbar whose applets (clock, CPU, memory, network) change
+# by themselves, as "X Y W H": from the leftmost applet to the screen's right
+# edge, over the taskbar's height.
+applet_area() {
+  local sw sh wh
+  read -r sw sh < <(screen_size)
+  wh=$(work_area_height)
+  xwininfo -root -tree | awk -v sw="$sw" -v sh="$sh" -v wh="$wh" '
+    /"(Clock|CPU[^"]*|MEM|NET[^"]*|APM|Mailbox)":/ {
+      for (i = 1; i <= NF; i++) if ($i ~ /^\+-?[0-9]+\+-?[0-9]+$/) { split($i, p, "+"); x = p[2] }
+      if (min == "" || x < min) min = x
+    }
+    END { if (min == "") min = sw; print min, wh, sw - min, sh - wh }'
+}
+
+# A random pattern of the screen's size as the root window's picture, so that
+# any shift, crop or colour change of a copy shows.  Leaves it in
+# $E2E_WORK/pattern.png.
+show_pattern() {
+  local sw sh
+  read -r sw sh < <(screen_size)
+  "$IM_CONVERT" -size "${sw}x${sh}" -seed "${1:-7}" xc: +noise Random -alpha off -depth 8 "$E2E_WORK/pattern.png"
+  display -window root "$E2E_WORK/pattern.png"
+  crop "$E2E_WORK/pattern.png" "$sw" "$(work_area_height)" 0 0 "$E2E_WORK/pattern-work.png"
+  wait_for 10 work_area_shows "$E2E_WORK/pattern-work.png"
+}
+
+# work_area_shows FILE: the screen above the taskbar equals the picture.
+work_area_shows() {
+  local sw sh
+  read -r sw sh < <(screen_size)
+  shot _work-area && crop "$E2E_WORK/_work-area.png" "$sw" "$(work_area_height)" 0 0 "$E2E_WORK/_work-area.png" &&
+    [ "$(pixels_differ "$E2E_WORK/_work-area.png" "$1")" = 0 ]
+}
+
+# The window manager's frame around a client window, as "X Y W H".
+frame_geometry() {
+  local l r t b x y w h
+  read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | awk -F'= ' '{ gsub(/,/, ""); print $2 }')
+  read -r x y w h < <(xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+                                              /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
+  echo $((x - ${l:-0})) $((y - ${t:-0})) $((w + ${l:-0} + ${r:-0})) $((h + ${t:-0} + ${b:-0}))
+}
+
+# ---------------------------------------------------------------- orvex's windows
+# The capture view: the visible main window (titled "Tessaly", larger than the
+# tray icon).  Prints "X Y W H".
+view_geometry() {
+  local id g
+  for id in $(xdotool search --onlyvisible --classname orvex 2>/dev/null); do
+    [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "Tessaly" ] || continue
+    g=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+                                  /Width:/ {w=$NF} /Height:/ {h=$NF} END {if (w > 100) print x, y, w, h}')
+    [ -n "$g" ] && { echo "$g"; return 0; }
+  done
+  return 1
+}
+
+no_view() { ! view_geometry >/dev/null; }
+
+# Window id of the visible editor toolbox.
+toolbox_window() {
+  xdotool search --onlyvisible --name '^Screen Editor' 2>/dev/null | head -1 | grep .
+}
+
+no_toolbox() { ! toolbox_window >/dev/null; }
+
+# tray_menu_choose N: opens the general menu with a right click on the tray
+# icon and runs its Nth item (1 = "Capture Desktop") from the keyboard.
+tray_menu_choose() {
+  local tx ty
+  read -r tx ty < <(tray_icon_centre) || fail "no tray icon"
+  xdotool mousemove "$tx" "$ty" click 3
+  wait_for 5 popup_menu_geometry || fail "right click on the tray icon opened no menu"
+  menu_choose "$1"
+}
+
+# menu_choose N: runs the Nth enabled item of the open popup menu.
+menu_choose() {
+  local keys=() i
+  for ((i = 0; i < $1; i++)); do keys+=(Down); done
+  xdotool key "${keys[@]}" Return
+  wait_for 5 no_popup_menu || fail "the menu stays open"
+}
+
+no_popup_menu() { ! popup_menu_geometry >/dev/null; }
+
+# Parks the pointer where it starts no hover effect of its own.
+park_pointer() {
+  xdotool mousemove "${1:-700}" "${2:-300}"
+}
+
+# ctrl_key KEY: Ctrl+KEY for the program's own shortcuts, which act when the
+# key is released.  `xdotool key ctrl+KEY` lets Ctrl go before KEY, so the
+# release would arrive without Ctrl; a person lets go of KEY first.
+ctrl_key() {
+  xdotool keydown ctrl key "$1" keyup ctrl
+}
