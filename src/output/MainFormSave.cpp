@@ -3,10 +3,7 @@
 
 #include "app/MainForm.h"
 #include "editor/EditorForm.h"
-#include "output/BmpOptionsForm.h"
-#include "output/GifOptionsForm.h"
-#include "output/JpgOptionsForm.h"
-#include "output/PngOptionsForm.h"
+#include "output/FormatOptions.h"
 #include "output/SaveNaming.h"
 #include "output/WriteError.h"
 
@@ -82,12 +79,7 @@ bool TMainForm::runFormatOptions(ImageFormat format, const QImage &picture, int 
     if (FormatOptionsDialog) {
         ok = FormatOptionsDialog(format, picture, marker);
     } else {
-        switch (format) {
-        case ImageFormat::Bmp: ok = TBMPForm::run(this, picture, settings, Output, LastSaveName); break;
-        case ImageFormat::Jpeg: ok = TJPGForm::run(this, picture, settings, Output, LastSaveName); break;
-        case ImageFormat::Gif: ok = TGifForm::run(this, picture, settings, Output, LastSaveName); break;
-        case ImageFormat::Png: ok = TPNGForm::run(this, settings, Output, LastSaveName); break;
-        }
+        ok = runFormatOptionsDialog(this, format, picture, settings, Output, LastSaveName);
     }
     OpenDialogMarker = DialogMarker::None;
     return ok;
