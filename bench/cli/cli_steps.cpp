@@ -1,8 +1,9 @@
 // What `orvex /c/s/x` has to do, without its windows, tray icon and menus:
-// start Qt on the display, copy the work area, keep the untouched copy and
-// the first undo snapshot a desktop capture keeps, encode and write the
-// file.  Prints the time of each step in milliseconds on one line, so that
-// run.sh can set them beside the whole program's time.
+// start Qt on the display, copy the work area, encode and write the file.
+// (The capture's untouched original, its first undo snapshot and the saved
+// whole picture share the copy's pixels, so they cost nothing here.)  Prints
+// the time of each step in milliseconds on one line, so that run.sh can set
+// them beside the whole program's time.
 //
 //   bench_cli_steps png|jpg OUT_FILE [PNG_LEVEL|JPEG_QUALITY]
 
@@ -49,10 +50,6 @@ int main(int argc, char **argv)
         return 1;
     }
     const double grab = lap();
-    // The untouched copy and the first undo snapshot of a desktop capture.
-    QImage original = capture.copy();
-    QImage snapshot = capture.copy();
-    const double copies = lap();
 
     WriteOptions options;
     options.pngCompression = png ? value : 9;
@@ -62,7 +59,7 @@ int main(int argc, char **argv)
     writeImage(png ? ImageFormat::Png : ImageFormat::Jpeg, picture, QString::fromLocal8Bit(argv[2]), options);
     const double write = lap();
 
-    std::printf("qt %.2f setup %.2f grab %.2f copies %.2f write %.2f (%dx%d)\n", qt, setup, grab, copies, write,
-                capture.width(), capture.height());
-    return original.isNull() || snapshot.isNull();
+    std::printf("qt %.2f setup %.2f grab %.2f write %.2f (%dx%d)\n", qt, setup, grab, write, capture.width(),
+                capture.height());
+    return 0;
 }

@@ -108,7 +108,7 @@ rows = collections.defaultdict(lambda: collections.defaultdict(list))
 for n, line in enumerate(sys.stdin):
     kind = "JPEG q90" if n < '"$runs"' else "PNG level 9"
     words = line.split()
-    for name, value in zip(words[0:10:2], words[1:10:2]):
+    for name, value in zip(words[0:8:2], words[1:8:2]):
         rows[kind][name].append(float(value))
 for kind, steps in rows.items():
     print(f"{kind:12s}", "  ".join(f"{k} {statistics.median(v):7.1f}" for k, v in steps.items()))

@@ -80,9 +80,33 @@ window_geometry() {
   return 1
 }
 
+# Window id of orvex's visible message box (caption "Tessaly").  The tray
+# icon's window bears the same name but is only icon-sized.
+message_box_window() {
+  local id
+  for id in $(xdotool search --onlyvisible --classname orvex 2>/dev/null); do
+    [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "Tessaly" ] || continue
+    xwininfo -id "$id" | awk '/Width:/ {w=$NF} /Height:/ {h=$NF} /Override Redirect State: yes/ {o=1}
+                             END {exit !(w > 100 && h < 400 && !o)}' &&
+      { echo "$id"; return 0; }
+  done
+  return 1
+}
+
+no_message_box() { ! message_box_window >/dev/null; }
+
 # The popup menu orvex shows: the visible orvex window that has no title and
-# is taller than 150 pixels. Prints "X Y W H".
+# is taller than 150 pixels. Prints "X Y W H" once the menu has stopped
+# moving (a busy machine may show it before it has its final place).
 popup_menu_geometry() {
+  local a b
+  a=$(any_popup_menu_geometry) || return 1
+  sleep 0.15
+  b=$(any_popup_menu_geometry) || return 1
+  [ "$a" = "$b" ] && echo "$b"
+}
+
+any_popup_menu_geometry() {
   local id g
   for id in $(xdotool search --onlyvisible --classname orvex 2>/dev/null); do
     g=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
@@ -193,8 +217,10 @@ view_geometry() {
   local id g
   for id in $(xdotool search --onlyvisible --classname orvex 2>/dev/null); do
     [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "Tessaly" ] || continue
+    # (Popup menus bear the same name but bypass the window manager.)
     g=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-                                  /Width:/ {w=$NF} /Height:/ {h=$NF} END {if (w > 100) print x, y, w, h}')
+                                  /Width:/ {w=$NF} /Height:/ {h=$NF} /Override Redirect State: yes/ {o=1}
+                                  END {if (w > 100 && !o) print x, y, w, h}')
     [ -n "$g" ] && { echo "$g"; return 0; }
   done
   return 1
@@ -227,7 +253,7 @@ menu_choose() {
   wait_for 5 no_popup_menu || fail "the menu stays open"
 }
 
-no_popup_menu() { ! popup_menu_geometry >/dev/null; }
+no_popup_menu() { ! any_popup_menu_geometry >/dev/null; }
 
 # Parks the pointer where it starts no hover effect of its own.
 park_pointer() {

@@ -2,8 +2,9 @@
 # part (edges swapped when reversed) and keeps the edges for a later Exit,
 # while /x ends without writing any setting; a target file turns quick
 # saving off and prepares the "Save As" dialog with its folder, name and
-# format.  /? shows the command-line help, like every window of this tray
-# program without a taskbar button.
+# format.  Without /woff the format's option dialog comes before writing.
+# /? shows the command-line help, like every window of this tray program
+# without a taskbar button.
 . "$(dirname "$0")/lib.sh"
 
 seed_registry
@@ -94,6 +95,21 @@ grep -qxF "\"Path for file\"=\"$E2E_WORK/pics/\"" "$REGISTRY" || fail "quick-sav
 grep -qxF '"Name for file"="pic"' "$REGISTRY" || fail "quick-save name: $(grep 'Name for' "$REGISTRY")"
 flags=$(sed -n 's/^"Settings"=dword:\(.*\)$/\1/p' "$REGISTRY")
 [ $((16#$flags & 1)) -eq 0 ] || fail "quick saving stayed on with a target (Settings $flags)"
+
+# ---------------------------------------------------------------- /f without /woff
+# The format's option dialog comes first, captioned with the file's name;
+# Cancel writes nothing, Save writes the part; either way /x ends.
+seed_registry
+for answer in Escape Return; do
+  orvex_start /f/pl=10/pt=10/pr=110/pb=60/x
+  wait_for 10 xdotool search --onlyvisible --name "^$pics/Screenshot4.bmp\$" ||
+    fail "/f without /woff showed no option dialog captioned $pics/Screenshot4.bmp"
+  [ -e "$pics/Screenshot4.bmp" ] && fail "Screenshot4.bmp was written before the option dialog ended"
+  xdotool windowactivate --sync "$(xdotool search --onlyvisible --name "^$pics/Screenshot4.bmp\$" | head -1)" key "$answer"
+  wait_for 10 sh -c "! kill -0 $ORVEX_PID" || fail "/x did not end the program after $answer in the option dialog"
+done
+expect_picture "$pics/Screenshot4.bmp" BMP "$E2E_WORK/part.png"
+[ -e "$pics/Screenshot5.bmp" ] && fail "Cancel in the option dialog still wrote a file"
 
 # ---------------------------------------------------------------- /?
 orvex_start '/?'

@@ -3,19 +3,21 @@
 . "$(dirname "$0")/lib.sh"
 
 orvex_start
-wait_for 10 window_geometry "Tessaly" || fail "no first-run message box"
-xdotool key --window "$(xdotool search --onlyvisible --name '^Tessaly$' | head -1)" Return
-wait_for 5 sh -c '! xdotool search --onlyvisible --name "^Tessaly$" | grep -q .' || fail "message box stays"
+wait_for 10 message_box_window || fail "no first-run message box"
+# A real key press on the focused box: a key sent to the window alone
+# (xdotool key --window) may still be queued when the menu opens below, and
+# the menu would take it.
+xdotool windowactivate --sync "$(message_box_window)" key Return
+wait_for 10 no_message_box || fail "message box stays"
 
 wait_for 10 tray_icon_centre || fail "the icon is not docked in the tray"
 read -r tx ty < <(tray_icon_centre)
 
 xdotool mousemove "$tx" "$ty" click 3
-wait_for 5 popup_menu_geometry || fail "right click opened no menu"
-read -r mx my mw mh < <(popup_menu_geometry)
+wait_for 10 popup_menu_geometry || fail "right click opened no menu"
 shot menu
-# Exit is the last item of the general menu.
-xdotool mousemove $((mx + mw / 2)) $((my + mh - 8)) click 1
+# Exit is the last item of the general menu: Up from no item reaches it.
+xdotool key Up Return
 wait_for 10 sh -c "! kill -0 $ORVEX_PID" || fail "Exit did not end the program"
 
 [ -f "$REGISTRY" ] || fail "no settings file after Exit"
