@@ -30,11 +30,11 @@ chmod 700 "$XDG_RUNTIME_DIR"
 # The capture sound plays into a null device instead of failing.
 echo 'pcm.!default { type null }' >"$HOME/.asoundrc"
 
-desktop=${ORVEX_DESKTOP_PNG:-/tmp/bench/desktop.png}
-if [ ! -s "$desktop" ]; then
-  bash "$root/../shared/bench/make-desktop.sh" "$desktop" >/dev/null
+if [ -n "${ORVEX_DESKTOP_PNG:-}" ]; then
+  cp "$ORVEX_DESKTOP_PNG" "$work/desktop.png"
+else
+  bash "$root/../shared/bench/make-desktop.sh" "$work/desktop.png" >/dev/null
 fi
-cp "$desktop" "$work/desktop.png"
 
 . "$root/scripts/desktop.sh"
 ORVEX_SCREEN=1920x1080x24 start_desktop
