@@ -1,3 +1,4 @@
+#include "PatternImage.h"
 #include "editor/CaptureViewLogic.h"
 #include "editor/CopySelection.h"
 #include "editor/Regions.h"
@@ -12,26 +13,9 @@ namespace {
 
 constexpr quint32 kFill = 0xFFFFFFFFu;
 
-quint32 patternAt(int x, int y)
-{
-    return 0xFF000000u | (quint32(x) << 12) | quint32(y);
-}
-
-QImage pattern(int w, int h)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y) {
-        auto *row = reinterpret_cast<quint32 *>(img.scanLine(y));
-        for (int x = 0; x < w; ++x)
-            row[x] = patternAt(x, y);
-    }
-    return img;
-}
-
-quint32 at(const QImage &img, int x, int y)
-{
-    return reinterpret_cast<const quint32 *>(img.constScanLine(y))[x];
-}
+using test::at;
+using test::pattern;
+using test::patternAt;
 
 Selection rectSelection(SelectionShape shape, int l, int t, int r, int b)
 {
