@@ -31,8 +31,11 @@ CanberraSound::CanberraSound(QString source) : m_source(std::move(source)) {}
 
 CanberraSound::~CanberraSound()
 {
-    if (m_ctx)
-        ca_context_destroy(m_ctx);
+    // The sound object lives until the process ends.  A capture sound may
+    // still be playing on canberra's own thread then ("/c/s/x" ends a few
+    // milliseconds after starting it), and destroying the context under it
+    // is not safe; the process exit releases everything anyway.
+    m_ctx = nullptr;
 }
 
 bool CanberraSound::provideFile()
