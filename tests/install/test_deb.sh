@@ -45,6 +45,11 @@ for lib in libc6 libqt6widgets6 libqt6svg6 libxcb1 libcanberra0; do
 done
 [ "$(dpkg-deb -f "$deb" Recommends)" = xdg-utils ] || fail "Recommends is: $(dpkg-deb -f "$deb" Recommends)"
 
+# The unpacked tree as a software centre sees it: the metadata finds its
+# desktop entry and icon.
+dpkg-deb -x "$deb" "$work/tree"
+out=$(appstreamcli validate-tree --no-net --pedantic "$work/tree" 2>&1) || fail "appstreamcli validate-tree: $out"
+
 if command -v lintian >/dev/null; then
   lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 ||
     fail "lintian found errors: $(cat "$work/lintian.log")"
