@@ -9,12 +9,15 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev
   libxcb1-dev libxcb-xfixes0-dev libxcb-keysyms1-dev libxcb-shm0-dev
   libcanberra-dev libpng-dev libjpeg-dev zlib1g-dev libgif-dev
+  # install and package: icons rendered from the SVG, the Debian package
+  librsvg2-bin dpkg-dev fakeroot file
   # run
   xdg-utils fonts-dejavu-core
   # test and benchmark
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb icewm xdotool x11-utils x11-xserver-utils x11-apps xterm xclip imagemagick
   libjpeg-turbo-progs optipng gifsicle scrot maim hyperfine
+  desktop-file-utils appstream lintian man-db
 )
 
 missing=()

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test tier: unit, widgets
 # and end to end (Release), then unit and widgets again under AddressSanitizer
-# and UndefinedBehaviorSanitizer.
+# and UndefinedBehaviorSanitizer.  The Release run includes the `install`
+# label: cmake --install into a temporary DESTDIR with the validators, and
+# the Debian package built, installed with dpkg, run and purged (as root).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh

@@ -1,10 +1,56 @@
 #include "app/Application.h"
+#include "app/CommandLine.h"
 #include "platform/Platform.h"
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#ifndef ORVEX_VERSION
+#error "ORVEX_VERSION comes from the project version in CMakeLists.txt"
+#endif
+
+namespace {
+
+void printHelp()
+{
+    std::fputs("Usage: orvex [SWITCHES [TARGET]]\n"
+               "       orvex --help | --version\n"
+               "\n"
+               "Tessaly waits in the system tray for a capture command.  Switches are written\n"
+               "together in the first argument, as in /c/s/x; TARGET names the file or folder\n"
+               "the picture is saved to.\n"
+               "\n",
+               stdout);
+    for (const orvex::CommandLineSwitch &s : orvex::kCommandLineSwitches)
+        std::printf("  %-7.*s %.*s\n", int(s.text.size()), s.text.data(), int(s.help.size()), s.help.data());
+    std::fputs("\n"
+               "  --help     show this text and end\n"
+               "  --version  show the version and end\n"
+               "\n"
+               "Settings: $XDG_CONFIG_HOME/Tessaly 3.6/registry.reg (default ~/.config).\n"
+               "More in the manual page orvex(1).\n",
+               stdout);
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    // The usual questions of command-line users are answered before the
+    // tray starts and without a display; any other first argument is read
+    // as switches.
+    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
+        std::fputs("orvex (Tessaly) " ORVEX_VERSION "\n", stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
+        printHelp();
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+
     // Screen copies and global hot keys work through X11; on a Wayland
     // session that means XWayland.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))

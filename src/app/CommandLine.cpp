@@ -11,6 +11,11 @@ namespace {
 // text is dropped when the settings are loaded, so nothing longer may go in.
 constexpr int kMaxTextBytes = PathBufferSize - 1;
 
+QLatin1String latin1(std::string_view text)
+{
+    return QLatin1String(text.data(), qsizetype(text.size()));
+}
+
 // All ASCII digits, at least one.  Signs, blanks and other notations are
 // not numbers here.
 std::optional<int> decimal(QStringView text)
@@ -29,7 +34,7 @@ std::optional<int> decimal(QStringView text)
 // "/d=": two characters when they make 0..60, else a single digit.
 std::optional<int> readDelay(const QString &commandLine)
 {
-    const int at = commandLine.indexOf(QLatin1String("/d="));
+    const int at = commandLine.indexOf(latin1(knownSwitch("/d=")));
     if (at < 0)
         return std::nullopt;
     const QStringView digits = QStringView(commandLine).mid(at + 3);
@@ -208,8 +213,9 @@ PartLimits partLimits(int screenWidth, int screenHeight, int workAreaHeight, boo
 
 bool readPartRectangle(const QString &commandLine, const PartLimits &limits, PartRect &rect)
 {
-    auto find = [&](const char *name) { return commandLine.indexOf(QLatin1String(name)); };
-    const int left = find("/pl="), top = find("/pt="), right = find("/pr="), bottom = find("/pb=");
+    auto find = [&](std::string_view name) { return commandLine.indexOf(latin1(name)); };
+    const int left = find(knownSwitch("/pl=")), top = find(knownSwitch("/pt=")), right = find(knownSwitch("/pr=")),
+              bottom = find(knownSwitch("/pb="));
     if (left < 0 && top < 0 && right < 0 && bottom < 0)
         return false;
 
@@ -237,9 +243,9 @@ CommandLineRequest parseCommandLine(const QStringList &arguments, const CommandL
     r.commandLine = arguments.value(0).toLower();
     const QString target = arguments.value(1);
     const QString &cl = r.commandLine;
-    auto has = [&](const char *s) { return hasSwitch(cl, QLatin1String(s)); };
+    auto has = [&](std::string_view s) { return hasSwitch(cl, latin1(s)); };
 
-    r.showHelp = has("/?");
+    r.showHelp = has(knownSwitch("/?"));
     // Only "/s" among the switches holds an 's'; the letter alone decides.
     r.quickSaving = target.isEmpty() && cl.contains(u's');
     if (!target.isEmpty())
@@ -247,25 +253,25 @@ CommandLineRequest parseCommandLine(const QStringList &arguments, const CommandL
     r.captureDelay = readDelay(cl);
     r.prepareSaveDialog = !r.quickSaving && !target.isEmpty();
 
-    r.withTaskBar = has("/tb");
-    r.withCursor = has("/cur");
-    r.showOptionDialogs = !has("/woff");
-    r.soundOn = !has("/moff");
-    r.save = has("/s");
-    r.exitAfterAction = has("/x");
+    r.withTaskBar = has(knownSwitch("/tb"));
+    r.withCursor = has(knownSwitch("/cur"));
+    r.showOptionDialogs = !has(knownSwitch("/woff"));
+    r.soundOn = !has(knownSwitch("/moff"));
+    r.save = has(knownSwitch("/s"));
+    r.exitAfterAction = has(knownSwitch("/x"));
 
-    if (has("/fa")) {
+    if (has(knownSwitch("/fa"))) {
         r.action = CommandLineAction::SendActiveWindow;
         r.sendActiveWindow = true;
-    } else if (has("/f")) {
+    } else if (has(knownSwitch("/f"))) {
         r.action = CommandLineAction::SendPart;
         PartRect part;
         if (readPartRectangle(cl, partLimits(env.screenWidth, env.screenHeight, env.workAreaHeight, r.withTaskBar),
                               part))
             r.part = part;
-    } else if (has("/ca")) {
+    } else if (has(knownSwitch("/ca"))) {
         r.action = CommandLineAction::CaptureActiveWindow;
-    } else if (has("/c")) {
+    } else if (has(knownSwitch("/c"))) {
         r.action = CommandLineAction::CaptureDesktop;
         r.hideEditorOnCapture = r.exitAfterAction;
     }

@@ -3,11 +3,51 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <optional>
+#include <string_view>
 
 namespace orvex {
 
 struct Settings;
+
+// Every switch the parser reads, in the order of the command-line help,
+// with the help's description of it.  The parser names its switches through
+// knownSwitch, so a switch cannot be read without being listed here; the
+// manual page, the AppStream description and --help are checked against or
+// built from this table.
+struct CommandLineSwitch {
+    std::string_view text;
+    std::string_view help;
+};
+inline constexpr std::array<CommandLineSwitch, 16> kCommandLineSwitches{{
+    {"/?", "to call the Command Line help"},
+    {"/f", "to send to file"},
+    {"/fa", "to send to file an active window"},
+    {"/c", "to capture the Desktop"},
+    {"/ca", "to capture an active window"},
+    {"/x", "to terminate this program"},
+    {"/s", "to save the Screen's image into file"},
+    {"/tb", "to include The Task Bar's area with capturing or sending"},
+    {"/cur", "to include a cursor with capturing"},
+    {"/moff", "to turn off the sound during capturing"},
+    {"/woff", "not to show option window for saving"},
+    {"/d=", "to capture with delay"},
+    {"/pl=", "to capture the Desktop part (define the left point)"},
+    {"/pr=", "to capture the Desktop part (define the right point)"},
+    {"/pt=", "to capture the Desktop part (define the top point)"},
+    {"/pb=", "to capture the Desktop part (define the bottom point)"},
+}};
+
+// The text of a listed switch; a switch missing from the table does not
+// compile.
+consteval std::string_view knownSwitch(std::string_view text)
+{
+    for (const CommandLineSwitch &s : kCommandLineSwitches)
+        if (s.text == text)
+            return text;
+    throw "command-line switch missing from kCommandLineSwitches";
+}
 
 // The command that a start with arguments carries out, first match in this
 // order: "/fa", "/f", "/ca", "/c".

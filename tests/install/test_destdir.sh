@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# cmake --install into a temporary DESTDIR and prefix: exactly the expected
+# files, nothing outside the prefix, validators pass, and the installed
+# program answers --version and --help.
+# Usage: test_destdir.sh BUILD_DIR
+set -euo pipefail
+. "$(dirname "$0")/lib.sh"
+build=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+DESTDIR=$work/root cmake --install "$build" --prefix /opt/orvex-test >"$work/install.log" ||
+  fail "cmake --install failed: $(cat "$work/install.log")"
+prefix=$work/root/opt/orvex-test
+
+[ "$(ls -A "$work/root")" = opt ] || fail "files outside the prefix: $(ls -A "$work/root")"
+got=$(cd "$prefix" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort)
+diff <(expected_files) <(echo "$got") >"$work/diff" || fail "installed files differ (< expected, > installed):
+$(cat "$work/diff")"
+[ -x "$prefix/bin/orvex" ] || fail "bin/orvex is not executable"
+
+check_validators "$prefix"
+check_cli "$prefix/bin/orvex"
+echo "PASS: install into DESTDIR"
