@@ -1,25 +1,14 @@
 #include "editor/tools/EraseTool.h"
 
-#include <QRect>
-#include <cstring>
+#include "editor/tools/PixelCopy.h"
 
 namespace orvex {
 
 bool copySquare(QImage &dst, QPoint dstTopLeft, const QImage &src, QPoint srcTopLeft, int side)
 {
-    Q_ASSERT((dst.isNull() || dst.depth() == 32) && (src.isNull() || src.depth() == 32));
-    if (side <= 0 || dst.isNull() || src.isNull())
+    if (side <= 0)
         return false;
-    const QPoint shift = srcTopLeft - dstTopLeft;
-    // The part of the square that lies in both pictures, in dst coordinates.
-    const QRect area = QRect(dstTopLeft, QSize(side, side)) & dst.rect() & src.rect().translated(-shift);
-    if (area.isEmpty())
-        return false;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const uchar *from = src.constScanLine(y + shift.y()) + 4 * (area.left() + shift.x());
-        std::memcpy(dst.scanLine(y) + 4 * area.left(), from, size_t(area.width()) * 4);
-    }
-    return true;
+    return copyPixels(dst, dstTopLeft, src, QRect(srcTopLeft, QSize(side, side)));
 }
 
 bool EraseTool::eraseAt(QImage &capture, const QImage &original, QPoint at, int half)
