@@ -70,35 +70,39 @@ TextLayout layoutText(const TextStyle &style, const QRect &box, const QString &t
     return out;
 }
 
+void drawTextFrame(QImage &image, const QRect &frame, int borderWidth, std::optional<QRgb> border,
+                   std::optional<QRgb> fill)
+{
+    const QRect f = frame.normalized();
+    const int l = f.left(), t = f.top(), r = f.left() + f.width(), b = f.top() + f.height();
+    if (fill) {
+        StrokeMask inside(f & image.rect());
+        inside.addArea(rectRegion(l, t, r, b));
+        inside.apply(image, *fill, PenMode::Copy);
+    }
+    if (!border)
+        return;
+    // The pen lies along the inside of the frame, so that a frame around a
+    // text rectangle surrounds it without covering it.
+    const int bw = std::max(borderWidth, 1);
+    StrokeMask ring(f & image.rect());
+    ring.addArea(rectRegion(l, t, r, std::min(t + bw, b)));
+    ring.addArea(rectRegion(l, std::max(b - bw, t), r, b));
+    ring.addArea(rectRegion(l, t, std::min(l + bw, r), b));
+    ring.addArea(rectRegion(std::max(r - bw, l), t, r, b));
+    ring.apply(image, *border, PenMode::Copy);
+}
+
 void drawTextBox(QImage &image, const TextStyle &style, const QRect &box, const QString &text)
 {
     if (image.isNull())
         return;
     const TextLayout layout = layoutText(style, box, text, FontMeasure(style.font));
-    if (layout.frame) {
-        const QRect f = *layout.frame;
-        if (!style.transparent) {
-            StrokeMask fill(f & image.rect());
-            fill.addArea(rectRegion(f.left(), f.top(), f.left() + f.width(), f.top() + f.height()));
-            fill.apply(image, style.backColour, PenMode::Copy);
-        }
-        // The border pen lies along the inside of the frame, so that the
-        // frame surrounds the text rectangle without covering it.
-        const int bw = std::max(style.borderWidth, 1);
-        const int l = f.left(), t = f.top(), r = f.left() + f.width(), b = f.top() + f.height();
-        StrokeMask frame(f & image.rect());
-        frame.addArea(rectRegion(l, t, r, std::min(t + bw, b)));
-        frame.addArea(rectRegion(l, std::max(b - bw, t), r, b));
-        frame.addArea(rectRegion(l, t, std::min(l + bw, r), b));
-        frame.addArea(rectRegion(std::max(r - bw, l), t, r, b));
-        frame.apply(image, style.borderColour, PenMode::Copy);
-    }
-    if (layout.background) {
-        const QRect b = *layout.background;
-        StrokeMask fill(b & image.rect());
-        fill.addArea(rectRegion(b.left(), b.top(), b.left() + b.width(), b.top() + b.height()));
-        fill.apply(image, style.backColour, PenMode::Copy);
-    }
+    if (layout.frame)
+        drawTextFrame(image, *layout.frame, style.borderWidth, style.borderColour,
+                      style.transparent ? std::nullopt : std::optional<QRgb>(style.backColour));
+    if (layout.background)
+        drawTextFrame(image, *layout.background, 0, std::nullopt, style.backColour);
     QPainter p(&image);
     p.setClipRect(layout.textRect);
     p.setFont(style.font);

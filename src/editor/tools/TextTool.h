@@ -72,6 +72,11 @@ struct TextLayout {
 //  - single, no border: text centred in (L, T, L + tw, T + H).
 TextLayout layoutText(const TextStyle &style, const QRect &box, const QString &text, const TextMeasure &measure);
 
+// A text frame: filled with `fill` if given, then a ring of `borderWidth`
+// pixels in `border` (if given) just inside the rectangle.
+void drawTextFrame(QImage &image, const QRect &frame, int borderWidth, std::optional<QRgb> border,
+                   std::optional<QRgb> fill);
+
 // Draws the text as laid out above onto the picture.
 void drawTextBox(QImage &image, const TextStyle &style, const QRect &box, const QString &text);
 
