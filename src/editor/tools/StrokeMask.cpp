@@ -4,68 +4,96 @@
 #include <QPen>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace orvex {
 
-StrokeMask::StrokeMask(QRect bounds) : m_bounds(bounds.normalized())
+StrokeMask::StrokeMask(QRect bounds) : m_bounds(bounds.normalized()) {}
+
+void StrokeMask::addRun(int y, int x0, int x1)
 {
-    if (m_bounds.isEmpty())
+    if (y < m_bounds.top() || y > m_bounds.bottom())
         return;
-    m_bits = QImage(m_bounds.size(), QImage::Format_Grayscale8);
-    m_bits.fill(0);
+    x0 = std::max(x0, m_bounds.left());
+    x1 = std::min(x1, m_bounds.right() + 1);
+    if (x0 >= x1)
+        return;
+    if (!m_runs.isEmpty()) {
+        Span &last = m_runs.back();
+        if (last.y == y && x0 >= last.x0 && x0 <= last.x1) {
+            last.x1 = std::max(last.x1, x1);
+            return;
+        }
+        if (last.y > y || (last.y == y && x0 < last.x0))
+            m_normal = false;
+    }
+    m_runs.append(Span{y, x0, x1});
+}
+
+const QVector<Span> &StrokeMask::runs() const
+{
+    if (m_normal)
+        return m_runs;
+    std::sort(m_runs.begin(), m_runs.end(),
+              [](const Span &a, const Span &b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; });
+    QVector<Span> merged;
+    merged.reserve(m_runs.size());
+    for (const Span &s : m_runs) {
+        if (!merged.isEmpty() && merged.back().y == s.y && s.x0 <= merged.back().x1)
+            merged.back().x1 = std::max(merged.back().x1, s.x1);
+        else
+            merged.append(s);
+    }
+    m_runs = std::move(merged);
+    m_normal = true;
+    return m_runs;
 }
 
 bool StrokeMask::isEmpty() const
 {
-    return count() == 0;
+    return m_runs.isEmpty();
 }
 
 bool StrokeMask::contains(int x, int y) const
 {
-    if (m_bits.isNull() || !m_bounds.contains(x, y))
-        return false;
-    return m_bits.constScanLine(y - m_bounds.top())[x - m_bounds.left()] != 0;
+    const QVector<Span> &r = runs();
+    auto it = std::lower_bound(r.begin(), r.end(), y, [](const Span &s, int row) { return s.y < row; });
+    for (; it != r.end() && it->y == y; ++it) {
+        if (x >= it->x0 && x < it->x1)
+            return true;
+    }
+    return false;
 }
 
 qint64 StrokeMask::count() const
 {
     qint64 n = 0;
-    for (int y = 0; y < m_bits.height(); ++y) {
-        const uchar *row = m_bits.constScanLine(y);
-        for (int x = 0; x < m_bits.width(); ++x)
-            n += row[x] != 0;
-    }
+    for (const Span &s : runs())
+        n += s.x1 - s.x0;
     return n;
 }
 
 void StrokeMask::plot(int x, int y)
 {
-    if (m_bits.isNull() || !m_bounds.contains(x, y))
-        return;
-    m_bits.scanLine(y - m_bounds.top())[x - m_bounds.left()] = 0xFF;
+    addRun(y, x, x + 1);
 }
 
 void StrokeMask::addLine(QPoint from, QPoint to, int width)
 {
-    if (m_bits.isNull())
+    if (m_bounds.isEmpty())
         return;
     if (width > 1) {
-        QPainterPath path(QPointF(from) + QPointF(0.5, 0.5));
-        path.lineTo(QPointF(to) + QPointF(0.5, 0.5));
+        QPainterPath path;
         if (from == to) {
             // A stroker gives nothing for a zero-length path; a wide pen
             // puts down its round tip.
-            path = QPainterPath();
             const qreal r = width / 2.0;
             path.addEllipse(QPointF(from) + QPointF(0.5, 0.5), r, r);
-            QPainter p(&m_bits);
-            p.setRenderHint(QPainter::Antialiasing, false);
-            p.translate(-m_bounds.topLeft());
-            p.setPen(Qt::NoPen);
-            p.setBrush(Qt::white);
-            p.drawPath(path);
+            addStroke(path, 0);
             return;
         }
+        path.moveTo(QPointF(from) + QPointF(0.5, 0.5));
+        path.lineTo(QPointF(to) + QPointF(0.5, 0.5));
         addStroke(path, width);
         return;
     }
@@ -89,78 +117,108 @@ void StrokeMask::addLine(QPoint from, QPoint to, int width)
 
 void StrokeMask::addArea(const RegionSpans &area)
 {
-    if (m_bits.isNull())
-        return;
-    for (const Span &s : area.spans) {
-        if (s.y < m_bounds.top() || s.y > m_bounds.bottom())
-            continue;
-        const int x0 = std::max(s.x0, m_bounds.left());
-        const int x1 = std::min(s.x1, m_bounds.right() + 1);
-        if (x0 >= x1)
-            continue;
-        uchar *row = m_bits.scanLine(s.y - m_bounds.top());
-        std::fill(row + (x0 - m_bounds.left()), row + (x1 - m_bounds.left()), uchar(0xFF));
-    }
+    for (const Span &s : area.spans)
+        addRun(s.y, s.x0, s.x1);
 }
+
+namespace {
+
+// The spans of one row of a sorted span list.
+auto rowOf(const QVector<Span> &spans, int y)
+{
+    auto lo = std::lower_bound(spans.cbegin(), spans.cend(), y, [](const Span &s, int r) { return s.y < r; });
+    auto hi = lo;
+    while (hi != spans.cend() && hi->y == y)
+        ++hi;
+    return std::make_pair(lo, hi);
+}
+
+} // namespace
 
 void StrokeMask::addRim(const RegionSpans &area)
 {
-    if (m_bits.isNull() || area.isEmpty())
-        return;
-    // Rows of the area are consecutive runs of spans; a pixel is on the rim
-    // when it ends a run or the row above or below does not hold it.
     const QVector<Span> &spans = area.spans;
-    auto rowRange = [&](int y) {
-        auto lo = std::lower_bound(spans.begin(), spans.end(), y, [](const Span &s, int r) { return s.y < r; });
-        auto hi = lo;
-        while (hi != spans.end() && hi->y == y)
-            ++hi;
-        return std::make_pair(lo, hi);
-    };
-    auto rowHolds = [](auto range, int x) {
-        for (auto it = range.first; it != range.second; ++it) {
-            if (x >= it->x0 && x < it->x1)
-                return true;
-        }
-        return false;
-    };
     for (const Span &s : spans) {
-        const auto above = rowRange(s.y - 1);
-        const auto below = rowRange(s.y + 1);
-        for (int x = s.x0; x < s.x1; ++x) {
-            if (x == s.x0 || x == s.x1 - 1 || !rowHolds(above, x) || !rowHolds(below, x))
-                plot(x, s.y);
+        addRun(s.y, s.x0, s.x0 + 1);
+        addRun(s.y, s.x1 - 1, s.x1);
+        // The parts of the run with no pixel of the area above or below.
+        for (int dy : {-1, 1}) {
+            const auto [lo, hi] = rowOf(spans, s.y + dy);
+            int x = s.x0;
+            for (auto o = lo; o != hi && x < s.x1; ++o) {
+                if (o->x1 <= x)
+                    continue;
+                if (o->x0 > x)
+                    addRun(s.y, x, std::min(o->x0, s.x1));
+                x = std::max(x, o->x1);
+            }
+            if (x < s.x1)
+                addRun(s.y, x, s.x1);
         }
     }
 }
 
 void StrokeMask::addStroke(const QPainterPath &path, int width)
 {
-    if (m_bits.isNull())
+    // Width 0 fills the path instead of stroking it.
+    const qreal grow = width > 0 ? width / 2.0 + 1 : 1;
+    const QRect box = path.boundingRect().adjusted(-grow, -grow, grow, grow).toAlignedRect() & m_bounds;
+    if (box.isEmpty())
         return;
-    QPainter p(&m_bits);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.translate(-m_bounds.topLeft());
-    p.setPen(QPen(Qt::white, std::max(width, 1), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(path);
+    QImage bits(box.size(), QImage::Format_Grayscale8);
+    bits.fill(0);
+    {
+        QPainter p(&bits);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.translate(-box.topLeft());
+        if (width > 0) {
+            p.setPen(QPen(Qt::white, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.setBrush(Qt::NoBrush);
+        } else {
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::white);
+        }
+        p.drawPath(path);
+    }
+    for (int y = 0; y < bits.height(); ++y) {
+        const uchar *row = bits.constScanLine(y);
+        int x = 0;
+        const int w = bits.width();
+        while (x < w) {
+            // Skip empty stretches eight bytes at a time.
+            while (x + 8 <= w) {
+                quint64 word;
+                std::memcpy(&word, row + x, 8);
+                if (word)
+                    break;
+                x += 8;
+            }
+            while (x < w && !row[x])
+                ++x;
+            const int start = x;
+            while (x < w && row[x])
+                ++x;
+            if (start < x)
+                addRun(box.top() + y, box.left() + start, box.left() + x);
+        }
+    }
 }
 
 void StrokeMask::apply(QImage &image, QRgb colour, PenMode mode) const
 {
     Q_ASSERT(image.isNull() || image.depth() == 32);
-    if (m_bits.isNull() || image.isNull())
+    if (image.isNull())
         return;
-    const QRect area = m_bounds & image.rect();
     const quint32 src = colour & 0x00FFFFFFu;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const uchar *m = m_bits.constScanLine(y - m_bounds.top()) + (area.left() - m_bounds.left());
-        auto *px = reinterpret_cast<quint32 *>(image.scanLine(y)) + area.left();
-        for (int i = 0; i < area.width(); ++i) {
-            if (!m[i])
-                continue;
-            const quint32 keep = px[i] & 0xFF000000u;
-            px[i] = mode == PenMode::Copy ? (src | keep) : ((~(src ^ px[i]) & 0x00FFFFFFu) | keep);
+    const int w = image.width(), h = image.height();
+    for (const Span &s : runs()) {
+        if (s.y < 0 || s.y >= h)
+            continue;
+        const int x0 = std::max(s.x0, 0), x1 = std::min(s.x1, w);
+        auto *px = reinterpret_cast<quint32 *>(image.scanLine(s.y));
+        for (int x = x0; x < x1; ++x) {
+            const quint32 keep = px[x] & 0xFF000000u;
+            px[x] = mode == PenMode::Copy ? (src | keep) : ((~(src ^ px[x]) & 0x00FFFFFFu) | keep);
         }
     }
 }

@@ -16,9 +16,9 @@ namespace orvex {
 // where the figure crosses itself, and the copy pen covers the same pixels as
 // the rubber band it replaces.
 //
-// Only the pixels inside `bounds` (image pixels) are kept; figures make their
-// mask over their own bounding box clipped to the picture, so a rubber band
-// costs its box, not the whole capture.
+// Only the pixels inside `bounds` (image pixels) are kept.  The mask is a list
+// of row runs, so a thin outline across the whole capture costs its own
+// pixels, not its bounding box; only wide pens are rasterised over their box.
 class StrokeMask {
 public:
     StrokeMask() = default;
@@ -54,9 +54,16 @@ public:
     // XOR pixel).
     void apply(QImage &image, QRgb colour, PenMode mode) const;
 
+    // The covered pixels as sorted, non-overlapping runs.
+    const QVector<Span> &runs() const;
+
 private:
+    void addRun(int y, int x0, int x1);
+
     QRect m_bounds;
-    QImage m_bits; // Format_Grayscale8 over m_bounds; non-zero = covered
+    // Runs as they were added; sorted and merged on first read.
+    mutable QVector<Span> m_runs;
+    mutable bool m_normal = true;
 };
 
 // The box around the points, grown by `margin` on every side and clipped to
