@@ -238,10 +238,6 @@ QRect figureBounds(const QImage &image, std::initializer_list<QPoint> points, in
     return QRect(QPoint(l - margin, t - margin), QPoint(r + margin, b + margin)) & image.rect();
 }
 
-} // namespace orvex
-
-namespace orvex {
-
 StrokeMask closedFigureMask(const QImage &image, const RegionSpans &area, const QPainterPath &centreLine, int width)
 {
     if (area.isEmpty())

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QPoint>
 #include <QRect>
+#include <initializer_list>
 
 namespace orvex {
 
@@ -46,7 +47,8 @@ public:
     void addRim(const RegionSpans &area);
 
     // A round-joined, round-capped stroke of the path (image pixel
-    // coordinates, pixel centres at +0.5) with the given width.
+    // coordinates, pixel centres at +0.5) with the given width; width 0
+    // fills the path instead.
     void addStroke(const QPainterPath &path, int width);
 
     // Changes every pixel of the mask that lies in `image` (32 bits per pixel;
@@ -70,10 +72,6 @@ private:
 // the picture: where a figure of that pen width can reach.
 QRect figureBounds(const QImage &image, std::initializer_list<QPoint> points, int margin);
 
-} // namespace orvex
-
-namespace orvex {
-
 // A closed figure (rectangle, ellipse, rounded rectangle) whose filled area
 // is `area`.  With a 1-pixel pen its outline is the rim of the area, so the
 // outline runs through the area's extreme pixels exactly; a wider pen strokes
@@ -81,8 +79,8 @@ namespace orvex {
 StrokeMask closedFigureMask(const QImage &image, const RegionSpans &area, const QPainterPath &centreLine, int width);
 
 // The box with corners a and b as the platform's figure calls take it: the
-// corners in either order, the right column and bottom row left out.
-// Returned as (left, top, right, bottom) with right and bottom exclusive.
+// corners in either order, the pixels from the smaller corner up to but not
+// including the larger one's column and row.
 QRect figureBox(QPoint a, QPoint b);
 
 } // namespace orvex
