@@ -1,4 +1,5 @@
 #include "PatternImage.h"
+#include "editor/NotXorPen.h"
 #include "editor/tools/ArrowTool.h"
 #include "editor/tools/FigureTool.h"
 #include "editor/tools/RoundRectTool.h"
@@ -232,5 +233,21 @@ TEST(FigureTools, ConfigButtonsFollowTheArrowKind)
     for (FigureKind k : {FigureKind::Line, FigureKind::Rectangle, FigureKind::Ellipse, FigureKind::RoundRect}) {
         EXPECT_FALSE(arrowConfigButtons(k).config1);
         EXPECT_FALSE(arrowConfigButtons(k).config2);
+    }
+}
+
+TEST(FigureTools, ThinRubberLineMatchesTheOutlinePen)
+{
+    // The figure line and the selection's polygon outline are the same
+    // reversible line, pixel for pixel.
+    const QImage picture = test::pattern(90, 70);
+    for (QPoint to : {QPoint(80, 13), QPoint(3, 60), QPoint(40, 30), QPoint(41, 69), QPoint(-10, -4)}) {
+        QImage viaTool = picture;
+        auto tool = makeFigureTool(FigureKind::Line);
+        tool->press({40, 30}, DrawPen{0xFF000000u, 1});
+        tool->move(viaTool, to);
+        QImage viaPen = picture;
+        drawNotXorLine(viaPen, {40, 30}, to, OutlinePen{0xFF000000u, 1});
+        EXPECT_EQ(viaTool, viaPen) << to.x() << "," << to.y();
     }
 }
