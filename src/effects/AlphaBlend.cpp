@@ -70,9 +70,10 @@ void BlendColor(QImage &bitmap, QRgb colour, int alpha, int y0, int y1)
     const quint32 cb = quint32(qBlue(colour) * alpha / 255), cg = quint32(qGreen(colour) * alpha / 255),
                   cr = quint32(qRed(colour) * alpha / 255);
     const int w = bitmap.width();
+    const RowAccess rows(bitmap);
     forEachRowBand(std::max(0, y0), y1, w, [&](int a, int b) {
         for (int y = a; y < b; ++y) {
-            uchar *p = bitmap.scanLine(y);
+            uchar *p = rows[y];
             for (int x = 0; x < w; ++x, p += 4) {
                 p[0] = uchar(cb + dstTerm[p[0]]);
                 p[1] = uchar(cg + dstTerm[p[1]]);
@@ -93,10 +94,11 @@ void BlendPicture(QImage &bitmap, const QImage &picture, int alpha, QPoint at)
     const QRect area = QRect(at, src.size()) & bitmap.rect();
     if (area.isEmpty())
         return;
+    const RowAccess rows(bitmap);
     forEachRowBand(area.top(), area.bottom() + 1, area.width(), [&](int a, int b) {
         for (int y = a; y < b; ++y) {
             const quint32 *s = reinterpret_cast<const quint32 *>(src.constScanLine(y - at.y())) + (area.left() - at.x());
-            quint32 *d = reinterpret_cast<quint32 *>(bitmap.scanLine(y)) + area.left();
+            quint32 *d = reinterpret_cast<quint32 *>(rows[y]) + area.left();
             for (int x = 0; x < area.width(); ++x)
                 d[x] = blendPixel(s[x], d[x], srcTerm, dstTerm);
         }

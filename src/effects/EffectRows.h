@@ -10,6 +10,20 @@ namespace orvex {
 // memory).  Images of another depth are converted to Format_RGB32 first.
 void ensureEffectFormat(QImage &image);
 
+// Writable rows of an image for the threads of one effect.  QImage::scanLine
+// may detach and counts detaches, neither of which is safe from several
+// threads; this detaches once on the calling thread and hands out plain
+// pointers.
+class RowAccess {
+public:
+    explicit RowAccess(QImage &image) : bits_(image.bits()), bytesPerLine_(image.bytesPerLine()) {}
+    uchar *operator[](int y) const { return bits_ + qsizetype(y) * bytesPerLine_; }
+
+private:
+    uchar *bits_;
+    qsizetype bytesPerLine_;
+};
+
 // Runs fn(first, end) over consecutive bands of the rows [y0, y1), on up to
 // one thread per core when there is enough work to pay for the threads.
 // Each effect computes every output row from input it does not write, so

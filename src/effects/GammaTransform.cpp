@@ -40,9 +40,10 @@ void GammaTransform(QImage &bitmap, int position, int y0, int y1)
         y1 = bitmap.height();
     const std::array<quint8, 256> t = gammaTable(position);
     const int w = bitmap.width();
+    const RowAccess rows(bitmap);
     forEachRowBand(std::max(0, y0), y1, w, [&](int a, int b) {
         for (int y = a; y < b; ++y) {
-            uchar *p = bitmap.scanLine(y);
+            uchar *p = rows[y];
             for (int x = 0; x < w; ++x, p += 4) {
                 p[0] = t[p[0]];
                 p[1] = t[p[1]];

@@ -25,7 +25,21 @@ double tenth(int steps) { return double(steps) / 10.0; } // the double nearest t
 
 double clamp01(double v) { return v < 0 ? 0.0 : (v > 1 ? 1.0 : v); }
 
-quint8 truncByte(ext v) { return quint8(std::clamp<long long>((long long)v, 0, 255)); }
+// trunc to a byte.  A direct conversion of an extended value to an integer
+// switches the x87 rounding mode twice, which costs more than the rest of the
+// pixel; the conversion through a double is exact after the correction,
+// because the double is within one unit of the value.
+inline quint8 truncByte(ext v)
+{
+    if (!(v > 0))
+        return 0;
+    if (v >= 255)
+        return 255;
+    int i = int(double(v));
+    if ((ext)i > v)
+        --i;
+    return quint8(i);
+}
 
 struct Offsets {
     double hue, lightness, saturation;
@@ -33,7 +47,7 @@ struct Offsets {
 
 // Lightness and saturation after the shift, and what follows from them.
 struct Tone {
-    double L = 0, S = 0, m1 = 0, m2 = 0;
+    double m1 = 0, m2 = 0;
     bool grey = false;  // S is not above 0: every channel is `greyByte`
     quint8 greyByte = 0;
     quint8 lowByte = 0;  // the channel byte where the hue gives m1
@@ -43,18 +57,18 @@ struct Tone {
 Tone toneFor(double L, double S, const Offsets &o)
 {
     Tone t;
-    t.L = clamp01(double((ext)L + (ext)o.lightness));
-    t.S = clamp01(double((ext)S + (ext)o.saturation));
-    if (!(t.S > 0)) {
+    const double Ls = clamp01(double((ext)L + (ext)o.lightness));
+    const double Ss = clamp01(double((ext)S + (ext)o.saturation));
+    if (!(Ss > 0)) {
         t.grey = true;
-        t.greyByte = truncByte((ext)t.L * 255.0L);
+        t.greyByte = truncByte((ext)Ls * 255.0L);
         return t;
     }
-    if (t.L <= 0.5)
-        t.m2 = double((ext)t.L * (ext)t.S + (ext)t.L);
+    if (Ls <= 0.5)
+        t.m2 = double((ext)Ls * (ext)Ss + (ext)Ls);
     else
-        t.m2 = double((ext)t.L + (ext)t.S - (ext)t.L * (ext)t.S);
-    t.m1 = double(2.0L * (ext)t.L - (ext)t.m2);
+        t.m2 = double((ext)Ls + (ext)Ss - (ext)Ls * (ext)Ss);
+    t.m1 = double(2.0L * (ext)Ls - (ext)t.m2);
     t.lowByte = truncByte((ext)t.m1 * 255.0L);
     t.highByte = truncByte((ext)t.m2 * 255.0L);
     return t;
@@ -165,6 +179,10 @@ Bgr shiftPixel(int r, int g, int b, const Offsets &o)
     return fromTone(shiftedHue(r, g, b, mn, mx, top, o.hue), t);
 }
 
+// Position of the pair (min, max), min < max, in a triangular table: small
+// enough to stay in the core's cache.
+constexpr size_t toneIndex(int mn, int mx) { return size_t(mx) * size_t(mx - 1) / 2 + size_t(mn); }
+
 Offsets offsetsFor(int h, int l, int s)
 {
     return Offsets{HueShiftTable(h), LightnessShiftTable(l), SaturationShiftTable(s)};
@@ -209,12 +227,12 @@ void HlsShift(QImage &bitmap, int huePosition, int lightnessPosition, int satura
     std::vector<Tone> tones;
     std::vector<Bgr> greys;
     if (tabulate) {
-        tones.resize(256 * 256);
-        for (int mn = 0; mn < 256; ++mn) {
-            for (int mx = mn + 1; mx < 256; ++mx) {
+        tones.resize(toneIndex(0, 256));
+        for (int mx = 1; mx < 256; ++mx) {
+            for (int mn = 0; mn < mx; ++mn) {
                 double L, S;
                 lightnessSaturation(mn, mx, L, S);
-                tones[mn * 256 + mx] = toneFor(L, S, o);
+                tones[toneIndex(mn, mx)] = toneFor(L, S, o);
             }
         }
         greys.resize(256);
@@ -222,17 +240,20 @@ void HlsShift(QImage &bitmap, int huePosition, int lightnessPosition, int satura
             greys[v] = shiftPixel(v, v, v, o);
     }
 
+    const RowAccess rows(bitmap);
     forEachRowBand(y0, y1, w, [&](int a, int b) {
-        quint32 lastIn = 0;
-        quint32 lastOut = 0;
-        bool haveLast = false;
+        // Screens repeat their colours: a direct-mapped memo of recent
+        // colours skips the conversion for most pixels.
+        constexpr int kMemoBits = 12;
+        std::vector<quint32> memoIn(size_t(1) << kMemoBits, 0xFFFFFFFFu), memoOut(size_t(1) << kMemoBits);
         for (int y = a; y < b; ++y) {
-            quint32 *p = reinterpret_cast<quint32 *>(bitmap.scanLine(y));
+            quint32 *p = reinterpret_cast<quint32 *>(rows[y]);
             for (int x = 0; x < w; ++x) {
                 const quint32 v = p[x];
                 const quint32 rgb = v & 0x00FFFFFFu;
-                if (haveLast && rgb == lastIn) {
-                    p[x] = (v & 0xFF000000u) | lastOut;
+                const size_t slot = (rgb * 2654435761u) >> (32 - kMemoBits);
+                if (memoIn[slot] == rgb) {
+                    p[x] = (v & 0xFF000000u) | memoOut[slot];
                     continue;
                 }
                 const int r = int(rgb >> 16), g = int((rgb >> 8) & 0xFF), bl = int(rgb & 0xFF);
@@ -246,14 +267,14 @@ void HlsShift(QImage &bitmap, int huePosition, int lightnessPosition, int satura
                     if (mn == mx) {
                         out = greys[mn];
                     } else {
-                        const Tone &t = tones[mn * 256 + mx];
+                        const Tone &t = tones[toneIndex(mn, mx)];
                         out = t.grey ? fromTone(0, t) : fromTone(shiftedHue(r, g, bl, mn, mx, top, o.hue), t);
                     }
                 }
-                lastIn = rgb;
-                lastOut = (quint32(out.red) << 16) | (quint32(out.green) << 8) | out.blue;
-                haveLast = true;
-                p[x] = (v & 0xFF000000u) | lastOut;
+                const quint32 result = (quint32(out.red) << 16) | (quint32(out.green) << 8) | out.blue;
+                memoIn[slot] = rgb;
+                memoOut[slot] = result;
+                p[x] = (v & 0xFF000000u) | result;
             }
         }
     });

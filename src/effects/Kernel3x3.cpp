@@ -47,13 +47,13 @@ void neighbourRows(const QImage &s, int y, const uchar *rows[9])
 }
 
 // Straight evaluation, for kernels whose sums might not fit the fast path.
-void filterRowsPlain(const QImage &s, QImage &d, const Kernel3x3 &kernel, int y0, int y1)
+void filterRowsPlain(const QImage &s, const RowAccess &d, const Kernel3x3 &kernel, int y0, int y1)
 {
     const int w = s.width();
     for (int y = y0; y < y1; ++y) {
         const uchar *rows[9];
         neighbourRows(s, y, rows);
-        uchar *out = d.scanLine(y);
+        uchar *out = d[y];
         for (int x = 1; x < w - 1; ++x) {
             for (int c = 0; c < 3; ++c) {
                 std::array<quint8, 9> n;
@@ -68,7 +68,7 @@ void filterRowsPlain(const QImage &s, QImage &d, const Kernel3x3 &kernel, int y0
 // Sums a whole row of bytes at once in 16-bit lanes (the compiler vectorises
 // the tap loops), then maps every sum through a table of the division, offset
 // and clamp.  Exact whenever no sum can leave the 16-bit range.
-void filterRowsFast(const QImage &s, QImage &d, const Kernel3x3 &kernel, const std::vector<quint8> &lut, int lutBase,
+void filterRowsFast(const QImage &s, const RowAccess &d, const Kernel3x3 &kernel, const std::vector<quint8> &lut, int lutBase,
                     int y0, int y1)
 {
     const int w = s.width();
@@ -87,7 +87,7 @@ void filterRowsFast(const QImage &s, QImage &d, const Kernel3x3 &kernel, const s
             for (int j = 0; j < n; ++j)
                 a[j] = qint16(a[j] + k * qint16(src[j]));
         }
-        uchar *out = d.scanLine(y) + 4;
+        uchar *out = d[y] + 4;
         const qint16 *a = acc.data();
         const quint8 *t = lut.data() - lutBase;
         for (int j = 0; j < n; j += 4) {
@@ -149,14 +149,15 @@ void ApplyKernelRows(const QImage &source, QImage &destination, const Kernel3x3 
         (k < 0 ? lo : hi) += k * 255;
         weight += std::abs(k);
     }
+    const RowAccess out(destination);
     if (weight > 128) {
-        forEachRowBand(y0, y1, w, [&](int a, int b) { filterRowsPlain(source, destination, kernel, a, b); });
+        forEachRowBand(y0, y1, w, [&](int a, int b) { filterRowsPlain(source, out, kernel, a, b); });
         return;
     }
     std::vector<quint8> lut(size_t(hi - lo + 1));
     for (int sum = lo; sum <= hi; ++sum)
         lut[size_t(sum - lo)] = finish(sum, kernel);
-    forEachRowBand(y0, y1, w, [&](int a, int b) { filterRowsFast(source, destination, kernel, lut, lo, a, b); });
+    forEachRowBand(y0, y1, w, [&](int a, int b) { filterRowsFast(source, out, kernel, lut, lo, a, b); });
 }
 
 void ApplyKernel(const QImage &source, QImage &destination, const Kernel3x3 &kernel)

@@ -20,6 +20,7 @@ ext bracket(ext u) { return cube(u + 2) - 4 * cube(u + 1) + 6 * cube(u) - 4 * cu
 bool is24(QImage::Format f) { return f == QImage::Format_BGR888 || f == QImage::Format_RGB888; }
 
 typedef float float4 __attribute__((vector_size(16)));
+typedef int int4 __attribute__((vector_size(16)));
 
 } // namespace
 
@@ -68,40 +69,79 @@ void ResampleBSpline(QImage &destination, const QImage &source)
         for (int n = 0; n < 4; ++n)
             colIndex[size_t(x) * 4 + n] = std::clamp(cols[size_t(x)].base - 1 + n, 0, sw - 1);
 
+    const RowAccess out(destination);
     forEachRowBand(0, dh, qint64(dw) * 4, [&](int a, int b) {
-        // The four source rows of the current destination row, as floats.
+        // The four source rows of the current destination row, as floats;
+        // consecutive destination rows share most of them.
         std::vector<float4> line(size_t(sw) * 4);
-        int loaded[4] = {-1, -1, -1, -1};
+        int slotRow[4] = {-1, -1, -1, -1};
+        const float4 *rowOf[4];
+        // The 16 weights of every column for the current vertical factors;
+        // rows with the same fraction have the same weights.
+        std::vector<float> weights(size_t(dw) * 16);
+        std::array<float, 4> weightsFor{};
+        bool haveWeights = false;
         for (int y = a; y < b; ++y) {
             const SplineTaps &ty = rows[size_t(y)];
+            int want[4];
+            for (int m = 0; m < 4; ++m)
+                want[m] = std::clamp(ty.base - 1 + m, 0, sh - 1);
             for (int m = 0; m < 4; ++m) {
-                const int sy = std::clamp(ty.base - 1 + m, 0, sh - 1);
-                if (loaded[m] == sy)
-                    continue;
-                const uchar *p = src.constScanLine(sy);
-                float4 *l = line.data() + size_t(m) * sw;
-                for (int x = 0; x < sw; ++x, p += sstride)
-                    l[x] = float4{float(p[0]), float(p[1]), float(p[2]), 0.0f};
-                loaded[m] = sy;
-            }
-            uchar *out = destination.scanLine(y);
-            for (int x = 0; x < dw; ++x, out += dstride) {
-                const SplineTaps &tx = cols[size_t(x)];
-                const int *ci = colIndex.data() + size_t(x) * 4;
-                float4 v = {0, 0, 0, 0};
-                for (int m = 0; m < 4; ++m) {
-                    const float4 *l = line.data() + size_t(m) * sw;
-                    for (int n = 0; n < 4; ++n) {
-                        const float w = ty.factor[m] * tx.factor[n];
-                        v += l[ci[n]] * w;
+                int slot = -1;
+                for (int k = 0; k < 4; ++k)
+                    if (slotRow[k] == want[m])
+                        slot = k;
+                if (slot < 0) {
+                    // Reuse a slot no tap of this row needs.
+                    for (int k = 0; k < 4 && slot < 0; ++k) {
+                        bool needed = false;
+                        for (int j = 0; j < 4; ++j)
+                            needed = needed || slotRow[k] == want[j];
+                        if (!needed)
+                            slot = k;
                     }
+                    const uchar *p = src.constScanLine(want[m]);
+                    float4 *l = line.data() + size_t(slot) * sw;
+                    for (int x = 0; x < sw; ++x, p += sstride)
+                        l[x] = float4{float(p[0]), float(p[1]), float(p[2]), 0.0f};
+                    slotRow[slot] = want[m];
                 }
-                for (int c = 0; c < 3; ++c) {
-                    const float r = v[c] + 0.5f;
-                    out[c] = uchar(r <= 0 ? 0 : (r >= 255 ? 255 : int(r)));
+                rowOf[m] = line.data() + size_t(slot) * sw;
+            }
+            if (!haveWeights || weightsFor != ty.factor) {
+                for (int x = 0; x < dw; ++x) {
+                    const SplineTaps &tx = cols[size_t(x)];
+                    float *w = weights.data() + size_t(x) * 16;
+                    for (int m = 0; m < 4; ++m)
+                        for (int n = 0; n < 4; ++n)
+                            w[4 * m + n] = ty.factor[m] * tx.factor[n];
                 }
+                weightsFor = ty.factor;
+                haveWeights = true;
+            }
+            uchar *o = out[y];
+            const float4 half = {0.5f, 0.5f, 0.5f, 0.5f}, zero = {0, 0, 0, 0}, top = {255, 255, 255, 255};
+            for (int x = 0; x < dw; ++x, o += dstride) {
+                const int *ci = colIndex.data() + size_t(x) * 4;
+                const float *w = weights.data() + size_t(x) * 16;
+                float4 v = zero;
+                for (int m = 0; m < 4; ++m) {
+                    const float4 *l = rowOf[m];
+                    v += l[ci[0]] * w[4 * m];
+                    v += l[ci[1]] * w[4 * m + 1];
+                    v += l[ci[2]] * w[4 * m + 2];
+                    v += l[ci[3]] * w[4 * m + 3];
+                }
+                // trunc(v + 0.5) kept to 0..255, all channels at once.
+                float4 r = v + half;
+                r = r < zero ? zero : r;
+                r = r > top ? top : r;
+                const int4 q = __builtin_convertvector(r, int4);
+                o[0] = uchar(q[0]);
+                o[1] = uchar(q[1]);
+                o[2] = uchar(q[2]);
                 if (dstride == 4)
-                    out[3] = 255;
+                    o[3] = 255;
             }
         }
     });

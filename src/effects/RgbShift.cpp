@@ -39,9 +39,10 @@ void RgbShift(QImage &bitmap, int redPosition, int greenPosition, int bluePositi
         y1 = bitmap.height();
     const std::array<quint8, 256> tb = shiftLut(bluePosition), tg = shiftLut(greenPosition), tr = shiftLut(redPosition);
     const int w = bitmap.width();
+    const RowAccess rows(bitmap);
     forEachRowBand(std::max(0, y0), y1, w, [&](int a, int b) {
         for (int y = a; y < b; ++y) {
-            uchar *p = bitmap.scanLine(y);
+            uchar *p = rows[y];
             for (int x = 0; x < w; ++x, p += 4) {
                 p[0] = tb[p[0]];
                 p[1] = tg[p[1]];

@@ -263,3 +263,19 @@ TEST(Alpha, ColourItems)
     EXPECT_EQ(blendItemColor(6, silver), qRgb(255, 0, 255));
     EXPECT_EQ(blendItemColor(8, qRgb(9, 8, 7)), qRgb(9, 8, 7));
 }
+
+// A picture large enough to be split between threads, still sharing its
+// pixels with another QImage: the transform must detach once and leave the
+// other image alone.
+TEST(Threads, SharedPictureIsDetachedOnce)
+{
+    const QImage src = noise(1200, 900, 17);
+    QImage a = src, b = src, c = src;
+    GreyTransform(a);
+    InverseTransform(b);
+    BlendColor(c, qRgb(10, 20, 30), 100);
+    EXPECT_EQ(src, noise(1200, 900, 17));
+    expectBytewise(src, b, [](int, int v) { return 255 - v; });
+    const int colour[3] = {30, 20, 10};
+    expectBytewise(src, c, [&](int ch, int v) { return blendByte(colour[ch], v, 100); });
+}
