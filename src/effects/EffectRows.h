@@ -30,4 +30,8 @@ private:
 // the bands may run in any order and the result is the same as one pass.
 void forEachRowBand(int y0, int y1, qint64 pixelsPerRow, const std::function<void(int, int)> &fn);
 
+// Maps the blue, green and red byte of every pixel of the rows [y0, y1)
+// through its own 256-entry table, keeping the fourth byte.
+void mapChannels(QImage &bitmap, const quint8 *blue, const quint8 *green, const quint8 *red, int y0, int y1);
+
 } // namespace orvex

@@ -33,24 +33,8 @@ std::array<quint8, 256> gammaTable(int position)
 
 void GammaTransform(QImage &bitmap, int position, int y0, int y1)
 {
-    ensureEffectFormat(bitmap);
-    if (bitmap.isNull())
-        return;
-    if (y1 < 0 || y1 > bitmap.height())
-        y1 = bitmap.height();
     const std::array<quint8, 256> t = gammaTable(position);
-    const int w = bitmap.width();
-    const RowAccess rows(bitmap);
-    forEachRowBand(std::max(0, y0), y1, w, [&](int a, int b) {
-        for (int y = a; y < b; ++y) {
-            uchar *p = rows[y];
-            for (int x = 0; x < w; ++x, p += 4) {
-                p[0] = t[p[0]];
-                p[1] = t[p[1]];
-                p[2] = t[p[2]];
-            }
-        }
-    });
+    mapChannels(bitmap, t.data(), t.data(), t.data(), y0, y1);
 }
 
 QString gammaText(int position, const QLocale &locale)

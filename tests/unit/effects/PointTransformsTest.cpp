@@ -270,11 +270,16 @@ TEST(Alpha, ColourItems)
 TEST(Threads, SharedPictureIsDetachedOnce)
 {
     const QImage src = noise(1200, 900, 17);
-    QImage a = src, b = src, c = src;
+    QImage a = src, b = src, c = src, d = src, e = src;
     GreyTransform(a);
     InverseTransform(b);
     BlendColor(c, qRgb(10, 20, 30), 100);
+    RgbShift(d, 3, 20, 31);
+    GammaTransform(e, 40);
     EXPECT_EQ(src, noise(1200, 900, 17));
+    const int offsets[3] = {RgbShiftTable(31), RgbShiftTable(20), RgbShiftTable(3)};
+    expectBytewise(src, d, [&](int ch, int v) { return std::clamp(v + offsets[ch], 0, 255); });
+    expectBytewise(src, e, [](int, int v) { return referenceGamma(40, v); });
     expectBytewise(src, b, [](int, int v) { return 255 - v; });
     const int colour[3] = {30, 20, 10};
     expectBytewise(src, c, [&](int ch, int v) { return blendByte(colour[ch], v, 100); });
