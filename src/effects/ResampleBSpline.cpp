@@ -121,7 +121,9 @@ void ResampleBSpline(QImage &destination, const QImage &source)
             }
             uchar *o = out[y];
             const float4 half = {0.5f, 0.5f, 0.5f, 0.5f}, zero = {0, 0, 0, 0}, top = {255, 255, 255, 255};
-            for (int x = 0; x < dw; ++x, o += dstride) {
+            // Each pixel's sum is one chain of dependent additions in a fixed
+            // order; two pixels side by side keep the adder busy.
+            auto sum = [&](int x) {
                 const int *ci = colIndex.data() + size_t(x) * 4;
                 const float *w = weights.data() + size_t(x) * 16;
                 float4 v = zero;
@@ -132,17 +134,38 @@ void ResampleBSpline(QImage &destination, const QImage &source)
                     v += l[ci[2]] * w[4 * m + 2];
                     v += l[ci[3]] * w[4 * m + 3];
                 }
+                return v;
+            };
+            auto store = [&](int x, float4 v) {
                 // trunc(v + 0.5) kept to 0..255, all channels at once.
                 float4 r = v + half;
                 r = r < zero ? zero : r;
                 r = r > top ? top : r;
                 const int4 q = __builtin_convertvector(r, int4);
-                o[0] = uchar(q[0]);
-                o[1] = uchar(q[1]);
-                o[2] = uchar(q[2]);
+                uchar *p = o + size_t(x) * dstride;
+                p[0] = uchar(q[0]);
+                p[1] = uchar(q[1]);
+                p[2] = uchar(q[2]);
                 if (dstride == 4)
-                    o[3] = 255;
+                    p[3] = 255;
+            };
+            int x = 0;
+            for (; x + 1 < dw; x += 2) {
+                const int *c0 = colIndex.data() + size_t(x) * 4, *c1 = c0 + 4;
+                const float *w0 = weights.data() + size_t(x) * 16, *w1 = w0 + 16;
+                float4 v0 = zero, v1 = zero;
+                for (int m = 0; m < 4; ++m) {
+                    const float4 *l = rowOf[m];
+                    for (int n = 0; n < 4; ++n) {
+                        v0 += l[c0[n]] * w0[4 * m + n];
+                        v1 += l[c1[n]] * w1[4 * m + n];
+                    }
+                }
+                store(x, v0);
+                store(x + 1, v1);
             }
+            if (x < dw)
+                store(x, sum(x));
         }
     });
 }

@@ -32,10 +32,12 @@ const EffectTransform kEveryEffect[] = {
 QVector<QPoint> changedPixels(const QImage &before, const QImage &after)
 {
     QVector<QPoint> out;
-    for (int y = 0; y < before.height(); ++y)
-        for (int x = 0; x < before.width(); ++x)
+    for (int y = 0; y < before.height(); ++y) {
+        for (int x = 0; x < before.width(); ++x) {
             if (px(before, x, y) != px(after, x, y))
                 out.append(QPoint(x, y));
+        }
+    }
     return out;
 }
 
@@ -94,10 +96,11 @@ TEST(ApplyFrame, EllipseKeepsOutsidePixelsForEveryEffect)
         int inside = 0;
         for (int y = 0; y < 50; ++y) {
             for (int x = 0; x < 60; ++x) {
-                if (!clip->area.contains(x, y))
+                if (!clip->area.contains(x, y)) {
                     ASSERT_EQ(px(img, x, y), px(capture, x, y)) << int(t.kind) << " at " << x << "," << y;
-                else if (px(img, x, y) != px(capture, x, y))
+                } else if (px(img, x, y) != px(capture, x, y)) {
                     ++inside;
+                }
                 ASSERT_EQ(px(img, x, y) >> 24, px(capture, x, y) >> 24); // fourth byte
             }
         }
@@ -118,10 +121,13 @@ TEST(ApplyFrame, InsideTheShapeEqualsTheTransformOfTheWorkArea)
         QImage work = capture.copy(QRect(QPoint(4, 3), size));
         runTransform(work, t);
         const RegionSpans area = SelectionClipRegion(s)->area;
-        for (int y = 3; y < 3 + size.height(); ++y)
-            for (int x = 4; x < 4 + size.width(); ++x)
-                if (area.contains(x, y))
+        for (int y = 3; y < 3 + size.height(); ++y) {
+            for (int x = 4; x < 4 + size.width(); ++x) {
+                if (area.contains(x, y)) {
                     ASSERT_EQ(px(img, x, y), px(work, x - 4, y - 3)) << int(t.kind) << " " << x << "," << y;
+                }
+            }
+        }
     }
 }
 

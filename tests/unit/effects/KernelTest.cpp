@@ -151,10 +151,13 @@ TEST(Kernel, SmallBitmaps)
             EXPECT_EQ(filtered(two, f, item), two);
             const QImage out = filtered(three, f, item);
             EXPECT_EQ(out, referenceFilter(three, kernelFor(f, item)));
-            for (int y = 0; y < 3; ++y)
-                for (int x = 0; x < 3; ++x)
-                    if (x != 1 || y != 1)
+            for (int y = 0; y < 3; ++y) {
+                for (int x = 0; x < 3; ++x) {
+                    if (x != 1 || y != 1) {
                         EXPECT_EQ(px(out, x, y), px(three, x, y));
+                    }
+                }
+            }
         }
     }
     EXPECT_EQ(filtered(noise(1, 7), KernelFamily::Smooth, 0), noise(1, 7));

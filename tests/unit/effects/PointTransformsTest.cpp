@@ -279,7 +279,10 @@ TEST(Threads, SharedPictureIsDetachedOnce)
     EXPECT_EQ(src, noise(1200, 900, 17));
     const int offsets[3] = {RgbShiftTable(31), RgbShiftTable(20), RgbShiftTable(3)};
     expectBytewise(src, d, [&](int ch, int v) { return std::clamp(v + offsets[ch], 0, 255); });
-    expectBytewise(src, e, [](int, int v) { return referenceGamma(40, v); });
+    int ref[256];
+    for (int v = 0; v < 256; ++v)
+        ref[v] = referenceGamma(40, v);
+    expectBytewise(src, e, [&](int, int v) { return ref[v]; });
     expectBytewise(src, b, [](int, int v) { return 255 - v; });
     const int colour[3] = {30, 20, 10};
     expectBytewise(src, c, [&](int ch, int v) { return blendByte(colour[ch], v, 100); });
