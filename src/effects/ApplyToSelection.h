@@ -47,9 +47,10 @@ bool effectShowsProgress(EffectKind kind);
 // The error box text when the polygon region cannot be made.
 QString regionFailureMessage(EffectKind kind);
 
-// The area of CaptureImage an effect may write, spanning Left..Right and
-// Top..Bottom: a polygon (even-odd, the closing point left out), a rounded
-// rectangle with corners of min(width / 5, height / 5), an ellipse, or the
+// The area of CaptureImage an effect may write: a polygon (even-odd, the
+// closing point left out), or a rounded rectangle with corners of
+// min(width / 5, height / 5) or an ellipse in the box (Left, Top, Right + 1,
+// Bottom + 1) under the platform region rules of editor/Regions.h, or the
 // whole work area.  nullopt when the polygon region cannot be made: fewer
 // than three vertices besides the closing point enclose nothing.
 struct ClipRegion {

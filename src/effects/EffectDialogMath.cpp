@@ -1,5 +1,7 @@
 #include "effects/EffectDialogMath.h"
 
+#include "effects/AlphaBlend.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -39,6 +41,19 @@ QImage previewBlock(const QImage &capture, QPoint topLeft, QSize box)
         p.drawImage(from.topLeft() - topLeft, capture, from);
     }
     return out;
+}
+
+QImage effectPreview(const QImage &previewSource, const EffectTransform &t)
+{
+    QImage result = previewSource.convertToFormat(QImage::Format_RGB32);
+    result.detach();
+    if (result.isNull())
+        return result;
+    if (t.kind == EffectKind::ColorBlend)
+        BlendColor(result, t.color, previewAlpha(t.p1));
+    else
+        runTransform(result, t);
+    return result;
 }
 
 int openDialogMarker(EffectDialog dialog) { return 12 + int(dialog); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "effects/ApplyToSelection.h"
+
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -20,6 +22,11 @@ QRect FitPreviewBoxes(int w, int h, QSize panel = kPreviewPanelSize);
 // The box-sized block of `capture` whose top-left corner is `topLeft`,
 // pixel for pixel, as a 32-bit image (black where it leaves the capture).
 QImage previewBlock(const QImage &capture, QPoint topLeft, QSize box);
+
+// The After box of a dialog: a copy of the Before pixels with the effect
+// applied to all of them.  The colour blend takes its alpha from the
+// preview's table, so the last position shows no blend.
+QImage effectPreview(const QImage &previewSource, const EffectTransform &t);
 
 // The dialogs, with the code OpenDialogMarker holds while one is open and
 // the caption the tray click looks for.

@@ -274,6 +274,26 @@ TEST(PreviewBoxes, BlockFromTheSelectionCorner)
     EXPECT_TRUE(previewBlock(capture, QPoint(0, 0), QSize(0, 5)).isNull());
 }
 
+TEST(PreviewBoxes, AfterBoxUsesThePreviewAlpha)
+{
+    const QImage before = noise(136, 96, 3);
+    const QRgb white = qRgb(255, 255, 255);
+    // Position 42: the After box equals the Before box, the apply blends 12.
+    EXPECT_EQ(effectPreview(before, EffectTransform::colorBlend(42, white)), before);
+    QImage applied = before.copy();
+    runTransform(applied, EffectTransform::colorBlend(42, white));
+    QImage twelve = before.copy();
+    BlendColor(twelve, white, 12);
+    EXPECT_EQ(applied, twelve);
+    // Elsewhere both tables agree.
+    QImage at20 = before.copy();
+    BlendColor(at20, white, 85);
+    EXPECT_EQ(effectPreview(before, EffectTransform::colorBlend(20, white)), at20);
+    QImage grey = before.copy();
+    GreyTransform(grey);
+    EXPECT_EQ(effectPreview(before, EffectTransform::grey()), grey);
+}
+
 TEST(PreviewBoxes, DialogMarkersAndCaptions)
 {
     EXPECT_EQ(openDialogMarker(EffectDialog::Gamma), 12);
