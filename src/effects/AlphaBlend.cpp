@@ -60,27 +60,15 @@ int previewAlpha(int position)
 
 void BlendColor(QImage &bitmap, QRgb colour, int alpha, int y0, int y1)
 {
-    ensureEffectFormat(bitmap);
-    if (bitmap.isNull())
-        return;
-    if (y1 < 0 || y1 > bitmap.height())
-        y1 = bitmap.height();
     alpha = std::clamp(alpha, 0, 255);
-    const std::array<quint8, 256> dstTerm = termLut(255 - alpha);
-    const quint32 cb = quint32(qBlue(colour) * alpha / 255), cg = quint32(qGreen(colour) * alpha / 255),
-                  cr = quint32(qRed(colour) * alpha / 255);
-    const int w = bitmap.width();
-    const RowAccess rows(bitmap);
-    forEachRowBand(std::max(0, y0), y1, w, [&](int a, int b) {
-        for (int y = a; y < b; ++y) {
-            uchar *p = rows[y];
-            for (int x = 0; x < w; ++x, p += 4) {
-                p[0] = uchar(cb + dstTerm[p[0]]);
-                p[1] = uchar(cg + dstTerm[p[1]]);
-                p[2] = uchar(cr + dstTerm[p[2]]);
-            }
-        }
-    });
+    // Over a constant colour every byte depends on itself only.
+    std::array<quint8, 256> tb{}, tg{}, tr{};
+    for (int v = 0; v < 256; ++v) {
+        tb[v] = quint8(blendByte(qBlue(colour), v, alpha));
+        tg[v] = quint8(blendByte(qGreen(colour), v, alpha));
+        tr[v] = quint8(blendByte(qRed(colour), v, alpha));
+    }
+    mapChannels(bitmap, tb.data(), tg.data(), tr.data(), y0, y1);
 }
 
 void BlendPicture(QImage &bitmap, const QImage &picture, int alpha, QPoint at)
