@@ -1,40 +1,222 @@
 #include "editor/EditHistory.h"
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <set>
 #include <utility>
 
 namespace orvex {
 
+namespace {
+
+// 64 pixels of 32 bits by 64 rows: small enough that a pencil stroke
+// touches few of them, large enough that a 4K screen has about 2,000.
+constexpr qsizetype kTileBytes = 256;
+constexpr int kTileRows = 64;
+
+using Snapshot = EditHistory::Snapshot;
+
+bool sameLayout(const Snapshot &s, const QImage &img)
+{
+    return s.size == img.size() && s.format == img.format() && s.bytesPerLine == img.bytesPerLine();
+}
+
+// Width in bytes and height of the tile at (column, tile row).
+qsizetype tileWidth(const Snapshot &s, int column)
+{
+    return std::min(kTileBytes, s.bytesPerLine - qsizetype(column) * kTileBytes);
+}
+
+int tileHeight(const Snapshot &s, int tileRow)
+{
+    return std::min(kTileRows, s.size.height() - tileRow * kTileRows);
+}
+
+bool tileEquals(const QByteArray &tile, const QImage &img, qsizetype x0, int y0, qsizetype w, int h)
+{
+    const char *t = tile.constData();
+    for (int r = 0; r < h; ++r, t += w)
+        if (std::memcmp(t, img.constScanLine(y0 + r) + x0, std::size_t(w)) != 0)
+            return false;
+    return true;
+}
+
+// True when every row of the tile repeats its first one: a flat area, or a
+// pattern of vertical stripes.
+bool rowsRepeat(const QImage &img, qsizetype x0, int y0, qsizetype w, int h)
+{
+    const uchar *first = img.constScanLine(y0) + x0;
+    for (int r = 1; r < h; ++r)
+        if (std::memcmp(first, img.constScanLine(y0 + r) + x0, std::size_t(w)) != 0)
+            return false;
+    return true;
+}
+
+// The picture as tiles; tiles that equal the same tile of `previous` are
+// shared with it rather than copied.
+Snapshot makeSnapshot(const QImage &img, const Snapshot *previous)
+{
+    Snapshot s;
+    s.size = img.size();
+    s.format = img.format();
+    s.bytesPerLine = img.bytesPerLine();
+    s.colorTable = img.colorTable();
+    s.dotsPerMeterX = img.dotsPerMeterX();
+    s.dotsPerMeterY = img.dotsPerMeterY();
+    s.devicePixelRatio = img.devicePixelRatio();
+    if (img.isNull())
+        return s;
+    s.tileColumns = int((s.bytesPerLine + kTileBytes - 1) / kTileBytes);
+    const int tileRows = (s.size.height() + kTileRows - 1) / kTileRows;
+    s.tiles.resize(std::size_t(s.tileColumns) * std::size_t(tileRows));
+    const bool comparable = previous && sameLayout(*previous, img) && !previous->tiles.empty();
+    // Flat tiles of this snapshot, by their repeated row.
+    std::map<QByteArray, QByteArray> flat;
+    for (int ty = 0; ty < tileRows; ++ty) {
+        const int y0 = ty * kTileRows, h = tileHeight(s, ty);
+        for (int tx = 0; tx < s.tileColumns; ++tx) {
+            const qsizetype x0 = qsizetype(tx) * kTileBytes, w = tileWidth(s, tx);
+            const std::size_t i = std::size_t(ty) * std::size_t(s.tileColumns) + std::size_t(tx);
+            if (comparable && tileEquals(previous->tiles[i], img, x0, y0, w, h)) {
+                s.tiles[i] = previous->tiles[i];
+                continue;
+            }
+            if (rowsRepeat(img, x0, y0, w, h)) {
+                const QByteArray row(reinterpret_cast<const char *>(img.constScanLine(y0) + x0), w);
+                auto it = flat.find(row);
+                if (it == flat.end())
+                    it = flat.emplace(row, row.repeated(h)).first;
+                else if (it->second.size() != w * h) // same row, other height (the bottom tile row)
+                    it->second = row.repeated(h);
+                s.tiles[i] = it->second;
+                continue;
+            }
+            QByteArray tile(w * h, Qt::Uninitialized);
+            char *t = tile.data();
+            for (int r = 0; r < h; ++r, t += w)
+                std::memcpy(t, img.constScanLine(y0 + r) + x0, std::size_t(w));
+            s.tiles[i] = std::move(tile);
+        }
+    }
+    return s;
+}
+
+void copyMetadata(const Snapshot &s, QImage &img)
+{
+    if (!s.colorTable.isEmpty() && img.colorTable() != s.colorTable)
+        img.setColorTable(s.colorTable);
+    if (s.dotsPerMeterX > 0 && img.dotsPerMeterX() != s.dotsPerMeterX)
+        img.setDotsPerMeterX(s.dotsPerMeterX);
+    if (s.dotsPerMeterY > 0 && img.dotsPerMeterY() != s.dotsPerMeterY)
+        img.setDotsPerMeterY(s.dotsPerMeterY);
+    if (img.devicePixelRatio() != s.devicePixelRatio)
+        img.setDevicePixelRatio(s.devicePixelRatio);
+}
+
+// Makes `img` the snapshot's picture. A picture of the same layout is
+// changed in place, only in the tiles that differ; anything else is
+// replaced by a new picture.
+void restore(const Snapshot &s, QImage &img)
+{
+    if (s.tiles.empty()) {
+        img = QImage();
+        return;
+    }
+    const bool inPlace = sameLayout(s, img);
+    if (!inPlace)
+        img = QImage(s.size, s.format);
+    // A new picture may lay out its rows with another stride than the one
+    // the snapshot was taken from.
+    const qsizetype stride = img.bytesPerLine();
+    const int tileRows = int(s.tiles.size()) / s.tileColumns;
+    uchar *bits = nullptr; // detached only once something is written
+    for (int ty = 0; ty < tileRows; ++ty) {
+        const int y0 = ty * kTileRows, h = tileHeight(s, ty);
+        for (int tx = 0; tx < s.tileColumns; ++tx) {
+            const qsizetype x0 = qsizetype(tx) * kTileBytes, w = tileWidth(s, tx);
+            const QByteArray &tile = s.tiles[std::size_t(ty) * std::size_t(s.tileColumns) + std::size_t(tx)];
+            if (inPlace && tileEquals(tile, img, x0, y0, w, h))
+                continue;
+            const qsizetype fit = std::min(w, stride - x0);
+            if (fit <= 0)
+                continue;
+            if (!bits)
+                bits = img.bits();
+            const char *t = tile.constData();
+            for (int r = 0; r < h; ++r, t += w)
+                std::memcpy(bits + qsizetype(y0 + r) * stride + x0, t, std::size_t(fit));
+        }
+    }
+    copyMetadata(s, img);
+}
+
+QImage picture(const Snapshot &s)
+{
+    QImage img;
+    restore(s, img);
+    return img;
+}
+
+} // namespace
+
+// QImage changes its cache key on every access that may write its pixels
+// (bits(), scanLine(), a QPainter's begin) and on every assignment of other
+// pixels, so a picture whose key is still the one noted here still equals
+// the newest snapshot: a push can then share every tile, and Undo and Redo
+// need to write only the tiles in which two snapshots differ instead of
+// comparing the whole screen.
+void EditHistory::noteSynced(const QImage &capture)
+{
+    m_syncKey = capture.cacheKey();
+    m_synced = !capture.isNull();
+}
+
+void EditHistory::restoreInto(const Snapshot &target, const Snapshot *current, QImage &capture)
+{
+    if (!(current && m_synced && capture.cacheKey() == m_syncKey && sameLayout(target, capture) &&
+          sameLayout(*current, capture) && target.tiles.size() == current->tiles.size())) {
+        restore(target, capture);
+        return;
+    }
+    const int tileRows = int(target.tiles.size()) / std::max(1, target.tileColumns);
+    const qsizetype stride = capture.bytesPerLine();
+    uchar *bits = nullptr;
+    for (int ty = 0; ty < tileRows; ++ty) {
+        const int y0 = ty * kTileRows, h = tileHeight(target, ty);
+        for (int tx = 0; tx < target.tileColumns; ++tx) {
+            const std::size_t i = std::size_t(ty) * std::size_t(target.tileColumns) + std::size_t(tx);
+            const QByteArray &tile = target.tiles[i];
+            if (tile.constData() == current->tiles[i].constData())
+                continue;
+            const qsizetype x0 = qsizetype(tx) * kTileBytes, w = tileWidth(target, tx);
+            if (!bits)
+                bits = capture.bits();
+            const char *t = tile.constData();
+            for (int r = 0; r < h; ++r, t += w)
+                std::memcpy(bits + qsizetype(y0 + r) * stride + x0, t, std::size_t(w));
+        }
+    }
+    copyMetadata(target, capture);
+}
+
 void EditHistory::addFirstSnapshot(const QImage &capture)
 {
-    // Shared with the capture until either is changed (copy-on-write).
-    m_undo.push_back(capture);
+    m_undo.push_back(makeSnapshot(capture, m_undo.empty() ? nullptr : &m_undo.back()));
+    noteSynced(capture);
 }
 
 bool EditHistory::PushHistory(const QImage &capture)
 {
     if (!m_active)
         return false;
-    // A deep copy now rather than a shared one: the copy then happens when
-    // the change is committed, not at the first pixel of the next stroke,
-    // and no pointer into the picture's pixels can reach the snapshot.
-    QImage snapshot;
-    if (qint64(m_undo.size()) + 1 >= qint64(m_depth) + 2) {
-        // The oldest snapshot goes; once the history is full its buffer
-        // takes the new copy, which spares a fresh allocation (and its page
-        // faults) on every change.
-        QImage oldest = std::move(m_undo.front());
+    if (!m_undo.empty() && m_synced && capture.cacheKey() == m_syncKey && sameLayout(m_undo.back(), capture))
+        m_undo.push_back(m_undo.back()); // unchanged since: every tile shared
+    else
+        m_undo.push_back(makeSnapshot(capture, m_undo.empty() ? nullptr : &m_undo.back()));
+    noteSynced(capture);
+    if (qint64(m_undo.size()) >= qint64(m_depth) + 2)
         m_undo.pop_front();
-        if (oldest.isDetached() && oldest.size() == capture.size() && oldest.format() == capture.format() &&
-            oldest.bytesPerLine() == capture.bytesPerLine() && !capture.isNull()) {
-            std::memcpy(oldest.bits(), capture.constBits(), size_t(capture.sizeInBytes()));
-            snapshot = std::move(oldest);
-        }
-    }
-    if (snapshot.isNull())
-        snapshot = capture.copy();
-    m_undo.push_back(std::move(snapshot));
     m_redo.clear();
     return true;
 }
@@ -45,7 +227,8 @@ bool EditHistory::Undo(QImage &capture)
         return false;
     m_redo.push_back(std::move(m_undo.back()));
     m_undo.pop_back();
-    capture = m_undo.back();
+    restoreInto(m_undo.back(), &m_redo.back(), capture);
+    noteSynced(capture);
     return true;
 }
 
@@ -53,7 +236,8 @@ bool EditHistory::Redo(QImage &capture)
 {
     if (m_redo.empty())
         return false;
-    capture = m_redo.back();
+    restoreInto(m_redo.back(), m_undo.empty() ? nullptr : &m_undo.back(), capture);
+    noteSynced(capture);
     m_undo.push_back(std::move(m_redo.back()));
     m_redo.pop_back();
     return true;
@@ -66,8 +250,10 @@ bool EditHistory::applyOptions(bool undoOn, int levels, const QImage *current)
         clear();
         // Outside a desktop capture there is no picture to keep; a stale
         // one would become the oldest snapshot of the next capture.
-        if (current && !current->isNull())
-            m_undo.push_back(current->copy());
+        if (current && !current->isNull()) {
+            m_undo.push_back(makeSnapshot(*current, nullptr));
+            noteSynced(*current);
+        }
     }
     m_active = undoOn;
     m_depth = levels;
@@ -78,23 +264,48 @@ void EditHistory::clear()
 {
     m_undo.clear();
     m_redo.clear();
+    m_synced = false;
+}
+
+std::deque<QImage> EditHistory::UndoHistory() const
+{
+    std::deque<QImage> out;
+    for (const Snapshot &s : m_undo)
+        out.push_back(picture(s));
+    return out;
+}
+
+std::deque<QImage> EditHistory::RedoHistory() const
+{
+    std::deque<QImage> out;
+    for (const Snapshot &s : m_redo)
+        out.push_back(picture(s));
+    return out;
+}
+
+QImage EditHistory::undoSnapshot(int index) const
+{
+    return index >= 0 && index < int(m_undo.size()) ? picture(m_undo[std::size_t(index)]) : QImage();
+}
+
+QImage EditHistory::redoSnapshot(int index) const
+{
+    return index >= 0 && index < int(m_redo.size()) ? picture(m_redo[std::size_t(index)]) : QImage();
 }
 
 qint64 EditHistory::memoryBytes() const
 {
-    std::set<qint64> seen;
+    std::set<const char *> seen;
     qint64 total = 0;
-    auto add = [&](const QImage &img) {
-        if (img.isNull())
-            return;
-        // cacheKey() is the same for images sharing one pixel buffer.
-        if (seen.insert(img.cacheKey()).second)
-            total += img.sizeInBytes();
+    auto add = [&](const Snapshot &s) {
+        for (const QByteArray &t : s.tiles)
+            if (seen.insert(t.constData()).second)
+                total += t.size();
     };
-    for (const QImage &i : m_undo)
-        add(i);
-    for (const QImage &i : m_redo)
-        add(i);
+    for (const Snapshot &s : m_undo)
+        add(s);
+    for (const Snapshot &s : m_redo)
+        add(s);
     return total;
 }
 
