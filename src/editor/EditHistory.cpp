@@ -119,6 +119,10 @@ void copyMetadata(const Snapshot &s, QImage &img)
 // replaced by a new picture.
 void restore(const Snapshot &s, QImage &img)
 {
+    if (!s.whole.isNull()) {
+        img = s.whole;
+        return;
+    }
     if (s.tiles.empty()) {
         img = QImage();
         return;
@@ -174,8 +178,9 @@ void EditHistory::noteSynced(const QImage &capture)
 
 void EditHistory::restoreInto(const Snapshot &target, const Snapshot *current, QImage &capture)
 {
-    if (!(current && m_synced && capture.cacheKey() == m_syncKey && sameLayout(target, capture) &&
-          sameLayout(*current, capture) && target.tiles.size() == current->tiles.size())) {
+    if (!(current && m_synced && capture.cacheKey() == m_syncKey && target.whole.isNull() &&
+          current->whole.isNull() && sameLayout(target, capture) && sameLayout(*current, capture) &&
+          target.tiles.size() == current->tiles.size())) {
         restore(target, capture);
         return;
     }
@@ -200,9 +205,33 @@ void EditHistory::restoreInto(const Snapshot &target, const Snapshot *current, Q
     copyMetadata(target, capture);
 }
 
+void EditHistory::cutIntoTiles(Snapshot &snapshot)
+{
+    if (snapshot.whole.isNull())
+        return;
+    const qint64 key = snapshot.whole.cacheKey();
+    const Snapshot tiled = makeSnapshot(snapshot.whole, nullptr);
+    // Every snapshot still holding that picture takes the same tiles.
+    for (std::deque<Snapshot> *list : {&m_undo, &m_redo})
+        for (Snapshot &s : *list)
+            if (!s.whole.isNull() && s.whole.cacheKey() == key)
+                s = tiled;
+    snapshot = tiled;
+}
+
 void EditHistory::addFirstSnapshot(const QImage &capture)
 {
-    m_undo.push_back(makeSnapshot(capture, m_undo.empty() ? nullptr : &m_undo.back()));
+    if (m_undo.empty()) {
+        Snapshot s;
+        s.size = capture.size();
+        s.format = capture.format();
+        s.bytesPerLine = capture.bytesPerLine();
+        s.whole = capture;
+        m_undo.push_back(std::move(s));
+    } else {
+        cutIntoTiles(m_undo.back());
+        m_undo.push_back(makeSnapshot(capture, &m_undo.back()));
+    }
     noteSynced(capture);
 }
 
@@ -210,10 +239,13 @@ bool EditHistory::PushHistory(const QImage &capture)
 {
     if (!m_active)
         return false;
-    if (!m_undo.empty() && m_synced && capture.cacheKey() == m_syncKey && sameLayout(m_undo.back(), capture))
+    if (!m_undo.empty() && m_synced && capture.cacheKey() == m_syncKey && sameLayout(m_undo.back(), capture)) {
         m_undo.push_back(m_undo.back()); // unchanged since: every tile shared
-    else
+    } else {
+        if (!m_undo.empty())
+            cutIntoTiles(m_undo.back());
         m_undo.push_back(makeSnapshot(capture, m_undo.empty() ? nullptr : &m_undo.back()));
+    }
     noteSynced(capture);
     if (qint64(m_undo.size()) >= qint64(m_depth) + 2)
         m_undo.pop_front();
@@ -296,8 +328,11 @@ QImage EditHistory::redoSnapshot(int index) const
 qint64 EditHistory::memoryBytes() const
 {
     std::set<const char *> seen;
+    std::set<qint64> wholes;
     qint64 total = 0;
     auto add = [&](const Snapshot &s) {
+        if (!s.whole.isNull() && wholes.insert(s.whole.cacheKey()).second)
+            total += s.whole.sizeInBytes();
         for (const QByteArray &t : s.tiles)
             if (seen.insert(t.constData()).second)
                 total += t.size();

@@ -85,10 +85,16 @@ public:
         qreal devicePixelRatio = 1.0;
         int tileColumns = 0;
         std::vector<QByteArray> tiles; // row-major, tileColumns per tile row
+        // The first snapshot of a capture keeps the captured picture itself
+        // (shared with CaptureImage until either is drawn on) and is cut into
+        // tiles only when a change needs it, which keeps the copy off the
+        // path from the hot key to the shown or saved capture.
+        QImage whole;
     };
 
 private:
     void restoreInto(const Snapshot &target, const Snapshot *current, QImage &capture);
+    void cutIntoTiles(Snapshot &snapshot);
     void noteSynced(const QImage &capture);
 
     std::deque<Snapshot> m_undo;
