@@ -2,8 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <libdeflate.h>
 #include <map>
+#include <memory>
+#include <new>
 #include <set>
+#include <stdexcept>
+#include <thread>
 #include <utility>
 
 namespace orvex {
@@ -33,13 +39,118 @@ int tileHeight(const Snapshot &s, int tileRow)
     return std::min(kTileRows, s.size.height() - tileRow * kTileRows);
 }
 
-bool tileEquals(const QByteArray &tile, const QImage &img, qsizetype x0, int y0, qsizetype w, int h)
+qsizetype rawSize(const Snapshot &s, std::size_t index)
 {
-    const char *t = tile.constData();
+    const int tx = int(index % std::size_t(s.tileColumns)), ty = int(index / std::size_t(s.tileColumns));
+    return tileWidth(s, tx) * tileHeight(s, ty);
+}
+
+// Tiles that no longer belong to the two newest snapshots are kept
+// deflated (libdeflate's fastest level: a 4K screen in about 60 ms, back in
+// about 12 ms on two cores). A tile is deflated exactly when it is shorter
+// than its pixels, so no mark is needed.
+struct CompressorFree {
+    void operator()(libdeflate_compressor *c) const { libdeflate_free_compressor(c); }
+};
+struct DecompressorFree {
+    void operator()(libdeflate_decompressor *d) const { libdeflate_free_decompressor(d); }
+};
+
+QByteArray pack(const QByteArray &raw)
+{
+    thread_local std::unique_ptr<libdeflate_compressor, CompressorFree> c(libdeflate_alloc_compressor(1));
+    thread_local std::vector<char> out;
+    if (!c)
+        return raw;
+    out.resize(libdeflate_deflate_compress_bound(c.get(), std::size_t(raw.size())));
+    const std::size_t n =
+        libdeflate_deflate_compress(c.get(), raw.constData(), std::size_t(raw.size()), out.data(), out.size());
+    if (n == 0 || qsizetype(n) >= raw.size())
+        return raw;
+    return QByteArray(out.data(), qsizetype(n));
+}
+
+// The tile's pixel bytes: its own when kept as they are, else inflated
+// into `scratch`.
+const char *unpacked(const QByteArray &tile, qsizetype size, std::vector<char> &scratch)
+{
+    if (tile.size() == size)
+        return tile.constData();
+    thread_local std::unique_ptr<libdeflate_decompressor, DecompressorFree> d(libdeflate_alloc_decompressor());
+    if (!d)
+        throw std::bad_alloc();
+    scratch.resize(std::size_t(size));
+    std::size_t got = 0;
+    if (libdeflate_deflate_decompress(d.get(), tile.constData(), std::size_t(tile.size()), scratch.data(),
+                                      std::size_t(size), &got) != LIBDEFLATE_SUCCESS ||
+        got != std::size_t(size))
+        throw std::runtime_error("undo history: a stored tile is damaged");
+    return scratch.data();
+}
+
+bool tileEquals(const QByteArray &tile, const QImage &img, qsizetype x0, int y0, qsizetype w, int h,
+                std::vector<char> &scratch)
+{
+    const char *t = unpacked(tile, w * h, scratch);
     for (int r = 0; r < h; ++r, t += w)
         if (std::memcmp(t, img.constScanLine(y0 + r) + x0, std::size_t(w)) != 0)
             return false;
     return true;
+}
+
+// Runs work(from, to) over 0 .. count - 1 cut into one part per core
+// (at most four); small counts stay on the calling thread.
+template <typename Work>
+void inParts(std::size_t count, Work &&work)
+{
+    const std::size_t parts =
+        count < 64 ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+    if (parts == 1) {
+        work(std::size_t(0), count);
+        return;
+    }
+    std::vector<std::exception_ptr> errors(parts);
+    auto guarded = [&](std::size_t p) {
+        try {
+            work(count * p / parts, count * (p + 1) / parts);
+        } catch (...) {
+            errors[p] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t p = 1; p < parts; ++p) {
+        try {
+            helpers.emplace_back(guarded, p);
+        } catch (const std::system_error &) {
+            guarded(p); // no thread to be had: that part here
+        }
+    }
+    guarded(0);
+    for (std::thread &t : helpers)
+        t.join();
+    for (const std::exception_ptr &e : errors)
+        if (e)
+            std::rethrow_exception(e);
+}
+
+// Writes the listed tiles of the snapshot into rows of `stride` bytes.
+void writeTiles(const Snapshot &s, const std::vector<std::size_t> &which, uchar *bits, qsizetype stride)
+{
+    inParts(which.size(), [&](std::size_t from, std::size_t to) {
+        std::vector<char> scratch;
+        for (std::size_t k = from; k < to; ++k) {
+            const std::size_t i = which[k];
+            const int tx = int(i % std::size_t(s.tileColumns)), ty = int(i / std::size_t(s.tileColumns));
+            const qsizetype x0 = qsizetype(tx) * kTileBytes, w = tileWidth(s, tx);
+            const int y0 = ty * kTileRows, h = tileHeight(s, ty);
+            const qsizetype fit = std::min(w, stride - x0);
+            if (fit <= 0)
+                continue;
+            const char *t = unpacked(s.tiles[i], w * h, scratch);
+            for (int r = 0; r < h; ++r, t += w)
+                std::memcpy(bits + qsizetype(y0 + r) * stride + x0, t, std::size_t(fit));
+        }
+    });
 }
 
 // True when every row of the tile repeats its first one: a flat area, or a
@@ -73,12 +184,13 @@ Snapshot makeSnapshot(const QImage &img, const Snapshot *previous)
     const bool comparable = previous && sameLayout(*previous, img) && !previous->tiles.empty();
     // Flat tiles of this snapshot, by their repeated row.
     std::map<QByteArray, QByteArray> flat;
+    std::vector<char> scratch;
     for (int ty = 0; ty < tileRows; ++ty) {
         const int y0 = ty * kTileRows, h = tileHeight(s, ty);
         for (int tx = 0; tx < s.tileColumns; ++tx) {
             const qsizetype x0 = qsizetype(tx) * kTileBytes, w = tileWidth(s, tx);
             const std::size_t i = std::size_t(ty) * std::size_t(s.tileColumns) + std::size_t(tx);
-            if (comparable && tileEquals(previous->tiles[i], img, x0, y0, w, h)) {
+            if (comparable && tileEquals(previous->tiles[i], img, x0, y0, w, h, scratch)) {
                 s.tiles[i] = previous->tiles[i];
                 continue;
             }
@@ -130,28 +242,29 @@ void restore(const Snapshot &s, QImage &img)
     const bool inPlace = sameLayout(s, img);
     if (!inPlace)
         img = QImage(s.size, s.format);
+    std::vector<std::size_t> which;
+    if (inPlace) {
+        std::vector<char> differs(s.tiles.size(), 0);
+        inParts(s.tiles.size(), [&](std::size_t from, std::size_t to) {
+            std::vector<char> scratch;
+            for (std::size_t i = from; i < to; ++i) {
+                const int tx = int(i % std::size_t(s.tileColumns)), ty = int(i / std::size_t(s.tileColumns));
+                differs[i] = !tileEquals(s.tiles[i], img, qsizetype(tx) * kTileBytes, ty * kTileRows,
+                                         tileWidth(s, tx), tileHeight(s, ty), scratch);
+            }
+        });
+        for (std::size_t i = 0; i < s.tiles.size(); ++i)
+            if (differs[i])
+                which.push_back(i);
+    } else {
+        which.resize(s.tiles.size());
+        for (std::size_t i = 0; i < which.size(); ++i)
+            which[i] = i;
+    }
     // A new picture may lay out its rows with another stride than the one
     // the snapshot was taken from.
-    const qsizetype stride = img.bytesPerLine();
-    const int tileRows = int(s.tiles.size()) / s.tileColumns;
-    uchar *bits = nullptr; // detached only once something is written
-    for (int ty = 0; ty < tileRows; ++ty) {
-        const int y0 = ty * kTileRows, h = tileHeight(s, ty);
-        for (int tx = 0; tx < s.tileColumns; ++tx) {
-            const qsizetype x0 = qsizetype(tx) * kTileBytes, w = tileWidth(s, tx);
-            const QByteArray &tile = s.tiles[std::size_t(ty) * std::size_t(s.tileColumns) + std::size_t(tx)];
-            if (inPlace && tileEquals(tile, img, x0, y0, w, h))
-                continue;
-            const qsizetype fit = std::min(w, stride - x0);
-            if (fit <= 0)
-                continue;
-            if (!bits)
-                bits = img.bits();
-            const char *t = tile.constData();
-            for (int r = 0; r < h; ++r, t += w)
-                std::memcpy(bits + qsizetype(y0 + r) * stride + x0, t, std::size_t(fit));
-        }
-    }
+    if (!which.empty())
+        writeTiles(s, which, img.bits(), img.bytesPerLine());
     copyMetadata(s, img);
 }
 
@@ -184,24 +297,12 @@ void EditHistory::restoreInto(const Snapshot &target, const Snapshot *current, Q
         restore(target, capture);
         return;
     }
-    const int tileRows = int(target.tiles.size()) / std::max(1, target.tileColumns);
-    const qsizetype stride = capture.bytesPerLine();
-    uchar *bits = nullptr;
-    for (int ty = 0; ty < tileRows; ++ty) {
-        const int y0 = ty * kTileRows, h = tileHeight(target, ty);
-        for (int tx = 0; tx < target.tileColumns; ++tx) {
-            const std::size_t i = std::size_t(ty) * std::size_t(target.tileColumns) + std::size_t(tx);
-            const QByteArray &tile = target.tiles[i];
-            if (tile.constData() == current->tiles[i].constData())
-                continue;
-            const qsizetype x0 = qsizetype(tx) * kTileBytes, w = tileWidth(target, tx);
-            if (!bits)
-                bits = capture.bits();
-            const char *t = tile.constData();
-            for (int r = 0; r < h; ++r, t += w)
-                std::memcpy(bits + qsizetype(y0 + r) * stride + x0, t, std::size_t(w));
-        }
-    }
+    std::vector<std::size_t> which;
+    for (std::size_t i = 0; i < target.tiles.size(); ++i)
+        if (target.tiles[i].constData() != current->tiles[i].constData())
+            which.push_back(i);
+    if (!which.empty())
+        writeTiles(target, which, capture.bits(), capture.bytesPerLine());
     copyMetadata(target, capture);
 }
 
@@ -217,6 +318,43 @@ void EditHistory::cutIntoTiles(Snapshot &snapshot)
             if (!s.whole.isNull() && s.whole.cacheKey() == key)
                 s = tiled;
     snapshot = tiled;
+}
+
+void EditHistory::packAged()
+{
+    if (m_undo.size() < 3)
+        return;
+    const std::size_t n = m_undo.size();
+    const Snapshot &aged = m_undo[n - 3], &before = m_undo[n - 2], &newest = m_undo[n - 1];
+    if (!aged.whole.isNull() || aged.tiles.empty())
+        return;
+    auto heldBy = [&](const Snapshot &s, std::size_t i) {
+        return s.tiles.size() == aged.tiles.size() && s.tiles[i].constData() == aged.tiles[i].constData();
+    };
+    std::vector<std::size_t> which;
+    for (std::size_t i = 0; i < aged.tiles.size(); ++i)
+        if (aged.tiles[i].size() == rawSize(aged, i) && !heldBy(before, i) && !heldBy(newest, i))
+            which.push_back(i);
+    if (which.empty())
+        return;
+    std::vector<QByteArray> packed(which.size());
+    inParts(which.size(), [&](std::size_t from, std::size_t to) {
+        for (std::size_t k = from; k < to; ++k)
+            packed[k] = pack(aged.tiles[which[k]]);
+    });
+    // Every older snapshot that shares a tile takes the packed one, so that
+    // the tile's pixels are freed.
+    std::vector<const char *> old(which.size());
+    for (std::size_t k = 0; k < which.size(); ++k)
+        old[k] = aged.tiles[which[k]].constData();
+    for (std::size_t j = 0; j + 2 < n; ++j) {
+        Snapshot &s = m_undo[j];
+        if (s.tiles.size() != aged.tiles.size())
+            continue;
+        for (std::size_t k = 0; k < which.size(); ++k)
+            if (s.tiles[which[k]].constData() == old[k])
+                s.tiles[which[k]] = packed[k];
+    }
 }
 
 void EditHistory::addFirstSnapshot(const QImage &capture)
@@ -250,6 +388,7 @@ bool EditHistory::PushHistory(const QImage &capture)
     if (qint64(m_undo.size()) >= qint64(m_depth) + 2)
         m_undo.pop_front();
     m_redo.clear();
+    packAged();
     return true;
 }
 

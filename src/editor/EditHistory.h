@@ -18,8 +18,9 @@ namespace orvex {
 // every tile that equals the same tile of the snapshot before it, so a
 // change costs memory in proportion to the pixels it touched, not to the
 // screen; tiles of one colour inside a snapshot share one buffer too.
-// Undo and Redo write only the tiles in which the picture differs from the
-// snapshot it returns to.
+// Tiles that have left the two newest snapshots are kept deflated.  Undo and
+// Redo write only the tiles in which the picture differs from the snapshot
+// it returns to.
 class EditHistory {
 public:
     explicit EditHistory(int depth = 10, bool active = true) : m_depth(depth), m_active(active) {}
@@ -95,6 +96,7 @@ public:
 private:
     void restoreInto(const Snapshot &target, const Snapshot *current, QImage &capture);
     void cutIntoTiles(Snapshot &snapshot);
+    void packAged();
     void noteSynced(const QImage &capture);
 
     std::deque<Snapshot> m_undo;

@@ -113,8 +113,13 @@ TEST(EditHistory, SnapshotsMoveWithoutCopiesAndStayIndependent)
     s.history.PushHistory(s.capture);
     s.capture.fill(0xFF00FF00u);
     EXPECT_EQ(valueOf(s.history.UndoHistory().back()), 0xFF);
-    // Four snapshots after the drawing: 0, 1, 2, 0xFF; none shared.
-    EXPECT_EQ(s.history.memoryBytes(), 4 * picture(0).sizeInBytes());
+    // Four snapshots after the drawing: 0, 1, 2, 0xFF.
+    const std::deque<QImage> all = s.history.UndoHistory();
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(valueOf(all[0]), 0);
+    EXPECT_EQ(valueOf(all[1]), 1);
+    EXPECT_EQ(valueOf(all[2]), 2);
+    EXPECT_EQ(valueOf(all[3]), 0xFF);
 }
 
 TEST(EditHistory, FirstSnapshotAndInactiveUndo)

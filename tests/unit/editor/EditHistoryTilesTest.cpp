@@ -156,21 +156,38 @@ TEST(EditHistoryTiles, UndoWritesOnlyTheCallersPicture)
 
 // The memory a change costs follows what it touched: a dot costs one
 // tile, a picture of one colour one tile's worth, a second identical
-// picture nothing.
+// picture nothing; tiles that left the two newest snapshots shrink.
 TEST(EditHistoryTiles, MemoryFollowsTheTouchedPixels)
 {
-    QImage capture = startPicture(1024, 512, QImage::Format_RGB32);
+    // Like a screen: every row different, but little changes along a row.
+    QImage capture(1024, 512, QImage::Format_RGB32);
+    for (int y = 0; y < capture.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(capture.scanLine(y));
+        for (int x = 0; x < capture.width(); ++x)
+            row[x] = qRgb(y & 0xFF, x / 100, 40);
+    }
+    const QImage first = capture.copy();
+    constexpr qint64 tile = 64 * 64 * 4;
     EditHistory history(100, true);
     history.addFirstSnapshot(capture);
     const qint64 base = history.memoryBytes();
     EXPECT_EQ(base, capture.sizeInBytes());
     capture.setPixel(10, 10, 0xFF000000u);
     history.PushHistory(capture);
-    EXPECT_EQ(history.memoryBytes(), base + 64 * 64 * 4);
+    EXPECT_EQ(history.memoryBytes(), base + tile);
     capture.fill(Qt::white);
     history.PushHistory(capture);
-    EXPECT_EQ(history.memoryBytes(), base + 2 * 64 * 64 * 4);
+    // The first picture's tile under the dot is now only in the oldest
+    // snapshot and is packed.
+    EXPECT_LT(history.memoryBytes(), base + 2 * tile);
+    EXPECT_GT(history.memoryBytes(), base);
     history.PushHistory(capture);
-    EXPECT_EQ(history.memoryBytes(), base + 2 * 64 * 64 * 4);
+    // The first two pictures are in neither of the two newest snapshots.
+    EXPECT_LT(history.memoryBytes(), base / 2);
     EXPECT_EQ(history.undoCount(), 4);
+    // And come back exactly.
+    ASSERT_TRUE(history.Undo(capture));
+    ASSERT_TRUE(history.Undo(capture));
+    ASSERT_TRUE(history.Undo(capture));
+    EXPECT_EQ(capture, first);
 }
