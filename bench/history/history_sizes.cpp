@@ -25,6 +25,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <ctime>
 
 using orvex::EditHistory;
 
@@ -57,6 +58,15 @@ QImage screen(int w, int h)
 double ms(std::chrono::steady_clock::time_point since)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+}
+
+// CPU time of the whole process (every thread), in ms: on a busy machine
+// the wall times above wait for other programs, this does not.
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 } // namespace
@@ -110,30 +120,35 @@ int main(int argc, char **argv)
     const double historyMiB = double(history.memoryBytes()) / (1024.0 * 1024.0);
 
     // Every step down and back up.
-    double undoMax = 0, redoMax = 0, undoSum = 0, redoSum = 0;
+    double undoMax = 0, redoMax = 0, undoSum = 0, redoSum = 0, undoCpuMax = 0, redoCpuMax = 0;
     int steps = 0;
     for (;;) {
+        const double c = cpuMs();
         const auto t = std::chrono::steady_clock::now();
         if (!history.Undo(capture))
             break;
         const double u = ms(t);
+        undoCpuMax = std::max(undoCpuMax, cpuMs() - c);
         undoMax = std::max(undoMax, u);
         undoSum += u;
         ++steps;
     }
     for (;;) {
+        const double c = cpuMs();
         const auto t = std::chrono::steady_clock::now();
         if (!history.Redo(capture))
             break;
         const double r = ms(t);
+        redoCpuMax = std::max(redoCpuMax, cpuMs() - c);
         redoMax = std::max(redoMax, r);
         redoSum += r;
     }
     const double snapshotMiB = double(original.sizeInBytes()) / (1024.0 * 1024.0);
     std::printf("%-9s %4d changes depth %3d | history %8.1f MiB (%5.1f screens) | resident %7.1f MiB (before %6.1f) | "
-                "push avg %5.1f max %5.1f ms | undo avg %5.1f max %5.1f ms | redo avg %5.1f max %5.1f ms (%d steps)\n",
+                "push avg %5.1f max %5.1f ms | undo avg %5.1f max %5.1f ms (cpu max %5.1f) | redo avg %5.1f max %5.1f ms "
+                "(cpu max %5.1f) (%d steps)\n",
                 kind.c_str(), changes, depth, historyMiB, historyMiB / snapshotMiB, rssFull, rssStart,
-                pushSum / std::max(1, changes), pushMax, undoSum / std::max(1, steps), undoMax,
-                redoSum / std::max(1, steps), redoMax, steps);
+                pushSum / std::max(1, changes), pushMax, undoSum / std::max(1, steps), undoMax, undoCpuMax,
+                redoSum / std::max(1, steps), redoMax, redoCpuMax, steps);
     return 0;
 }

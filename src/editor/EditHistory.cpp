@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
-#include <libdeflate.h>
+#include <lz4.h>
 #include <map>
-#include <memory>
-#include <new>
 #include <set>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -46,44 +45,28 @@ qsizetype rawSize(const Snapshot &s, std::size_t index)
 }
 
 // Tiles that no longer belong to the two newest snapshots are kept
-// deflated (libdeflate's fastest level: a 4K screen in about 60 ms, back in
-// about 12 ms on two cores). A tile is deflated exactly when it is shorter
-// than its pixels, so no mark is needed.
-struct CompressorFree {
-    void operator()(libdeflate_compressor *c) const { libdeflate_free_compressor(c); }
-};
-struct DecompressorFree {
-    void operator()(libdeflate_decompressor *d) const { libdeflate_free_decompressor(d); }
-};
-
+// compressed with LZ4, whose decoder gives a whole 4K screen back within
+// the time of one Undo (libdeflate packs tighter but takes three times as
+// long to unpack). A tile is compressed exactly when it is shorter than its
+// pixels, so no mark is needed.
 QByteArray pack(const QByteArray &raw)
 {
-    thread_local std::unique_ptr<libdeflate_compressor, CompressorFree> c(libdeflate_alloc_compressor(1));
     thread_local std::vector<char> out;
-    if (!c)
-        return raw;
-    out.resize(libdeflate_deflate_compress_bound(c.get(), std::size_t(raw.size())));
-    const std::size_t n =
-        libdeflate_deflate_compress(c.get(), raw.constData(), std::size_t(raw.size()), out.data(), out.size());
-    if (n == 0 || qsizetype(n) >= raw.size())
+    out.resize(std::size_t(LZ4_compressBound(int(raw.size()))));
+    const int n = LZ4_compress_default(raw.constData(), out.data(), int(raw.size()), int(out.size()));
+    if (n <= 0 || qsizetype(n) >= raw.size())
         return raw;
     return QByteArray(out.data(), qsizetype(n));
 }
 
-// The tile's pixel bytes: its own when kept as they are, else inflated
+// The tile's pixel bytes: its own when kept as they are, else unpacked
 // into `scratch`.
 const char *unpacked(const QByteArray &tile, qsizetype size, std::vector<char> &scratch)
 {
     if (tile.size() == size)
         return tile.constData();
-    thread_local std::unique_ptr<libdeflate_decompressor, DecompressorFree> d(libdeflate_alloc_decompressor());
-    if (!d)
-        throw std::bad_alloc();
     scratch.resize(std::size_t(size));
-    std::size_t got = 0;
-    if (libdeflate_deflate_decompress(d.get(), tile.constData(), std::size_t(tile.size()), scratch.data(),
-                                      std::size_t(size), &got) != LIBDEFLATE_SUCCESS ||
-        got != std::size_t(size))
+    if (LZ4_decompress_safe(tile.constData(), scratch.data(), int(tile.size()), int(size)) != int(size))
         throw std::runtime_error("undo history: a stored tile is damaged");
     return scratch.data();
 }

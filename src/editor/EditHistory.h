@@ -18,7 +18,7 @@ namespace orvex {
 // every tile that equals the same tile of the snapshot before it, so a
 // change costs memory in proportion to the pixels it touched, not to the
 // screen; tiles of one colour inside a snapshot share one buffer too.
-// Tiles that have left the two newest snapshots are kept deflated.  Undo and
+// Tiles that have left the two newest snapshots are kept compressed (LZ4).  Undo and
 // Redo write only the tiles in which the picture differs from the snapshot
 // it returns to.
 class EditHistory {
