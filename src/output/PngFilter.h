@@ -14,8 +14,9 @@ enum PngFilterType : std::uint8_t { FilterNone, FilterSub, FilterUp, FilterAvera
 // whose bytes form the fewest distinct pairs of neighbours, a close measure
 // of how many different strings the deflater meets; the filter of the row
 // before wins a near tie, because a steady filter keeps the statistics of a
-// block steady. On screen pictures this packs 1 to 1.5 % tighter than the
-// usual smallest-sum-of-residuals rule at the same deflate effort.
+// block steady. On screen pictures this packs about 0.7 % tighter than the
+// usual smallest-sum-of-residuals rule at the same deflate effort, which
+// lets each PNG level use a faster libdeflate level.
 class PngRowFilter {
 public:
     // Every sampleStep-th pair of bytes is counted: 2 ranks best, 4 costs
