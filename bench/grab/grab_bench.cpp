@@ -20,7 +20,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <string>
 #include <vector>
 
 using namespace orvex;
@@ -54,6 +56,26 @@ void report(const char *what, const Figures &f, double floor)
 }
 
 } // namespace
+
+// Shared-memory segments this process still has mapped, and their bytes:
+// what the screen-copy pool keeps between captures.
+std::pair<int, double> sharedSegmentsMiB()
+{
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    int count = 0;
+    double bytes = 0;
+    while (std::getline(maps, line)) {
+        if (line.find("SYSV") == std::string::npos)
+            continue;
+        unsigned long from = 0, to = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx", &from, &to) == 2) {
+            ++count;
+            bytes += double(to - from);
+        }
+    }
+    return {count, bytes / (1024.0 * 1024.0)};
+}
 
 int main(int argc, char **argv)
 {
@@ -146,6 +168,8 @@ int main(int argc, char **argv)
     report("grab, GetImage, new image", measure(std::max(10, rounds / 4), [&] { ok &= !plain.grab(all).isNull(); }),
            copy.median);
     std::printf("fourth byte of a copied pixel: 0x%02x\n", target.constBits()[3]);
+    const auto [segments, mib] = sharedSegmentsMiB();
+    std::printf("shared-memory segments still mapped after the captures: %d (%.1f MiB)\n", segments, mib);
     if (!ok) {
         std::fprintf(stderr, "bench_grab: a copy failed\n");
         return 1;

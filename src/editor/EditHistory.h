@@ -1,16 +1,26 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <deque>
+#include <vector>
 
 namespace orvex {
 
-// The undo and redo history of one capture: full snapshots of CaptureImage.
+// The undo and redo history of one capture: snapshots of CaptureImage.
 // UndoHistory holds the current picture as its newest entry and at most
 // depth earlier ones; RedoHistory the pictures taken back by Undo, newest
-// last.  Snapshots move between the two lists without being copied, and a
-// picture handed back to CaptureImage shares its pixels with the snapshot
-// until either side is changed (QImage copy-on-write).
+// last.  Snapshots move between the two lists without being copied.
+//
+// A snapshot is a grid of tiles (64 rows of 256 bytes each: 64 pixels at
+// 32 bits), each an implicitly shared byte buffer.  A new snapshot shares
+// every tile that equals the same tile of the snapshot before it, so a
+// change costs memory in proportion to the pixels it touched, not to the
+// screen; tiles of one colour inside a snapshot share one buffer too.
+// Tiles that have left the two newest snapshots are kept compressed (LZ4).  Undo and
+// Redo write only the tiles in which the picture differs from the snapshot
+// it returns to.
 class EditHistory {
 public:
     explicit EditHistory(int depth = 10, bool active = true) : m_depth(depth), m_active(active) {}
@@ -55,16 +65,46 @@ public:
     bool undoEnabledOnShow() const { return m_active && m_undo.size() > 1; }
     bool redoEnabledOnShow() const { return m_active && !m_redo.empty(); }
 
-    const std::deque<QImage> &UndoHistory() const { return m_undo; }
-    const std::deque<QImage> &RedoHistory() const { return m_redo; }
+    // The snapshots as pictures, oldest first (each one built on request:
+    // for inspection, not for the editing path).
+    std::deque<QImage> UndoHistory() const;
+    std::deque<QImage> RedoHistory() const;
+    // One snapshot as a picture; index 0 is the oldest.
+    QImage undoSnapshot(int index) const;
+    QImage redoSnapshot(int index) const;
 
     // Bytes of pixel memory held by the snapshots (shared buffers counted
     // once).
     qint64 memoryBytes() const;
 
+    struct Snapshot {
+        QSize size;
+        QImage::Format format = QImage::Format_Invalid;
+        qsizetype bytesPerLine = 0;
+        QList<QRgb> colorTable;
+        int dotsPerMeterX = 0, dotsPerMeterY = 0;
+        qreal devicePixelRatio = 1.0;
+        int tileColumns = 0;
+        std::vector<QByteArray> tiles; // row-major, tileColumns per tile row
+        // The first snapshot of a capture keeps the captured picture itself
+        // (shared with CaptureImage until either is drawn on) and is cut into
+        // tiles only when a change needs it, which keeps the copy off the
+        // path from the hot key to the shown or saved capture.
+        QImage whole;
+    };
+
 private:
-    std::deque<QImage> m_undo;
-    std::deque<QImage> m_redo;
+    void restoreInto(const Snapshot &target, const Snapshot *current, QImage &capture);
+    void cutIntoTiles(Snapshot &snapshot);
+    void packAged();
+    void noteSynced(const QImage &capture);
+
+    std::deque<Snapshot> m_undo;
+    std::deque<Snapshot> m_redo;
+    // The cache key of the picture when it last equalled the newest
+    // snapshot of UndoHistory; see noteSynced.
+    qint64 m_syncKey = 0;
+    bool m_synced = false;
     int m_depth;
     bool m_active;
 };

@@ -49,6 +49,8 @@ void compressPiece(const char *data, Piece &piece, bool last, int level)
     piece.failed = !done;
 }
 
+} // namespace
+
 char zlibFlagByte(int level)
 {
     // FLEVEL: 0 fastest, 1 fast, 2 default, 3 maximum; the check bits make
@@ -58,8 +60,6 @@ char zlibFlagByte(int level)
     flg += 31 - ((0x78 * 256 + flg) % 31);
     return char(flg);
 }
-
-} // namespace
 
 QByteArray zlibCompress(const char *data, qsizetype size, int level, int threads)
 {

@@ -12,4 +12,7 @@ namespace orvex {
 // single-threaded run. threads <= 0 uses every core.
 QByteArray zlibCompress(const char *data, qsizetype size, int level, int threads = 0);
 
+// The second byte of a zlib header (FLEVEL and check bits) for level 0..9.
+char zlibFlagByte(int level);
+
 } // namespace orvex

@@ -1,7 +1,7 @@
 #include "output/PngWriter.h"
 
+#include "output/FastDeflate.h"
 #include "output/Parallel.h"
-#include "output/ParallelDeflate.h"
 #include "output/PngFilter.h"
 #include "output/WriteError.h"
 
@@ -74,10 +74,11 @@ void extractRow(const QImage &src, const RowJob &job, std::uint8_t *out)
 }
 
 void filterJobs(const QImage &src, const std::vector<RowJob> &jobs, std::size_t from, std::size_t to,
-                std::uint8_t *filtered)
+                std::uint8_t *filtered, int sampleStep)
 {
     const int maxBytes = src.width() * 3;
-    std::vector<std::uint8_t> cur(maxBytes), prev(maxBytes), scratch(5 * (std::size_t(maxBytes) + 1));
+    std::vector<std::uint8_t> cur(maxBytes), prev(maxBytes);
+    PngRowFilter chooser(maxBytes, sampleStep);
     for (std::size_t i = from; i < to; ++i) {
         const RowJob &job = jobs[i];
         const int n = job.width * 3;
@@ -86,7 +87,7 @@ void filterJobs(const QImage &src, const std::vector<RowJob> &jobs, std::size_t 
         else if (i == from)
             extractRow(src, jobs[i - 1], prev.data());
         extractRow(src, job, cur.data());
-        filterRowAdaptive(cur.data(), prev.data(), n, filtered + job.offset, scratch.data());
+        chooser.filter(cur.data(), prev.data(), n, filtered + job.offset);
         std::swap(cur, prev);
     }
 }
@@ -129,16 +130,19 @@ QByteArray encodePng(const QImage &image, const PngOptions &options)
     const qsizetype filteredSize = jobs.back().offset + 1 + qsizetype(jobs.back().width) * 3;
     std::vector<std::uint8_t> filtered(static_cast<std::size_t>(filteredSize));
 
+    // The fast levels spend less on choosing filters too.
+    const int level = std::clamp(options.compression, 0, 9);
+    const int sampleStep = level <= 5 ? 4 : 2;
     const int threads =
         int(std::min<std::size_t>(std::size_t(writerThreads(options.threads)), std::max<std::size_t>(1, jobs.size() / 64)));
     const std::size_t per = (jobs.size() + std::size_t(threads) - 1) / std::size_t(threads);
     runParts(threads, [&](int t) {
         const std::size_t from = std::min(jobs.size(), per * std::size_t(t));
-        filterJobs(src, jobs, from, std::min(jobs.size(), from + per), filtered.data());
+        filterJobs(src, jobs, from, std::min(jobs.size(), from + per), filtered.data(), sampleStep);
     });
 
-    const QByteArray z = zlibCompress(reinterpret_cast<const char *>(filtered.data()), filteredSize,
-                                      std::clamp(options.compression, 0, 9), options.threads);
+    const QByteArray z = fastZlibCompress(reinterpret_cast<const char *>(filtered.data()), filteredSize,
+                                          level, options.threads);
 
     QByteArray out;
     out.reserve(z.size() + 1024);

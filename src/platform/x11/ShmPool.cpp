@@ -1,13 +1,17 @@
 #include "platform/x11/ShmPool.h"
 
+#include <algorithm>
+
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
 namespace orvex::x11 {
 
 namespace {
-// One segment for the next copy and one for an image just given back.
+// While a capture runs: one segment for the next copy and one for an image
+// just given back.  Once it has ended: the largest one alone.
 constexpr std::size_t kKeepFree = 2;
+constexpr std::size_t kKeepIdle = 1;
 } // namespace
 
 ShmPool::ShmPool(std::shared_ptr<XConnection> x) : m_x(std::move(x)) {}
@@ -24,17 +28,32 @@ int ShmPool::leased() const
     return m_leased;
 }
 
+int ShmPool::idle() const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return int(m_free.size());
+}
+
+std::size_t ShmPool::idleBytes() const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    std::size_t total = 0;
+    for (const Segment *s : m_free)
+        total += s->size;
+    return total;
+}
+
 ShmPool::Segment *ShmPool::acquire(std::size_t bytes)
 {
     std::lock_guard<std::mutex> hold(m_lock);
-    while (!m_free.empty()) {
-        Segment *s = m_free.back();
-        m_free.pop_back();
-        if (s->size >= bytes) {
+    // The smallest free segment that fits; the list is kept largest first.
+    for (auto it = m_free.rbegin(); it != m_free.rend(); ++it) {
+        if ((*it)->size >= bytes) {
+            Segment *s = *it;
+            m_free.erase(std::next(it).base());
             ++m_leased;
             return s;
         }
-        destroy(s); // made for a smaller screen
     }
     Segment *s = create(bytes);
     if (s)
@@ -48,10 +67,19 @@ void ShmPool::release(Segment *s)
         return;
     std::lock_guard<std::mutex> hold(m_lock);
     --m_leased;
-    if (m_free.size() < kKeepFree && m_x->usable())
-        m_free.push_back(s);
-    else
+    if (!m_x->usable()) {
         destroy(s);
+        return;
+    }
+    m_free.push_back(s);
+    // The largest free segments are the ones worth keeping: a capture of
+    // the whole screen needs one of that size.
+    std::sort(m_free.begin(), m_free.end(), [](const Segment *a, const Segment *b) { return a->size > b->size; });
+    const std::size_t keep = m_leased == 0 ? kKeepIdle : kKeepFree;
+    while (m_free.size() > keep) {
+        destroy(m_free.back());
+        m_free.pop_back();
+    }
 }
 
 ShmPool::Segment *ShmPool::create(std::size_t bytes)

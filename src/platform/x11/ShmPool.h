@@ -13,7 +13,9 @@ namespace orvex::x11 {
 
 // MIT-SHM segments attached to the X server, kept for reuse: attaching costs
 // a round trip and a fresh segment costs page faults on both sides, so a few
-// free ones are kept mapped.  A segment handed out with acquire() belongs to
+// free ones are kept mapped while a capture runs.  Once no segment is handed
+// out any more (the capture has ended), only the largest free one, the size
+// of the screen, stays mapped for the next capture.  A segment handed out with acquire() belongs to
 // the caller until release(); images that live on a segment hold the pool
 // (and so the connection) alive through a shared pointer.
 class ShmPool {
@@ -35,6 +37,9 @@ public:
     void release(Segment *s);
     // Segments handed out and not yet released.
     int leased() const;
+    // Free segments kept mapped, and their bytes.
+    int idle() const;
+    std::size_t idleBytes() const;
 
 private:
     Segment *create(std::size_t bytes);

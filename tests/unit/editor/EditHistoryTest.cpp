@@ -101,22 +101,25 @@ TEST(EditHistory, UndoTwiceRedoTwiceReturnsTheSamePicture)
 TEST(EditHistory, SnapshotsMoveWithoutCopiesAndStayIndependent)
 {
     Session s(10, 2);
-    const uchar *newest = s.history.UndoHistory().back().constBits();
+    const qint64 held = s.history.memoryBytes();
     s.history.Undo(s.capture);
-    EXPECT_EQ(s.history.RedoHistory().back().constBits(), newest);
     s.history.Redo(s.capture);
-    EXPECT_EQ(s.history.UndoHistory().back().constBits(), newest);
-    // The picture shares the snapshot's pixels, and drawing on it leaves
-    // the snapshot alone.
-    EXPECT_EQ(s.capture.constBits(), newest);
+    EXPECT_EQ(s.history.memoryBytes(), held); // moved between the lists, not copied
+    EXPECT_EQ(valueOf(s.capture), 2);
+    // Drawing on the picture leaves the snapshot alone.
     s.capture.fill(0xFF0000FFu);
     EXPECT_EQ(valueOf(s.history.UndoHistory().back()), 2);
     // A pushed snapshot does not follow later drawing either.
     s.history.PushHistory(s.capture);
     s.capture.fill(0xFF00FF00u);
     EXPECT_EQ(valueOf(s.history.UndoHistory().back()), 0xFF);
-    // Three snapshots after the drawing: 0, 1, 2, 0xFF; none shared.
-    EXPECT_EQ(s.history.memoryBytes(), 4 * picture(0).sizeInBytes());
+    // Four snapshots after the drawing: 0, 1, 2, 0xFF.
+    const std::deque<QImage> all = s.history.UndoHistory();
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(valueOf(all[0]), 0);
+    EXPECT_EQ(valueOf(all[1]), 1);
+    EXPECT_EQ(valueOf(all[2]), 2);
+    EXPECT_EQ(valueOf(all[3]), 0xFF);
 }
 
 TEST(EditHistory, FirstSnapshotAndInactiveUndo)

@@ -5,6 +5,8 @@
 #include "output/PngWriter.h"
 
 #include <QImage>
+#include <utility>
+#include <vector>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -52,6 +54,95 @@ INSTANTIATE_TEST_SUITE_P(
                       PngCase{67, 45, true, 0, 0}, PngCase{1, 1, true, 9, 0}, PngCase{3, 2, true, 6, 0},
                       PngCase{5, 1, false, 1, 0}, PngCase{640, 480, false, 9, 2}, PngCase{640, 480, true, 9, 3},
                       PngCase{640, 480, false, 0, 2}, PngCase{640, 480, false, 6, 1}));
+
+namespace {
+
+// The IDAT chunks of a PNG joined: the zlib stream.
+QByteArray idatStream(const QByteArray &png)
+{
+    QByteArray z;
+    for (qsizetype pos = 8; pos + 12 <= png.size();) {
+        const qsizetype len = qsizetype(std::uint8_t(png[pos]) << 24 | std::uint8_t(png[pos + 1]) << 16 |
+                                        std::uint8_t(png[pos + 2]) << 8 | std::uint8_t(png[pos + 3]));
+        if (png.mid(pos + 4, 4) == "IDAT")
+            z.append(png.mid(pos + 8, len));
+        pos += 12 + len;
+    }
+    return z;
+}
+
+// Bytes of the filtered image data: a filter byte and three bytes a pixel
+// per row, for each non-empty Adam7 pass when interlaced.
+qsizetype filteredSize(int w, int h, bool interlace)
+{
+    if (!interlace)
+        return qsizetype(h) * (1 + qsizetype(w) * 3);
+    static const int pass[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                   {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    qsizetype total = 0;
+    for (const auto &p : pass) {
+        const int pw = w > p[0] ? (w - p[0] + p[2] - 1) / p[2] : 0;
+        const int ph = h > p[1] ? (h - p[1] + p[3] - 1) / p[3] : 0;
+        if (pw > 0 && ph > 0)
+            total += qsizetype(ph) * (1 + qsizetype(pw) * 3);
+    }
+    return total;
+}
+
+} // namespace
+
+// Every level, with and without Adam7, on one and several threads: zlib
+// reads the image data as one stream that ends exactly with the last IDAT,
+// and libpng and Qt both give back every pixel.
+TEST(PngWriter, ZlibLibpngAndQtReadEveryLevel)
+{
+    const std::vector<std::pair<const char *, QImage>> pictures = {
+        {"screen 640x480", testimages::screenLike(640, 480, 5)},
+        {"noise 500x400", testimages::noise(500, 400)},
+        {"flat 700x500", QImage(700, 500, QImage::Format_RGB32)},
+        {"screen 67x45", testimages::screenLike(67, 45, 2)},
+        {"1x1", testimages::noise(1, 1)},
+    };
+    const_cast<QImage &>(pictures[2].second).fill(qRgb(12, 34, 56));
+    for (const auto &[name, picture] : pictures)
+        for (int level = 0; level <= 9; ++level)
+            for (bool interlace : {false, true})
+                for (int threads : {1, 3}) {
+                    SCOPED_TRACE(testing::Message() << name << ", level " << level << (interlace ? ", Adam7" : "")
+                                                    << ", threads " << threads);
+                    PngOptions options;
+                    options.compression = level;
+                    options.interlace = interlace;
+                    options.threads = threads;
+                    const QByteArray png = encodePng(picture, options);
+
+                    const QByteArray z = idatStream(png);
+                    const qsizetype expected = filteredSize(picture.width(), picture.height(), interlace);
+                    QByteArray raw(expected + 1, '\0');
+                    z_stream s{};
+                    ASSERT_EQ(inflateInit(&s), Z_OK);
+                    s.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(z.constData()));
+                    s.avail_in = uInt(z.size());
+                    s.next_out = reinterpret_cast<Bytef *>(raw.data());
+                    s.avail_out = uInt(raw.size());
+                    const int rc = inflate(&s, Z_FINISH);
+                    const uLong produced = s.total_out;
+                    const uInt leftOver = s.avail_in;
+                    inflateEnd(&s);
+                    EXPECT_EQ(rc, Z_STREAM_END);
+                    EXPECT_EQ(leftOver, 0u);
+                    EXPECT_EQ(qsizetype(produced), expected);
+
+                    const auto decoded = testdecode::decodePng(png);
+                    ASSERT_TRUE(decoded.has_value());
+                    EXPECT_EQ(decoded->interlaced, interlace);
+                    EXPECT_EQ(decoded->image, picture.convertToFormat(QImage::Format_RGB32));
+
+                    const QImage qt = QImage::fromData(png, "PNG");
+                    ASSERT_FALSE(qt.isNull());
+                    EXPECT_EQ(qt.convertToFormat(QImage::Format_RGB32), picture.convertToFormat(QImage::Format_RGB32));
+                }
+}
 
 TEST(PngWriter, DefaultOptionsMarkWhiteTransparent)
 {
