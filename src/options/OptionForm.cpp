@@ -51,9 +51,9 @@ const QLine kResetLine(4, 8, 61, 8);
 
 // Sizes at 96 pixels per inch.
 constexpr int kTreeWidth = 150;
-constexpr int kPageWidth = 350;
-constexpr int kColumnWidth = 150;
-constexpr int kColumnHeight = 330;
+constexpr int kPageWidth = 360;
+constexpr int kColumnWidth = 170;
+constexpr int kColumnHeight = 345;
 
 } // namespace
 
@@ -80,8 +80,8 @@ TOptionForm::TOptionForm(QWidget *parent)
     // The margins take what the width and height add to the parts: ten and
     // fifteen pixels at 96 pixels per inch.
     auto *root = new QHBoxLayout(this);
-    root->setSpacing(px(2));
-    root->setContentsMargins(px(3), px(7), px(3), px(8));
+    root->setSpacing(0);
+    root->setContentsMargins(px(5), px(7), px(5), px(8));
     root->addWidget(NavTree);
     root->addWidget(Pages);
     root->addWidget(column);
@@ -257,9 +257,9 @@ void TOptionForm::FormShow()
 
     m_source = m_host->previewSource();
     switch (m_source.shape) {
-    case 1: Panel3->setFrameShape(PreviewPanel::FrameShape::Rectangle); break;
-    case 2: Panel3->setFrameShape(PreviewPanel::FrameShape::RoundRect); break;
-    case 3: Panel3->setFrameShape(PreviewPanel::FrameShape::Ellipse); break;
+    case SelectionShape::Rectangle: Panel3->setFrameShape(PreviewPanel::FrameShape::Rectangle); break;
+    case SelectionShape::RoundRect: Panel3->setFrameShape(PreviewPanel::FrameShape::RoundRect); break;
+    case SelectionShape::Ellipse: Panel3->setFrameShape(PreviewPanel::FrameShape::Ellipse); break;
     default: break;
     }
     redrawPreview();

@@ -45,9 +45,14 @@ QHBoxLayout *row(QGroupBox *g)
     return new QHBoxLayout(g);
 }
 
+// Groups stay at the top of their page unless something on it grows.
 void finishPage(QWidget *page)
 {
-    static_cast<QVBoxLayout *>(page->layout())->addStretch(1);
+    auto *layout = static_cast<QVBoxLayout *>(page->layout());
+    for (int i = 0; i < layout->count(); ++i)
+        if (layout->stretch(i) > 0)
+            return;
+    layout->addStretch(1);
 }
 
 } // namespace
@@ -322,9 +327,11 @@ void TOptionForm::buildHotKeysPage(QWidget *page)
     auto *scroll = new QScrollArea(page);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *keys = new QGroupBox(QStringLiteral("Hot Keys"));
     auto *grid = new QGridLayout(keys);
-    grid->setVerticalSpacing(px(4));
+    grid->setVerticalSpacing(px(2));
+    grid->setContentsMargins(px(8), px(4), px(8), px(4));
     for (int i = 0; i < kHotKeyRowCount; ++i) {
         const HotKeyRowSpec &spec = kHotKeyRows[i];
         HotKeyRowWidgets &w = HotKeyRows[i];
@@ -392,7 +399,7 @@ QWidget *TOptionForm::buildRightColumn()
     auto *col = new QWidget(this);
     col->setObjectName(QStringLiteral("PrevOKCancel"));
     auto *layout = new QVBoxLayout(col);
-    layout->setContentsMargins(px(6), px(4), 0, px(4));
+    layout->setContentsMargins(px(8), px(4), 0, px(4));
     layout->setSpacing(px(8));
 
     Panel3 = new PreviewPanel(col, m_ppi);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/Selection.h"
 #include "options/OptionValues.h"
 
 #include <QImage>
@@ -8,14 +9,14 @@
 
 namespace orvex {
 
-enum class SelectionShape;
-
 // What the capture preview shows: the capture from the view's press point,
 // and the shape of the selection frame.
 struct OptionsPreviewSource {
     QImage captureImage; // null when nothing is captured
     QPoint pressPoint;
-    int shape = 0;       // SelectionShape as int: 1 rectangle, 2 round rectangle, 3 ellipse; others keep the last
+    // The frame sample takes a rectangle, round rectangle or ellipse; with
+    // any other shape it keeps the one it had.
+    SelectionShape shape = SelectionShape::None;
 };
 
 // The rest of the program as the Options dialog sees it.  The dialog never
