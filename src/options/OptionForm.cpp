@@ -373,6 +373,10 @@ void TOptionForm::SpeedButton9Click()
 
 void TOptionForm::Button1Click()
 {
+    // A number still being typed counts as it would on leaving its box: an
+    // empty box as the minimum, a value outside the range at its nearest end.
+    for (const auto &b : m_spins)
+        b.widget->interpretText();
     const Settings before = m_targets->settings;
     OkOutcome out = commitControls(readControls(), OptionValues::from(*m_targets), screenFacts());
     // 7. The quick-save folder; one that cannot be made keeps the old path,

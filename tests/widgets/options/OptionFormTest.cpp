@@ -346,6 +346,27 @@ TEST(OptionForm, SwappedEdgesAreStoredInOrder)
     EXPECT_EQ(f.settings.PartBottom, 874);
 }
 
+TEST(OptionForm, SpinBoxesTakeTheirRange)
+{
+    Fixture f;
+    ASSERT_TRUE(f.run(
+        [](TOptionForm &form) {
+            auto typeNumber = [](QSpinBox *box, const char *text) {
+                box->setFocus();
+                box->selectAll();
+                QTest::keyClick(box, Qt::Key_Delete);
+                QTest::keyClicks(box, text);
+            };
+            typeNumber(form.CSpinEdit5, "5");   // 10..400
+            typeNumber(form.CSpinEdit3, "");    // 1..100
+            typeNumber(form.CSpinDelay, "7x");  // digits only
+        },
+        true));
+    EXPECT_EQ(f.settings.TextWidth, 10);
+    EXPECT_EQ(f.settings.UndoLevels, 1);
+    EXPECT_EQ(f.settings.CaptureDelay, 7);
+}
+
 TEST(OptionForm, ScreenFillsTheEdges)
 {
     Fixture f;
