@@ -257,9 +257,9 @@ void TOptionForm::FormShow()
 
     m_source = m_host->previewSource();
     switch (m_source.shape) {
-    case SelectionShape::Rectangle: Panel3->setFrameShape(PreviewPanel::FrameShape::Rectangle); break;
-    case SelectionShape::RoundRect: Panel3->setFrameShape(PreviewPanel::FrameShape::RoundRect); break;
-    case SelectionShape::Ellipse: Panel3->setFrameShape(PreviewPanel::FrameShape::Ellipse); break;
+    case SelectionShape::Rectangle: Panel3->setFrameShape(OptionPreviewPanel::FrameShape::Rectangle); break;
+    case SelectionShape::RoundRect: Panel3->setFrameShape(OptionPreviewPanel::FrameShape::RoundRect); break;
+    case SelectionShape::Ellipse: Panel3->setFrameShape(OptionPreviewPanel::FrameShape::Ellipse); break;
     default: break;
     }
     redrawPreview();
@@ -363,7 +363,7 @@ void TOptionForm::SpeedButton9Click()
     resetControls(c, screenFacts());
     showControls(c);
     Image2->drawLine(m_extra.Image2Pen, kResetLine);
-    Panel3->setFrameShape(PreviewPanel::FrameShape::Rectangle);
+    Panel3->setFrameShape(OptionPreviewPanel::FrameShape::Rectangle);
     // The arrow head's values are reset at once, whatever ends the dialog.
     m_targets->settings.ArrowAngle = 30;
     m_targets->settings.ArrowLength = 14;

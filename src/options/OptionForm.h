@@ -25,10 +25,10 @@ class QTreeWidget;
 
 namespace orvex {
 
-class LineSample;
+class OptionLineSample;
 class OptionChoosers;
-class PreviewPanel;
-class TextSample;
+class OptionPreviewPanel;
+class OptionTextSample;
 
 // "Options...": every setting on ten pages.  It lives for the whole run
 // (the chosen cursor file and the colour buttons' last colours are
@@ -69,9 +69,9 @@ public:
     QListWidget *CheckListBox1, *CheckListBox2;
     QToolButton *SpeedButton1, *SpeedButton2, *BSetColorBack, *SpeedButton4, *SpeedButton5, *SpeedButton6,
         *SpeedButton7, *SpeedButton8, *SpeedButton9;
-    PreviewPanel *Panel3;
-    LineSample *Image2;
-    TextSample *Shape2;
+    OptionPreviewPanel *Panel3;
+    OptionLineSample *Image2;
+    OptionTextSample *Shape2;
     QPushButton *Button1, *Button2;
     struct HotKeyRowWidgets {
         QCheckBox *alt, *ctrl, *shift;

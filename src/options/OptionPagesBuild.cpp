@@ -307,11 +307,11 @@ void TOptionForm::buildEditorPage(QWidget *page)
     QGroupBox *colour = group(page, QStringLiteral("Color"));
     auto *grid = new QGridLayout(colour);
     SpeedButton5 = colourButton(colour, "SpeedButton5", QStringLiteral("Line"), 2);
-    Image2 = new LineSample(colour, m_ppi);
+    Image2 = new OptionLineSample(colour, m_ppi);
     Image2->setObjectName(QStringLiteral("Image2"));
     SpeedButton6 = colourButton(colour, "SpeedButton6", QStringLiteral("Background"), 3);
     SpeedButton7 = colourButton(colour, "SpeedButton7", QStringLiteral("Border"), 4);
-    Shape2 = new TextSample(colour);
+    Shape2 = new OptionTextSample(colour);
     Shape2->setObjectName(QStringLiteral("Shape2"));
     Shape2->setFixedSize(px(68), px(44));
     grid->addWidget(SpeedButton5, 0, 0);
@@ -402,7 +402,7 @@ QWidget *TOptionForm::buildRightColumn()
     layout->setContentsMargins(px(8), px(4), 0, px(4));
     layout->setSpacing(px(8));
 
-    Panel3 = new PreviewPanel(col, m_ppi);
+    Panel3 = new OptionPreviewPanel(col, m_ppi);
     Panel3->setObjectName(QStringLiteral("Panel3"));
     layout->addWidget(Panel3, 0, Qt::AlignHCenter);
 

@@ -16,7 +16,7 @@ Colour settingsColour(const QColor &c)
     return Colour(c.red()) | (Colour(c.green()) << 8) | (Colour(c.blue()) << 16);
 }
 
-PreviewPanel::PreviewPanel(QWidget *parent, int ppi) : QFrame(parent), m_ppi(ppi)
+OptionPreviewPanel::OptionPreviewPanel(QWidget *parent, int ppi) : QFrame(parent), m_ppi(ppi)
 {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_framePen = QPen(Qt::red, 1);
@@ -26,31 +26,31 @@ PreviewPanel::PreviewPanel(QWidget *parent, int ppi) : QFrame(parent), m_ppi(ppi
     setFixedSize(kPreviewSize.width() + 2 * margin, kPreviewSize.height() + 2 * margin);
 }
 
-void PreviewPanel::setPicture(const QImage &picture)
+void OptionPreviewPanel::setPicture(const QImage &picture)
 {
     m_picture = picture;
     update();
 }
 
-void PreviewPanel::setBackground(Colour c)
+void OptionPreviewPanel::setBackground(Colour c)
 {
     m_background = c;
     update();
 }
 
-void PreviewPanel::setFramePen(Colour colour, int width, Qt::PenStyle style)
+void OptionPreviewPanel::setFramePen(Colour colour, int width, Qt::PenStyle style)
 {
     m_framePen = QPen(sampleColor(colour), qMax(1, width), style);
     update();
 }
 
-void PreviewPanel::setFrameShape(FrameShape shape)
+void OptionPreviewPanel::setFrameShape(FrameShape shape)
 {
     m_shape = shape;
     update();
 }
 
-void PreviewPanel::paintEvent(QPaintEvent *event)
+void OptionPreviewPanel::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
     p.fillRect(rect(), sampleColor(m_background));
@@ -73,19 +73,19 @@ void PreviewPanel::paintEvent(QPaintEvent *event)
     QFrame::paintEvent(event);
 }
 
-LineSample::LineSample(QWidget *parent, int ppi) : QWidget(parent), m_ppi(ppi)
+OptionLineSample::OptionLineSample(QWidget *parent, int ppi) : QWidget(parent), m_ppi(ppi)
 {
     setFixedSize(68 * ppi / 96, 20 * ppi / 96);
 }
 
-void LineSample::drawLine(Colour colour, QLine at96)
+void OptionLineSample::drawLine(Colour colour, QLine at96)
 {
     m_colour = colour;
     m_line = QLine(at96.p1() * m_ppi / 96, at96.p2() * m_ppi / 96);
     update();
 }
 
-void LineSample::paintEvent(QPaintEvent *)
+void OptionLineSample::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
@@ -96,16 +96,16 @@ void LineSample::paintEvent(QPaintEvent *)
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-TextSample::TextSample(QWidget *parent) : QWidget(parent) {}
+OptionTextSample::OptionTextSample(QWidget *parent) : QWidget(parent) {}
 
-void TextSample::setColours(Colour brush, Colour pen)
+void OptionTextSample::setColours(Colour brush, Colour pen)
 {
     m_brush = brush;
     m_pen = pen;
     update();
 }
 
-void TextSample::paintEvent(QPaintEvent *)
+void OptionTextSample::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setPen(QPen(sampleColor(m_pen), 1));

@@ -16,11 +16,11 @@ Colour settingsColour(const QColor &c);
 
 // Panel3: the capture preview (Image3, centred) on the background colour,
 // with the selection frame sample (Shape1) over it.
-class PreviewPanel : public QFrame {
+class OptionPreviewPanel : public QFrame {
 public:
     enum class FrameShape { Rectangle, RoundRect, Ellipse };
 
-    PreviewPanel(QWidget *parent, int ppi);
+    OptionPreviewPanel(QWidget *parent, int ppi);
     void setPicture(const QImage &picture);
     const QImage &picture() const { return m_picture; }
     void setBackground(Colour c);
@@ -42,9 +42,9 @@ private:
 };
 
 // Image2: a white box with one line of width 2.
-class LineSample : public QWidget {
+class OptionLineSample : public QWidget {
 public:
-    LineSample(QWidget *parent, int ppi);
+    OptionLineSample(QWidget *parent, int ppi);
     // The line between two points given at 96 pixels per inch.
     void drawLine(Colour colour, QLine at96);
     Colour colour() const { return m_colour; }
@@ -59,9 +59,9 @@ private:
 };
 
 // Shape2: the text tool's box, its brush and border.
-class TextSample : public QWidget {
+class OptionTextSample : public QWidget {
 public:
-    explicit TextSample(QWidget *parent);
+    explicit OptionTextSample(QWidget *parent);
     void setColours(Colour brush, Colour pen);
     Colour brush() const { return m_brush; }
     Colour pen() const { return m_pen; }

@@ -31,7 +31,7 @@ QStringList hotKeyChoices(bool printScreen)
 {
     QStringList list;
     if (printScreen)
-        list << kPrintScrn;
+        list << kPrintScrnEntry;
     for (char c = 'A'; c <= 'Z'; ++c)
         list << QString(QLatin1Char(c));
     return list;

@@ -31,7 +31,7 @@ struct HotKeyRowSpec {
 constexpr int kHotKeyRowCount = 6;
 extern const std::array<HotKeyRowSpec, kHotKeyRowCount> kHotKeyRows;
 
-inline const QString kPrintScrn = QStringLiteral("PrintScrn");
+inline const QString kPrintScrnEntry = QStringLiteral("PrintScrn");
 
 // The entries of a row's key list: "PrintScrn" (capture rows only), then
 // "A" .. "Z".

@@ -22,8 +22,7 @@ OptionsApplyPlan planOptionsApply(const Settings &before, const Settings &after)
 
 void applyOptions(OptionsHost &host, const OptionsApplyPlan &plan, const Settings &after)
 {
-    if (plan.resetHistory)
-        host.resetHistory();
+    host.setHistoryOptions(after.UndoOn, after.UndoLevels, plan.resetHistory);
     for (int n : plan.hotKeys)
         host.replaceHotKey(n);
     if (plan.textWidth)

@@ -11,7 +11,8 @@ class OptionsHost;
 // What the rest of the program has to do after OK, from the values before
 // and after.
 struct OptionsApplyPlan {
-    // Undo switched off, or its depth changed.
+    // Undo switched off, or its depth changed: the history starts again.
+    // (The undo settings reach the history in any case.)
     bool resetHistory = false;
     // Hot keys (1..6, in that order) whose key or modifiers changed; each is
     // unregistered and registered again with its new combination.

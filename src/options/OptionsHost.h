@@ -38,8 +38,10 @@ public:
     virtual void showError(const QString &text) = 0;
 
     // The apply step.  The record holds the new values when these run.
-    // The undo history starts again from one snapshot of the capture.
-    virtual void resetHistory() = 0;
+    // The undo settings reach the history.  With `reset` (undo switched
+    // off, or a new depth) it starts again: both lists emptied and, while a
+    // capture is shown, one snapshot of it; Undo and Redo disabled.
+    virtual void setHistoryOptions(bool undoOn, int levels, bool reset) = 0;
     // Gives up the hot key's old combination and registers the record's
     // new one (hot key 4 belongs to the Hunter window and is only stored).
     virtual void replaceHotKey(int hotKey) = 0;

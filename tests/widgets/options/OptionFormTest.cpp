@@ -49,7 +49,10 @@ public:
         return QDir().mkpath(path);
     }
     void showError(const QString &text) override { errors << text; }
-    void resetHistory() override { calls << "resetHistory"; }
+    void setHistoryOptions(bool undoOn, int levels, bool reset) override
+    {
+        calls << QStringLiteral("history %1 %2%3").arg(undoOn).arg(levels).arg(reset ? " reset" : "");
+    }
     void replaceHotKey(int hotKey) override
     {
         calls << QStringLiteral("replaceHotKey %1").arg(hotKey);
@@ -240,14 +243,14 @@ TEST(OptionForm, FrameSampleSizeAndStyleForceEachOther)
         [](TOptionForm &form) {
             choose(form.ComboBox1, 1); // "Dash" with size 3
             EXPECT_EQ(form.CSpinEdit2->value(), 1);
-            EXPECT_EQ(form.findChild<PreviewPanel *>("Panel3")->framePen().style(), Qt::DashLine);
-            EXPECT_EQ(form.findChild<PreviewPanel *>("Panel3")->framePen().width(), 1);
+            EXPECT_EQ(form.findChild<OptionPreviewPanel *>("Panel3")->framePen().style(), Qt::DashLine);
+            EXPECT_EQ(form.findChild<OptionPreviewPanel *>("Panel3")->framePen().width(), 1);
             choose(form.ComboBox1, 2); // "Dot"
             form.CSpinEdit2->setFocus();
             QTest::keyClick(form.CSpinEdit2, Qt::Key_Up); // size 2
             EXPECT_EQ(form.ComboBox1->currentText(), QString("Solid"));
-            EXPECT_EQ(form.findChild<PreviewPanel *>("Panel3")->framePen().style(), Qt::SolidLine);
-            EXPECT_EQ(form.findChild<PreviewPanel *>("Panel3")->framePen().width(), 2);
+            EXPECT_EQ(form.findChild<OptionPreviewPanel *>("Panel3")->framePen().style(), Qt::SolidLine);
+            EXPECT_EQ(form.findChild<OptionPreviewPanel *>("Panel3")->framePen().width(), 2);
         },
         true));
     EXPECT_EQ(f.settings.FrameWidth, 2);
@@ -300,10 +303,10 @@ TEST(OptionForm, ResetThenCancelKeepsAllButTheArrowHead)
     f.host.preview.shape = SelectionShape::Ellipse;
     EXPECT_FALSE(f.run(
         [](TOptionForm &form) {
-            auto *preview = form.findChild<PreviewPanel *>("Panel3");
-            EXPECT_EQ(preview->frameShape(), PreviewPanel::FrameShape::Ellipse);
+            auto *preview = form.findChild<OptionPreviewPanel *>("Panel3");
+            EXPECT_EQ(preview->frameShape(), OptionPreviewPanel::FrameShape::Ellipse);
             QTest::mouseClick(form.SpeedButton9, Qt::LeftButton);
-            EXPECT_EQ(preview->frameShape(), PreviewPanel::FrameShape::Rectangle);
+            EXPECT_EQ(preview->frameShape(), OptionPreviewPanel::FrameShape::Rectangle);
             EXPECT_EQ(form.CSpinEdit3->value(), 10);
             EXPECT_EQ(row(form, 5).combo->currentText(), QString("O"));
             EXPECT_TRUE(row(form, 5).ctrl->isChecked() && row(form, 5).shift->isChecked());
@@ -388,17 +391,17 @@ TEST(OptionForm, UndoOffOrANewDepthStartsTheHistoryAgain)
     const struct {
         const char *what;
         std::function<void(TOptionForm &)> steps;
-        bool reset;
+        const char *call;
     } cases[] = {
-        {"undo off", [](TOptionForm &form) { form.CheckUndo->setChecked(false); }, true},
-        {"depth only", [](TOptionForm &form) { form.CSpinEdit3->setValue(11); }, true},
-        {"nothing", [](TOptionForm &) {}, false},
-        {"zoom only", [](TOptionForm &form) { form.CheckAccel1->setChecked(true); }, false},
+        {"undo off", [](TOptionForm &form) { form.CheckUndo->setChecked(false); }, "history 0 10 reset"},
+        {"depth only", [](TOptionForm &form) { form.CSpinEdit3->setValue(11); }, "history 1 11 reset"},
+        {"nothing", [](TOptionForm &) {}, "history 1 10"},
+        {"zoom only", [](TOptionForm &form) { form.CheckAccel1->setChecked(true); }, "history 1 10"},
     };
     for (const auto &c : cases) {
         Fixture f;
         ASSERT_TRUE(f.run(c.steps, true)) << c.what;
-        EXPECT_EQ(f.host.calls.contains("resetHistory"), c.reset) << c.what;
+        EXPECT_EQ(f.host.calls.filter("history"), QStringList(c.call)) << c.what;
     }
 }
 
@@ -496,7 +499,7 @@ TEST(OptionForm, ShowingFixesAStrayStyleAndDropsAnUnloadableCursor)
         [](TOptionForm &form) {
             EXPECT_EQ(form.ComboBox1->currentText(), QString("Solid"));
             // The thread's cursor is drawn with its own hot spot at (71, 56).
-            const QImage preview = form.findChild<PreviewPanel *>("Panel3")->picture();
+            const QImage preview = form.findChild<OptionPreviewPanel *>("Panel3")->picture();
             EXPECT_EQ(preview.pixel(71 - 3, 56 - 5), qRgb(0, 0, 255));
             EXPECT_EQ(preview.pixel(71 - 4, 56 - 5), qRgb(10, 200, 30));
             EXPECT_EQ(preview.pixel(0, 0), qRgb(10, 200, 30));
@@ -519,7 +522,7 @@ TEST(OptionForm, ChangeLoadsACursorFileOrSaysItIsCorrupt)
             QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
             EXPECT_FALSE(form.readControls().ChosenCustomCursor);
             QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
-            const QImage preview = form.findChild<PreviewPanel *>("Panel3")->picture();
+            const QImage preview = form.findChild<OptionPreviewPanel *>("Panel3")->picture();
             EXPECT_EQ(preview.pixel(71 - 7, 56 - 9), qRgb(255, 0, 0));
             EXPECT_EQ(preview.pixel(71 - 8, 56 - 9), qRgb(255, 255, 255));
             form.CheckBox1->click();
@@ -544,8 +547,8 @@ TEST(OptionForm, ColourButtonsStartFromTheRecordThenFromTheirLastColour)
             QTest::mouseClick(form.BSetColorBack, Qt::LeftButton);
             QTest::mouseClick(form.BSetColorBack, Qt::LeftButton); // cancelled
             QTest::mouseClick(form.SpeedButton7, Qt::LeftButton);
-            EXPECT_EQ(form.findChild<PreviewPanel *>("Panel3")->background(), Colour(0x445566));
-            EXPECT_EQ(form.findChild<TextSample *>("Shape2")->pen(), Colour(0x0000AA));
+            EXPECT_EQ(form.findChild<OptionPreviewPanel *>("Panel3")->background(), Colour(0x445566));
+            EXPECT_EQ(form.findChild<OptionTextSample *>("Shape2")->pen(), Colour(0x0000AA));
         },
         true));
     EXPECT_EQ(f.choosers->colourStarts, (QVector<Colour>{0x112233, 0x445566, 0x000000}));
@@ -567,7 +570,7 @@ TEST(OptionForm, OkAppliesInOrder)
         true));
     QStringList calls = f.host.calls;
     calls.removeFirst(); // the folder
-    EXPECT_EQ(calls, QStringList({"resetHistory", "replaceHotKey 3", "setTextFieldWidth 222", "applyMenus",
+    EXPECT_EQ(calls, QStringList({"history 0 10 reset", "replaceHotKey 3", "setTextFieldWidth 222", "applyMenus",
                                   "focusTextField"}));
 }
 
