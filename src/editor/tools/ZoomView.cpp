@@ -1,0 +1,221 @@
+#include "editor/tools/ZoomView.h"
+
+#include "editor/tools/EraseTool.h"
+#include "editor/tools/PencilTool.h"
+#include "editor/tools/PixelCopy.h"
+
+#include <algorithm>
+
+namespace orvex {
+
+QStringList zoomScaleItems()
+{
+    QStringList items;
+    for (int i = kMinZoomScale; i <= kMaxZoomScale; ++i)
+        items << QString::number(i * 100) + QLatin1Char('%');
+    return items;
+}
+
+QVector<int> zoomGridLines(int extent, int scale)
+{
+    QVector<int> lines;
+    if (scale <= 1)
+        return lines;
+    for (int a = scale; a < extent; a += scale)
+        lines.append(a - 1);
+    return lines;
+}
+
+namespace {
+
+QImage copyOf(const QImage &capture, const QRect &area)
+{
+    if (area.isEmpty())
+        return QImage();
+    QImage out(area.size(), QImage::Format_RGB32);
+    out.fill(0xFF000000u);
+    copyPixels(out, QPoint(0, 0), capture, area);
+    return out;
+}
+
+int floorDiv(int n, int d)
+{
+    return n >= 0 ? n / d : -((-n + d - 1) / d);
+}
+
+void putPixel(QImage &img, QPoint p, QRgb colour)
+{
+    if (img.rect().contains(p))
+        reinterpret_cast<QRgb *>(img.scanLine(p.y()))[p.x()] = colour | 0xFF000000u;
+}
+
+} // namespace
+
+void ZoomSession::show(const QImage &capture, const QRect &area)
+{
+    m_area = area.normalized();
+    m_scale = 1;
+    m_working = copyOf(capture, m_area);
+    m_source = m_working.copy();
+    m_drawing = m_restoring = false;
+}
+
+void ZoomSession::refresh(const QImage &capture, const QRect &selection, QSize windowSize)
+{
+    if (selection.width() < windowSize.width() || selection.height() < windowSize.height())
+        m_area = selection.normalized();
+    m_working = copyOf(capture, m_area);
+    m_source = m_working.copy();
+}
+
+void ZoomSession::setScaleIndex(int index)
+{
+    m_scale = std::clamp(index + 1, kMinZoomScale, kMaxZoomScale);
+}
+
+QPoint ZoomSession::pixelAt(QPoint paintPos) const
+{
+    return QPoint(floorDiv(paintPos.x(), m_scale), floorDiv(paintPos.y(), m_scale));
+}
+
+QImage ZoomSession::render() const
+{
+    const QSize size = paintSize();
+    if (m_working.isNull() || size.isEmpty())
+        return QImage();
+    QImage out(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        const auto *in = reinterpret_cast<const QRgb *>(m_working.constScanLine(y / m_scale));
+        auto *row = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            row[x] = in[x / m_scale];
+    }
+    if (m_grid && m_scale > 1) {
+        for (int y : zoomGridLines(size.height(), m_scale)) {
+            auto *row = reinterpret_cast<QRgb *>(out.scanLine(y));
+            for (int x = 0; x < size.width(); ++x)
+                row[x] ^= 0x00FFFFFFu;
+        }
+        const QVector<int> columns = zoomGridLines(size.width(), m_scale);
+        for (int y = 0; y < size.height(); ++y) {
+            auto *row = reinterpret_cast<QRgb *>(out.scanLine(y));
+            for (int x : columns)
+                row[x] ^= 0x00FFFFFFu;
+        }
+    }
+    return out;
+}
+
+std::optional<QRgb> ZoomSession::shownColour(QPoint paintPos) const
+{
+    const QSize size = paintSize();
+    if (m_working.isNull() || !QRect(QPoint(0, 0), size).contains(paintPos))
+        return std::nullopt;
+    const QPoint p = pixelAt(paintPos);
+    QRgb c = reinterpret_cast<const QRgb *>(m_working.constScanLine(p.y()))[p.x()] | 0xFF000000u;
+    if (m_grid && m_scale > 1) {
+        const bool onRow = (paintPos.y() + 1) % m_scale == 0 && paintPos.y() + 1 < size.height();
+        const bool onColumn = (paintPos.x() + 1) % m_scale == 0 && paintPos.x() + 1 < size.width();
+        if (onRow != onColumn)
+            c ^= 0x00FFFFFFu;
+    }
+    return c;
+}
+
+void ZoomSession::publish(QImage &capture) const
+{
+    copyPixels(capture, m_area.topLeft(), m_working, m_working.rect());
+}
+
+ZoomUpdate ZoomSession::press(bool rightButton, QPoint paintPos, const ZoomTools &t)
+{
+    ZoomUpdate u;
+    const QPoint p = pixelAt(paintPos);
+    if (rightButton) {
+        m_restoring = true;
+        return u;
+    }
+    const bool pencil = t.tool == EditorTool::Pencil, erase = t.tool == EditorTool::Erase;
+    if ((pencil || erase) && !t.eyeDropperOn) {
+        m_pressPoint = p;
+        m_drawing = true;
+        if (pencil) {
+            putPixel(m_working, p, t.pen.colour);
+            m_penPos = p;
+        }
+    }
+    return u;
+}
+
+ZoomUpdate ZoomSession::move(QPoint paintPos, const ZoomTools &t, QImage &capture, const QImage &original)
+{
+    ZoomUpdate u;
+    u.activate = true;
+    const bool pencil = t.tool == EditorTool::Pencil, erase = t.tool == EditorTool::Erase;
+    if (pencil && !t.eyeDropperOn)
+        u.cursor = ViewCursor::Pencil;
+    else if (erase)
+        u.cursor = ViewCursor::Erase;
+    else if (t.eyeDropperOn)
+        u.cursor = ViewCursor::EyeDropper;
+    else
+        u.cursor = ViewCursor::Default;
+
+    const QPoint p = pixelAt(paintPos);
+    if (m_restoring) {
+        copyPixels(m_working, p, m_source, QRect(p, QSize(1, 1)));
+        publish(capture);
+        u.published = true;
+    } else if (m_drawing && pencil && !t.eyeDropperOn) {
+        putPixel(m_working, p, t.pen.colour);
+        PencilTool::drawSegment(m_working, m_penPos, p, t.pen);
+        m_penPos = p;
+        publish(capture);
+        u.published = true;
+    } else if (m_drawing && erase) {
+        const int c = t.pen.width;
+        copySquare(m_working, p - QPoint(c, c), original, m_area.topLeft() + p - QPoint(c, c), 2 * c);
+        publish(capture);
+        u.published = true;
+    } else if (m_drawing) {
+        u.repaint = true;
+    }
+    if (t.eyeDropperOn) {
+        if (const auto c = shownColour(paintPos))
+            m_dropperColour = c;
+        u.swatch = m_dropperColour;
+    }
+    return u;
+}
+
+ZoomUpdate ZoomSession::release(QPoint paintPos, const ZoomTools &t, QImage &capture)
+{
+    ZoomUpdate u;
+    const QPoint p = pixelAt(paintPos);
+    if (t.eyeDropperOn) {
+        if (!m_dropperColour)
+            m_dropperColour = shownColour(paintPos);
+        u.penColour = m_dropperColour;
+        m_dropperColour.reset();
+        // The drag ends here as well, so that a later move does not go on
+        // restoring without a button held.
+        m_drawing = m_restoring = false;
+        return u;
+    }
+    const bool pencil = t.tool == EditorTool::Pencil;
+    if (m_drawing && pencil) {
+        publish(capture);
+        u.published = true;
+        u.pushHistory = true;
+    } else if (m_restoring && pencil) {
+        copyPixels(m_working, p, m_source, QRect(p, QSize(1, 1)));
+        publish(capture);
+        u.published = true;
+        u.pushHistory = true;
+    }
+    u.repaint = true;
+    m_drawing = m_restoring = false;
+    return u;
+}
+
+} // namespace orvex
