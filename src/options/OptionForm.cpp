@@ -328,13 +328,13 @@ void TOptionForm::ComboHotKeyChange(int row, int index)
 
 void TOptionForm::ColourButtonClick(int which)
 {
-    const ColourButtonSpec &spec = kColourButtons[which];
-    const Colour start = m_lastColour[which] ? *m_lastColour[which] : m_targets->settings.*spec.field;
+    const ColourButtonSpec &button = kColourButtons[which];
+    const Colour start = m_lastColour[which] ? *m_lastColour[which] : m_targets->settings.*button.field;
     const std::optional<Colour> chosen = m_choosers->chooseColour(this, start);
     if (!chosen)
         return;
     m_lastColour[which] = *chosen;
-    m_extra.*spec.control = *chosen;
+    m_extra.*button.control = *chosen;
     showFrameSample();
     Panel3->setBackground(m_extra.Panel3Colour);
     showEditorSamples();

@@ -333,21 +333,21 @@ void TOptionForm::buildHotKeysPage(QWidget *page)
     grid->setVerticalSpacing(px(2));
     grid->setContentsMargins(px(8), px(4), px(8), px(4));
     for (int i = 0; i < kHotKeyRowCount; ++i) {
-        const HotKeyRowSpec &spec = kHotKeyRows[i];
+        const HotKeyRowSpec &rowDef = kHotKeyRows[i];
         HotKeyRowWidgets &w = HotKeyRows[i];
         const int line = i * 2;
-        grid->addWidget(new QLabel(QLatin1String(spec.label), keys), line, 0, 1, 4);
+        grid->addWidget(new QLabel(QLatin1String(rowDef.label), keys), line, 0, 1, 4);
         auto box = [&](const char *name, const char *caption) {
             auto *b = new QCheckBox(QLatin1String(caption), keys);
             b->setObjectName(QLatin1String(name));
             return b;
         };
-        w.alt = box(spec.alt, "Alt");
-        w.ctrl = box(spec.ctrl, "Ctrl");
-        w.shift = box(spec.shift, "Shift");
+        w.alt = box(rowDef.alt, "Alt");
+        w.ctrl = box(rowDef.ctrl, "Ctrl");
+        w.shift = box(rowDef.shift, "Shift");
         w.combo = new QComboBox(keys);
-        w.combo->setObjectName(QLatin1String(spec.combo));
-        w.combo->addItems(hotKeyChoices(spec.printScreen));
+        w.combo->setObjectName(QLatin1String(rowDef.combo));
+        w.combo->addItems(hotKeyChoices(rowDef.printScreen));
         w.combo->setMaxVisibleItems(12);
         grid->addWidget(w.alt, line + 1, 0);
         grid->addWidget(w.ctrl, line + 1, 1);
