@@ -122,6 +122,7 @@ static QString runSaveDialog(TMainForm &form)
         dialog->setNameFilters(saveDialogFilters());
         QObject::connect(dialog, &QFileDialog::filterSelected, dialog, [dialog](const QString &filter) {
             const int index = int(saveDialogFilters().indexOf(filter)) + 1;
+            dialog->setDefaultSuffix(defaultSuffixForDefault(index - 1));
             if (auto *box = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
                 if (!box->text().isEmpty())
                     box->setText(renameForFilter(box->text(), index));
@@ -132,7 +133,10 @@ static QString runSaveDialog(TMainForm &form)
     const QStringList filters = saveDialogFilters();
     const int index = qBound(1, form.SaveDialogFilterIndex, int(filters.size()));
     dialog->selectNameFilter(filters.at(index - 1));
-    dialog->setDefaultSuffix(form.SaveDialogDefaultExt);
+    // A name without an extension takes the chosen filter's, as in the
+    // platforms' own save dialogs: "pic" with the PNG filter saves pic.png.
+    // At the first save the filter and the default extension agree.
+    dialog->setDefaultSuffix(defaultSuffixForDefault(index - 1));
     // The first save starts where quick saves go; later ones where the
     // user last saved.
     dialog->setDirectory(form.SaveDialogFolder.isEmpty() ? form.settings.QuickSavePath : form.SaveDialogFolder);

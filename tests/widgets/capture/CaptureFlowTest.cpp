@@ -336,11 +336,15 @@ TEST(SaveDialog, CommandLineTargetOpensWithTheBareName)
     f.form->setWindows(w);
     f.form->FormatOptionsDialog = [](ImageFormat, const QImage &, int) { return true; };
     QString shown;
-    answerSaveDialog(shown, QString());
+    answerSaveDialog(shown, QStringLiteral("pic"));
     f.form->RunCommandLine();
     EXPECT_EQ(shown, QStringLiteral("pic"));
     EXPECT_EQ(f.form->settings.DefaultFormat, 3);
-    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    // Accepted as it stands, the name takes the PNG filter's extension.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("pic.png")});
+    QFile png(dir.filePath(QStringLiteral("pic.png")));
+    ASSERT_TRUE(png.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(png.read(4) == QByteArray("\x89PNG"));
 }
 
 TEST(SaveDialog, OptionDialogPreviewsTheCaptureOverTheSelectionsRectangle)
