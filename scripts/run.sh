@@ -21,12 +21,7 @@ export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 # with settings of its own (PNG into out/), so that a first start shows no
 # message that nobody could answer and the user's settings stay as they are.
 demo_config=$(mktemp -d)
-mkdir -p "$demo_config/Tessaly 3.6"
-{
-  printf 'Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Tessaly 3.6]\n'
-  printf '"Settings"=dword:00000422\n"BmpJpgGifPng"=dword:00000003\n'
-  printf '"Path for file"="%s/out/"\n"Name for file"="cli-demo"\n' "$PWD"
-} >"$demo_config/Tessaly 3.6/registry.reg"
+bash scripts/demo-settings.sh "$demo_config" "$PWD/out"
 rm -f out/cli-demo*.png
 # (A desktop without a sound card makes ALSA complain about the capture
 # sound: that goes to out/cli-demo.log.)

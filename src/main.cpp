@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -50,7 +51,9 @@ int main(int argc, char **argv)
         printHelp();
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
-
+    // Past a file-size limit (ulimit -f) a write should fail like on a full
+    // disk, with a message and the temporary file removed, not end us.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Screen copies and global hot keys work through X11; on a Wayland
     // session that means XWayland.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))

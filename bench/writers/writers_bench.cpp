@@ -7,7 +7,9 @@
 
 #include "output/ImageWriters.h"
 #include "output/JpegCodec.h"
+#include "output/WriteError.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -88,6 +90,10 @@ int main(int argc, char **argv)
         return 1;
     }
     const QString out = QString::fromLocal8Bit(argv[2]);
+    if (!QDir().mkpath(out)) {
+        std::fprintf(stderr, "cannot create the output folder %s\n", argv[2]);
+        return 1;
+    }
     const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 9;
 
     struct Case {
@@ -115,10 +121,16 @@ int main(int argc, char **argv)
         WriteOptions options;
         c.setup(options);
         const QString path = out + QLatin1Char('/') + QLatin1String(c.file);
-        const double ms = medianMs(runs, [&] {
-            QImage image = source;
-            writeImage(c.format, image, path, options);
-        });
+        double ms = 0;
+        try {
+            ms = medianMs(runs, [&] {
+                QImage image = source;
+                writeImage(c.format, image, path, options);
+            });
+        } catch (const ImageWriteError &e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 1;
+        }
         const qint64 size = QFileInfo(path).size();
         if (c.format == ImageFormat::Gif || c.format == ImageFormat::Jpeg)
             std::printf("%-36s %10.1f %12lld %8.2f\n", c.label, ms, static_cast<long long>(size), psnr(source, load(path)));

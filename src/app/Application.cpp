@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <cstdio>
 #include <exception>
 #include <memory>
 
@@ -20,9 +21,13 @@ namespace orvex {
 
 namespace {
 
-void showFatal(const QString &text)
+// The program cannot start: said on standard error too, for scripts, and
+// the exit status is not 0.
+int showFatal(const QString &text)
 {
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
     QMessageBox::critical(nullptr, QStringLiteral("Tessaly"), text, QMessageBox::Ok);
+    return 1;
 }
 
 } // namespace
@@ -57,11 +62,10 @@ int runApplication(Platform &platform, const QStringList &arguments)
         const int rc = QApplication::exec();
         return rc;
     } catch (const StartupError &e) {
-        showFatal(e.message);
+        return showFatal(e.message);
     } catch (const std::exception &e) {
-        showFatal(QString::fromLocal8Bit(e.what()));
+        return showFatal(QString::fromLocal8Bit(e.what()));
     }
-    return 0;
 }
 
 } // namespace orvex

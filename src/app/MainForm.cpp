@@ -159,8 +159,7 @@ SettingsEnvironment TMainForm::settingsEnvironment() const
 void TMainForm::LoadSettings()
 {
     if (loadSettings(*m_platform.registry, settingsEnvironment(), settings) == LoadResult::DefaultsUsed)
-        QMessageBox::critical(nullptr, QStringLiteral("Tessaly"),
-                              QStringLiteral("Cannot read data from system registry! The program will use data by default."),
+        QMessageBox::critical(nullptr, QStringLiteral("Tessaly"), settingsUnreadableMessage(*m_platform.registry),
                               QMessageBox::Ok);
     ApplySettings();
 }

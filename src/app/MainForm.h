@@ -125,6 +125,10 @@ public:
     bool CursorImageTaken = false;
     int OpenDialogMarker = DialogMarker::None;
     QString CommandLine;
+    // Picture files written so far, and whether a save the command line
+    // asked for wrote nothing: "/x" then ends with a non-zero status.
+    int FilesWritten = 0;
+    bool CommandLineSaveFailed = false;
     QString ExeFolder;
     int WorkAreaHeight = 0;
     int ScreenBytesPerPixel = 4;

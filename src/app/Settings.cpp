@@ -2,6 +2,11 @@
 
 #include "platform/RegistryKey.h"
 
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <optional>
+
 namespace orvex {
 
 const char *const kRegistryKeyPath = "Software\\Tessaly 3.6";
@@ -125,6 +130,39 @@ Settings zeroedSettings()
     return s;
 }
 
+// A stored text is taken as it is or not at all: bytes that are not UTF-8
+// would come back changed (and a changed name is another file), and control
+// characters (a NUL above all) make the name the program checks differ from
+// the one the system opens.
+std::optional<QString> storedText(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    for (QChar c : text)
+        if (c.category() == QChar::Other_Control)
+            return std::nullopt;
+    return text;
+}
+
+// The quick-save name is one file name inside the quick-save folder, as
+// the command line makes it: no folder separator (so "../x" cannot leave
+// the folder) and not only dots.  Empty stays allowed, as the Options
+// dialog allows it.
+bool usableQuickSaveName(const QString &name)
+{
+    if (name.contains(u'/'))
+        return false;
+    const QString trimmed = name.trimmed();
+    return name.isEmpty() || std::any_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c != u'.'; });
+}
+
+// Cursor hot spots are 16-bit in cursor files and on the X server; a wild
+// stored value would overflow when the pointer position is taken from it.
+constexpr std::int32_t kMaxHotSpot = 0xFFFF;
+
 } // namespace
 
 std::uint32_t Settings::packFlags() const
@@ -159,6 +197,15 @@ LoadResult loadSettings(RegistryKey &key, const SettingsEnvironment &env, Settin
         return LoadResult::DefaultsUsed;
     }
 
+    // A key without any value is what a first start leaves when it never
+    // reached Exit: it counts as missing, not as "everything off".
+    if (!key.hasValues()) {
+        key.close();
+        out = defaultSettings(env);
+        return LoadResult::DefaultsUsed;
+    }
+
+    Settings defaults = defaultSettings(env);
     Settings s = zeroedSettings();
     if (auto menu = key.readDword(QStringLiteral("Menu")))
         s.MenuItemShown = *menu & MenuValidMask;
@@ -177,12 +224,19 @@ LoadResult loadSettings(RegistryKey &key, const SettingsEnvironment &env, Settin
     // range (negative values included) falls back to 10.
     if (s.UndoLevels < 1 || s.UndoLevels > 100)
         s.UndoLevels = 10;
+    s.HotSpotX = std::clamp(s.HotSpotX, 0, kMaxHotSpot);
+    s.HotSpotY = std::clamp(s.HotSpotY, 0, kMaxHotSpot);
 
     for (const TextValue &v : kTexts) {
-        auto text = key.readString(QString::fromLatin1(v.name));
+        auto bytes = key.readString(QString::fromLatin1(v.name));
         // A text that would not fit its buffer (terminator included) is ignored.
-        if (text && text->size() < v.bufferSize)
-            textOf(s, v) = QString::fromUtf8(*text);
+        if (!bytes || bytes->size() >= v.bufferSize)
+            continue;
+        std::optional<QString> text = storedText(*bytes);
+        if (text && v.field == &Settings::QuickSaveName && !usableQuickSaveName(*text))
+            text.reset();
+        // A refused text leaves the field at its default.
+        textOf(s, v) = text ? *text : textOf(defaults, v);
     }
     if (s.QuickSavePath.isEmpty())
         s.QuickSavePath = env.exeFolder;
@@ -190,6 +244,15 @@ LoadResult loadSettings(RegistryKey &key, const SettingsEnvironment &env, Settin
     key.close();
     out = s;
     return LoadResult::Loaded;
+}
+
+QString settingsUnreadableMessage(const RegistryKey &key)
+{
+    QString text = QStringLiteral("Cannot read data from system registry! The program will use data by default.");
+    const QString aside = key.keptAsidePath();
+    if (!aside.isEmpty())
+        text += QStringLiteral("\nThe unreadable settings file was kept as \"%1\".").arg(aside);
+    return text;
 }
 
 bool saveSettings(RegistryKey &key, const Settings &s)

@@ -142,9 +142,16 @@ enum class LoadResult {
 // Defaults of every field, with the screen-dependent ones filled in.
 Settings defaultSettings(const SettingsEnvironment &env);
 
-// Reads the record from the key.  When the key cannot be opened the defaults
-// are used and the key is created so that the first Exit can write it.
+// Reads the record from the key.  When the key cannot be opened, or holds no
+// value at all, the defaults are used and the key is created so that the
+// first Exit can write it.  Stored texts that are not UTF-8, hold control
+// characters or (the quick-save name) leave the folder are refused: the
+// field keeps its default.  Hot spots are kept within 0..65535.
 LoadResult loadSettings(RegistryKey &key, const SettingsEnvironment &env, Settings &out);
+
+// The warning shown when loadSettings used the defaults: where an unreadable
+// settings file was kept, when it was moved aside.
+QString settingsUnreadableMessage(const RegistryKey &key);
 
 // Writes every value in its documented order.  False when the key cannot be
 // opened for writing (the caller shows the error); single write failures are

@@ -439,7 +439,10 @@ void TMainForm::commandLineFollowUp(bool takePartRectangle)
                 applyFrame();
             }
         }
+        const int written = FilesWritten;
         SaveItem2Click();
+        if (FilesWritten == written)
+            CommandLineSaveFailed = true;
     }
     if (commandLineExits(CommandLine)) {
         endProgramNow();
@@ -455,7 +458,7 @@ void TMainForm::endProgramNow()
     m_tray->hide();
     UnregisterHotKeys();
     m_quitting = true;
-    QCoreApplication::exit(0);
+    QCoreApplication::exit(CommandLineSaveFailed ? 1 : 0);
 }
 
 void TMainForm::UndoClick()

@@ -245,6 +245,33 @@ void optimisePalette(IndexedImage &img, const Palette &mapping, const std::vecto
                                                                  : remap[img.pixels[i]];
 }
 
+// The grey reductions choose a grey by the pixel's brightness, as the eye
+// sees it, not by plain RGB distance (which takes pure red, green and blue
+// all to one grey). The picture is turned into its greys first, with the
+// grey transform's weights; the palette search and the dithers then work on
+// greys only. Transparent pixels become a colour that is no grey, so that
+// no grey pixel can be taken for one.
+constexpr QRgb kTransparentMark = 0x000001;
+
+QImage luminanceImage(const QImage &src, qint64 transparentColour)
+{
+    QImage grey(src.size(), QImage::Format_RGB32);
+    for (int y = 0; y < src.height(); ++y) {
+        const QRgb *in = reinterpret_cast<const QRgb *>(src.constScanLine(y));
+        QRgb *out = reinterpret_cast<QRgb *>(grey.scanLine(y));
+        for (int x = 0; x < src.width(); ++x) {
+            const QRgb c = in[x] & 0xFFFFFF;
+            if (qint64(c) == transparentColour) {
+                out[x] = 0xFF000000u | kTransparentMark;
+                continue;
+            }
+            const int v = (77 * qRed(c) + 150 * qGreen(c) + 29 * qBlue(c) + 128) >> 8;
+            out[x] = qRgb(v, v, v);
+        }
+    }
+    return grey;
+}
+
 } // namespace
 
 Palette fixedPalette(ReductionMethod method)
@@ -266,15 +293,21 @@ IndexedImage reduceColours(const QImage &image, const GifOptions &options)
 {
     if (image.isNull() || image.width() <= 0 || image.height() <= 0)
         throw EncodeError("The picture is empty.");
-    const QImage src = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
-                           ? image
-                           : image.convertToFormat(QImage::Format_RGB32);
+    QImage src = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
+                     ? image
+                     : image.convertToFormat(QImage::Format_RGB32);
     const int w = src.width(), h = src.height();
+    const QRgb bottomLeft = reinterpret_cast<const QRgb *>(src.constScanLine(h - 1))[0] & 0xFFFFFF;
+    qint64 transparentColour = options.transparent ? qint64(bottomLeft) : -1;
+    const bool byLuminance = options.reduction == rmGrayScale || options.reduction == rmWindowsGray;
+    if (byLuminance) {
+        src = luminanceImage(src, transparentColour);
+        if (transparentColour >= 0)
+            transparentColour = kTransparentMark;
+    }
     std::vector<const QRgb *> rows(std::size_t(h), nullptr);
     for (int y = 0; y < h; ++y)
         rows[std::size_t(y)] = reinterpret_cast<const QRgb *>(src.constScanLine(y));
-
-    const qint64 transparentColour = options.transparent ? qint64(rows.back()[0] & 0xFFFFFF) : -1;
 
     IndexedImage out;
     out.width = w;
@@ -293,6 +326,9 @@ IndexedImage reduceColours(const QImage &image, const GifOptions &options)
 
     mapDithered(options.dither, rows, w, palette, transparentColour, out.pixels.data());
     optimisePalette(out, palette, rows, transparentColour);
+    // The transparent entry keeps the picture's own colour.
+    if (out.transparentIndex >= 0)
+        out.palette[std::size_t(out.transparentIndex)] = qRgb(0, 0, 0) | bottomLeft;
     return out;
 }
 

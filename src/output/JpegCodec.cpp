@@ -53,6 +53,12 @@ QByteArray compress(const QImage &src, J_COLOR_SPACE space, int components, int 
     cinfo.in_color_space = space;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, quality, TRUE); // baseline tables
+    // Screenshots are full of small coloured text, which halved colour
+    // resolution smears whatever the quality: at the high qualities, where
+    // the user asked for fidelity, the colour keeps every pixel (4:4:4).
+    if (quality >= kFullColourQuality)
+        for (int i = 0; i < cinfo.num_components; ++i)
+            cinfo.comp_info[i].h_samp_factor = cinfo.comp_info[i].v_samp_factor = 1;
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW row = const_cast<JSAMPROW>(src.constScanLine(int(cinfo.next_scanline)));

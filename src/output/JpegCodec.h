@@ -5,6 +5,10 @@
 
 namespace orvex {
 
+// From this quality on, JPEG files keep the colour of every pixel (4:4:4
+// sampling); below it the colour is sampled at half resolution (4:2:0).
+constexpr int kFullColourQuality = 90;
+
 // A colour baseline JPEG of the picture. quality is clamped to 0..100 and 0
 // encodes as 1, the encoder's lowest. Throws EncodeError.
 QByteArray encodeJpeg(const QImage &image, int quality);

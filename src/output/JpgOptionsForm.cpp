@@ -39,6 +39,9 @@ TJPGForm::TJPGForm(const QImage &source, const Settings &settings, const OutputO
     TrackBar1->setTickInterval(5);
     TrackBar1->setTickPosition(QSlider::TicksBelow);
     TrackBar1->setCursor(Qt::PointingHandCursor);
+    TrackBar1->setToolTip(QStringLiteral("From %1 on, colours keep every pixel (4:4:4 sampling); "
+                                         "below %1 they are stored at half resolution (4:2:0).")
+                              .arg(kFullColourQuality));
 
     CheckBox1 = new QCheckBox(QStringLiteral("Show always"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
+#include <cstdio>
+
 namespace orvex {
 
 namespace {
@@ -49,17 +51,21 @@ QString TMainForm::QuickSaveFileName()
 
 bool TMainForm::writeImageFile(ImageFormat format, QImage &image, const QString &fileName)
 {
+    QString error;
     try {
         BusyIndication busy(*this);
         writeImage(format, image, fileName, writeOptions());
+        ++FilesWritten;
         return true;
     } catch (const ImageWriteError &e) {
-        QMessageBox::critical(nullptr, QStringLiteral("Tessaly"), e.message(), QMessageBox::Ok);
+        error = e.message();
     } catch (const std::exception &e) {
-        QMessageBox::critical(nullptr, QStringLiteral("Tessaly"),
-                              QStringLiteral("Cannot write the file \"%1\": %2").arg(fileName, QString::fromLocal8Bit(e.what())),
-                              QMessageBox::Ok);
+        error = QStringLiteral("Cannot write the file \"%1\": %2").arg(fileName, QString::fromLocal8Bit(e.what()));
     }
+    // A script that started us reads why on its standard error.
+    if (!CommandLine.isEmpty())
+        std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+    QMessageBox::critical(nullptr, QStringLiteral("Tessaly"), error, QMessageBox::Ok);
     return false;
 }
 
@@ -116,6 +122,7 @@ static QString runSaveDialog(TMainForm &form)
         dialog->setNameFilters(saveDialogFilters());
         QObject::connect(dialog, &QFileDialog::filterSelected, dialog, [dialog](const QString &filter) {
             const int index = int(saveDialogFilters().indexOf(filter)) + 1;
+            dialog->setDefaultSuffix(defaultSuffixForDefault(index - 1));
             if (auto *box = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
                 if (!box->text().isEmpty())
                     box->setText(renameForFilter(box->text(), index));
@@ -126,12 +133,17 @@ static QString runSaveDialog(TMainForm &form)
     const QStringList filters = saveDialogFilters();
     const int index = qBound(1, form.SaveDialogFilterIndex, int(filters.size()));
     dialog->selectNameFilter(filters.at(index - 1));
-    dialog->setDefaultSuffix(form.SaveDialogDefaultExt);
+    // A name without an extension takes the chosen filter's, as in the
+    // platforms' own save dialogs: "pic" with the PNG filter saves pic.png.
+    // At the first save the filter and the default extension agree.
+    dialog->setDefaultSuffix(defaultSuffixForDefault(index - 1));
     // The first save starts where quick saves go; later ones where the
     // user last saved.
     dialog->setDirectory(form.SaveDialogFolder.isEmpty() ? form.settings.QuickSavePath : form.SaveDialogFolder);
+    // The name as it was last chosen (or as the command line gave it),
+    // not adjusted to the filter: "Shot.txt" stays "Shot.txt".
     if (!form.SaveDialogFileName.isEmpty())
-        dialog->selectFile(renameForFilter(form.SaveDialogFileName, index));
+        dialog->selectFile(form.SaveDialogFileName);
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return {};
     form.SaveDialogFilterIndex = int(filters.indexOf(dialog->selectedNameFilter())) + 1;
@@ -149,9 +161,12 @@ void TMainForm::SaveSelectionWithDialog()
         return;
     LastSaveName = name;
     const ImageFormat format = formatForFileName(name);
-    // The option dialog previews the selection; the picture written is
+    // The option dialog previews the capture over the selection's
+    // rectangle; the picture written, cut to the selection's shape, is
     // copied only once the user has confirmed.
-    if (!runFormatOptions(format, CopySelection(), DialogMarker::FormatOptions))
+    const QRect area = View.selection.rect().intersected(CaptureImage.rect());
+    const QImage preview = area == CaptureImage.rect() ? CaptureImage : CaptureImage.copy(area);
+    if (!runFormatOptions(format, preview, DialogMarker::FormatOptions))
         return;
     QImage picture = CopySelection();
     writeImageFile(format, picture, LastSaveName);

@@ -3,10 +3,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QStandardPaths>
 
 #include "output/FileReplace.h"
 #include "output/WriteError.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace orvex {
 
@@ -52,6 +61,82 @@ bool readQuoted(const QByteArray &line, int &pos, QByteArray &out)
     return false;
 }
 
+enum class ReadOutcome {
+    Missing,    // no such file
+    Unopenable, // there, but we may not read it: left alone
+    Read,
+    Refused,    // not a settings file we can use: moved aside
+};
+
+// Reads the whole file, at most kMaxFileSize bytes.  Only a regular file is
+// read: a FIFO would block the start, a device would never end.  Opened
+// without blocking and checked on the open descriptor, so a file swapped
+// in between cannot slip through.
+ReadOutcome readSettingsFile(const QString &path, QByteArray &out)
+{
+    out.clear();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return errno == ENOENT ? ReadOutcome::Missing : ReadOutcome::Unopenable;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileSize) {
+        ::close(fd);
+        return ReadOutcome::Refused;
+    }
+    out.resize(qsizetype(st.st_size) + 1);
+    qsizetype have = 0;
+    while (have < out.size()) {
+        const ssize_t n = ::read(fd, out.data() + have, size_t(out.size() - have));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return ReadOutcome::Refused;
+        }
+        if (n == 0)
+            break;
+        have += n;
+        if (have == out.size() && out.size() <= kMaxFileSize)
+            out.resize(std::min<qsizetype>(out.size() * 2, kMaxFileSize + 1)); // it grew meanwhile
+    }
+    ::close(fd);
+    if (have > kMaxFileSize)
+        return ReadOutcome::Refused;
+    out.resize(have);
+    return ReadOutcome::Read;
+}
+
+// Moves an unreadable settings file out of the way under the first free
+// name of "<file>.bad", "<file>.bad1", "<file>.bad2", ...: earlier bad
+// files are the user's too.  Returns the new name, or empty when the move
+// failed.
+QString moveAside(const QString &path)
+{
+    const QByteArray from = QFile::encodeName(path);
+    for (int n = 0; n < 100000; ++n) {
+        const QString name = path + QStringLiteral(".bad") + (n ? QString::number(n) : QString());
+        const QByteArray to = QFile::encodeName(name);
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+            return name;
+        if (errno == EEXIST)
+            continue;
+        if (errno != EINVAL && errno != ENOSYS)
+            return {};
+        // A file system that cannot refuse to replace: look first.
+        struct stat st {};
+        if (::lstat(to.constData(), &st) == 0)
+            continue;
+        return ::rename(from.constData(), to.constData()) == 0 ? name : QString();
+    }
+    return {};
+}
+
+// Case-insensitive, as registry value names are.
+QString nameKey(const QString &name)
+{
+    return name.toCaseFolded();
+}
+
 // The key is replaced whole, never left half written (a full disk keeps the
 // old file).
 bool replaceFile(const QString &path, const QByteArray &data)
@@ -88,6 +173,7 @@ bool RegistryFile::parse(const QByteArray &data, const QString &keyPath, Values 
     const QList<QByteArray> lines = text.split('\n');
     const QByteArray section = "[HKEY_CURRENT_USER\\" + keyPath.toUtf8() + "]";
     bool sawHeader = false, inSection = false, sawSection = false;
+    QHash<QString, qsizetype> seen;
     for (QByteArray line : lines) {
         if (line.endsWith('\r'))
             line.chop(1);
@@ -133,14 +219,14 @@ bool RegistryFile::parse(const QByteArray &data, const QString &keyPath, Values 
             return false;
         }
         const QString key = QString::fromUtf8(name);
-        bool replaced = false;
-        for (auto &entry : out)
-            if (entry.first.compare(key, Qt::CaseInsensitive) == 0) {
-                entry.second = v;
-                replaced = true;
-            }
-        if (!replaced)
+        // A name given twice keeps its first place and its last value.
+        const QString folded = nameKey(key);
+        if (const auto at = seen.constFind(folded); at != seen.constEnd()) {
+            out[*at].second = v;
+        } else {
+            seen.insert(folded, out.size());
             out.append({key, v});
+        }
     }
     return sawHeader && sawSection;
 }
@@ -162,24 +248,19 @@ QByteArray RegistryFile::serialize(const Values &values, const QString &keyPath)
 bool RegistryFile::openForRead()
 {
     m_values.clear();
-    QFile f(m_path);
-    if (!f.exists())
+    m_index.clear();
+    m_keptAside.clear();
+    QByteArray data;
+    const ReadOutcome outcome = readSettingsFile(m_path, data);
+    if (outcome == ReadOutcome::Missing || outcome == ReadOutcome::Unopenable)
         return false;
-    if (f.size() > kMaxFileSize || !f.open(QIODevice::ReadOnly)) {
-        if (f.size() > kMaxFileSize) {
-            QFile::remove(m_path + QStringLiteral(".bad"));
-            QFile::rename(m_path, m_path + QStringLiteral(".bad"));
-        }
-        return false;
-    }
-    const QByteArray data = f.read(kMaxFileSize + 1);
-    f.close();
-    if (!parse(data, m_keyPath, m_values)) {
+    if (outcome == ReadOutcome::Refused || !parse(data, m_keyPath, m_values)) {
         m_values.clear();
-        QFile::remove(m_path + QStringLiteral(".bad"));
-        QFile::rename(m_path, m_path + QStringLiteral(".bad"));
+        // Kept for the user, never overwritten by the next Exit.
+        m_keptAside = moveAside(m_path);
         return false;
     }
+    reindex();
     return true;
 }
 
@@ -199,9 +280,11 @@ bool RegistryFile::openForWrite()
         return false;
     // Keep values that other versions or tools stored in the key.
     Values current;
-    QFile f(m_path);
-    if (f.size() <= kMaxFileSize && f.open(QIODevice::ReadOnly) && parse(f.readAll(), m_keyPath, current))
+    QByteArray data;
+    if (readSettingsFile(m_path, data) == ReadOutcome::Read && parse(data, m_keyPath, current)) {
         m_values = current;
+        reindex();
+    }
     m_written.clear();
     m_writing = true;
     return true;
@@ -214,27 +297,37 @@ bool RegistryFile::close()
     m_writing = false;
     // What was written comes first, in writing order; older extra values after.
     Values merged = m_written;
-    for (const auto &entry : m_values) {
-        bool written = false;
-        for (const auto &w : m_written)
-            if (w.first.compare(entry.first, Qt::CaseInsensitive) == 0)
-                written = true;
-        if (!written)
+    QSet<QString> written;
+    for (const auto &w : m_written)
+        written.insert(nameKey(w.first));
+    for (const auto &entry : m_values)
+        if (!written.contains(nameKey(entry.first)))
             merged.append(entry);
-    }
     if (!replaceFile(m_path, serialize(merged, m_keyPath)))
         return false;
     m_values = merged;
+    reindex();
     m_written.clear();
     return true;
 }
 
+bool RegistryFile::hasValues() const
+{
+    return !m_values.isEmpty();
+}
+
+void RegistryFile::reindex()
+{
+    m_index.clear();
+    m_index.reserve(m_values.size());
+    for (qsizetype i = m_values.size() - 1; i >= 0; --i)
+        m_index.insert(nameKey(m_values[i].first), i); // the first of equal names wins
+}
+
 const RegistryFile::Value *RegistryFile::find(const QString &name) const
 {
-    for (const auto &entry : m_values)
-        if (entry.first.compare(name, Qt::CaseInsensitive) == 0)
-            return &entry.second;
-    return nullptr;
+    const auto at = m_index.constFind(nameKey(name));
+    return at == m_index.constEnd() ? nullptr : &m_values[*at].second;
 }
 
 std::optional<std::uint32_t> RegistryFile::readDword(const QString &name) const

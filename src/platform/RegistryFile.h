@@ -2,6 +2,7 @@
 
 #include "platform/RegistryKey.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -16,9 +17,11 @@ namespace orvex {
 //   "Name"=dword:0000001e
 //   "Name"="text"
 //
-// The file is replaced atomically at close.  A file that cannot be parsed
-// counts as an unreadable key and is moved aside to "<file>.bad", so a later
-// write never silently destroys it.
+// The file is replaced atomically at close.  A file that cannot be parsed,
+// is larger than 4 MiB or is no regular file (a FIFO, a device) counts as an
+// unreadable key and is moved aside to "<file>.bad" (or "<file>.bad1",
+// "<file>.bad2", ... when earlier ones exist), so a later write never
+// silently destroys it.
 class RegistryFile : public RegistryKey {
 public:
     RegistryFile(QString filePath, QString keyPath);
@@ -30,6 +33,8 @@ public:
     bool create() override;
     bool openForWrite() override;
     bool close() override;
+    bool hasValues() const override;
+    QString keptAsidePath() const override { return m_keptAside; }
 
     std::optional<std::uint32_t> readDword(const QString &name) const override;
     std::optional<QByteArray> readString(const QString &name) const override;
@@ -45,19 +50,22 @@ public:
     };
     using Values = QList<QPair<QString, Value>>;
 
-    // Parses the file's text; false for anything that is not a well-formed
-    // export of exactly this key.
+    // Parses the file's text, in time linear in its size; false for anything
+    // that is not a well-formed export of exactly this key.
     static bool parse(const QByteArray &data, const QString &keyPath, Values &out);
     static QByteArray serialize(const Values &values, const QString &keyPath);
 
 private:
     const Value *find(const QString &name) const;
     void put(const QString &name, Value v);
+    void reindex();
 
     QString m_path;
     QString m_keyPath;
     Values m_values;
+    QHash<QString, qsizetype> m_index; // case-folded name -> position in m_values
     Values m_written;
+    QString m_keptAside;
     bool m_writing = false;
 };
 

@@ -22,6 +22,12 @@ public:
     // Commits what was written since openForWrite; false when that failed.
     virtual bool close() = 0;
 
+    // True when the opened key holds at least one value of any name or type.
+    virtual bool hasValues() const = 0;
+    // Where a key that could not be read was moved aside (to keep it for
+    // the user), or empty when nothing was moved.
+    virtual QString keptAsidePath() const { return {}; }
+
     // Values of another type than asked read as missing.
     virtual std::optional<std::uint32_t> readDword(const QString &name) const = 0;
     // Raw 8-bit text without its terminator.

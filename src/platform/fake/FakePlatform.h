@@ -29,6 +29,7 @@ public:
     }
     bool openForWrite() override { return exists && writable; }
     bool close() override { return true; }
+    bool hasValues() const override { return !values.isEmpty(); }
     std::optional<std::uint32_t> readDword(const QString &name) const override;
     std::optional<QByteArray> readString(const QString &name) const override;
     void writeDword(const QString &name, std::uint32_t value) override;

@@ -8,7 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <csignal>
+#include <cstdio>
+#include <functional>
 
 using namespace orvex;
 
@@ -148,4 +154,105 @@ TEST(RegistryFile, MissingKeyCannotBeWritten)
     QTemporaryDir dir;
     RegistryFile key(dir.path() + QStringLiteral("/none/registry.reg"), kKey);
     EXPECT_FALSE(key.openForWrite());
+}
+
+namespace {
+
+// Runs body in a child process whose CPU time is capped, so that a reader
+// that hangs or takes quadratic time fails the test instead of stalling
+// it. The cap is far above what the work needs.
+::testing::AssertionResult inChild(int cpuSeconds, const std::function<bool()> &body)
+{
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return ::testing::AssertionFailure() << "fork failed";
+    if (pid == 0) {
+        rlimit cpu{rlim_t(cpuSeconds), rlim_t(cpuSeconds)};
+        setrlimit(RLIMIT_CPU, &cpu);
+        ::alarm(unsigned(cpuSeconds) * 4); // a blocking read uses no CPU
+        ::_exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        return ::testing::AssertionSuccess();
+    if (WIFSIGNALED(status))
+        return ::testing::AssertionFailure() << "the child was ended by signal " << WTERMSIG(status);
+    return ::testing::AssertionFailure() << "the child's checks failed";
+}
+
+} // namespace
+
+TEST(RegistryFile, ManyValuesAreReadAndWrittenInLinearTime)
+{
+    // Near the 4 MiB limit: 150,000 values. Quadratic name matching takes
+    // many minutes here; the cap below gives linear work a wide margin.
+    const QByteArray head = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Tessaly 3.6]\n";
+    QByteArray data = head;
+    const int count = 150000;
+    for (int i = 0; i < count; ++i)
+        data += "\"v" + QByteArray::number(i) + "\"=dword:00000001\n";
+    data += "\"DELAY\"=dword:00000007\n\"Delay\"=dword:00000009\n"; // a name twice: the last value counts
+    ASSERT_LT(data.size(), 4 * 1024 * 1024);
+
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/registry.reg");
+    writeAll(path, data);
+    EXPECT_TRUE(inChild(60, [&] {
+        RegistryFile key(path, kKey);
+        Settings s;
+        if (loadSettings(key, env(), s) != LoadResult::Loaded || s.CaptureDelay != 9)
+            return false;
+        // Exit: our values first, the others kept after them.
+        s.CaptureDelay = 3;
+        if (!saveSettings(key, s))
+            return false;
+        RegistryFile::Values back;
+        if (!RegistryFile::parse(readAll(path), kKey, back))
+            return false;
+        return back.size() == count + 41 && back.first().first == QStringLiteral("Menu") &&
+               back.last().first == QStringLiteral("v149999");
+    }));
+}
+
+TEST(RegistryFile, SpecialFilesAreRefusedWithoutReadingThem)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.path() + QStringLiteral("/fifo.reg");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = dir.path() + QStringLiteral("/zero.reg");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    for (const QString &path : {fifo, zero}) {
+        EXPECT_TRUE(inChild(20, [&] {
+            RegistryFile key(path, kKey);
+            Settings s;
+            return loadSettings(key, env(), s) == LoadResult::DefaultsUsed && s == defaultSettings(env()) &&
+                   key.keptAsidePath() == path + QStringLiteral(".bad");
+        })) << path.toStdString();
+        // Moved aside, and a fresh key file took its place for Exit.
+        const QFileInfo kept(path + QStringLiteral(".bad")), fresh(path);
+        EXPECT_TRUE(kept.isSymLink() || kept.exists());
+        EXPECT_TRUE(fresh.isFile() && !fresh.isSymLink());
+    }
+}
+
+TEST(RegistryFile, EveryBadFileIsKeptUnderItsOwnNumber)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/registry.reg");
+    const QByteArray bad[] = {"first bad file", "second bad file", "third bad file"};
+    const QString kept[] = {path + QStringLiteral(".bad"), path + QStringLiteral(".bad1"), path + QStringLiteral(".bad2")};
+    for (int i = 0; i < 3; ++i) {
+        writeAll(path, bad[i]);
+        RegistryFile key(path, kKey);
+        Settings s;
+        EXPECT_EQ(loadSettings(key, env(), s), LoadResult::DefaultsUsed);
+        EXPECT_EQ(key.keptAsidePath(), kept[i]);
+        EXPECT_TRUE(settingsUnreadableMessage(key).startsWith(
+            QStringLiteral("Cannot read data from system registry! The program will use data by default.")));
+        EXPECT_TRUE(settingsUnreadableMessage(key).contains(kept[i])) << settingsUnreadableMessage(key).toStdString();
+    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(readAll(kept[i]), bad[i]);
 }

@@ -39,9 +39,24 @@ TEST(SettingsLoad, MissingKeyGivesDefaultsAndCreatesTheKey)
     EXPECT_EQ(s.HotKeyModifiers[1], 1);
 }
 
-TEST(SettingsLoad, EmptyKeyTurnsEverythingOffButKeepsScreenDefaults)
+TEST(SettingsLoad, KeyWithoutValuesCountsAsMissing)
+{
+    // What a first start that never reached Exit leaves behind.
+    FakeRegistryKey key = emptyKey();
+    Settings s;
+    EXPECT_EQ(loadSettings(key, env(), s), LoadResult::DefaultsUsed);
+    EXPECT_EQ(s, defaultSettings(env()));
+    EXPECT_EQ(s.MenuItemShown, MenuDefault);
+    EXPECT_TRUE(s.SoundOn);
+    EXPECT_TRUE(s.SaveOnExit);
+    EXPECT_EQ(settingsUnreadableMessage(key),
+              QStringLiteral("Cannot read data from system registry! The program will use data by default."));
+}
+
+TEST(SettingsLoad, MissingValuesTurnEverythingOffButKeepScreenDefaults)
 {
     FakeRegistryKey key = emptyKey();
+    key.writeDword(QStringLiteral("Delay"), 0);
     Settings s;
     EXPECT_EQ(loadSettings(key, env(), s), LoadResult::Loaded);
     EXPECT_EQ(s.MenuItemShown, 0u);
@@ -58,6 +73,79 @@ TEST(SettingsLoad, EmptyKeyTurnsEverythingOffButKeepsScreenDefaults)
     EXPECT_TRUE(s.HotKeyName[0].isEmpty());
     // The undo depth has no usable zero; it falls back like any other out-of-range value.
     EXPECT_EQ(s.UndoLevels, 10);
+}
+
+TEST(SettingsLoad, HostileTextsAreRefusedAndTheDefaultKept)
+{
+    const struct {
+        const char *value;
+        QByteArray stored;
+        bool refused;
+    } cases[] = {
+        {"Name for file", QByteArray("Shot\0x", 6), true},   // the system would see "Shot"
+        {"Name for file", "Shot\tx", true},
+        {"Name for file", "Shot\x7f", true},
+        {"Name for file", "Shot\xc2\x85", true},              // U+0085, a control character too
+        {"Name for file", "../escaped", true},
+        {"Name for file", "sub/name", true},
+        {"Name for file", "..", true},
+        {"Name for file", "Bild\xff", true},                  // not UTF-8
+        {"Name for file", "Bild\xc3", true},                  // cut in the middle of a character
+        {"Name for file", "Bild \xc3\xa4 \xe2\x82\xac", false}, // "Bild ä €"
+        {"Name for file", "..x", false},
+        {"Name for file", "", false},                         // the Options dialog allows it
+        {"Path for file", "/tmp/a\nb/", true},
+        {"Path for file", "/tmp/\xe9t\xe9/", true},
+        {"Path for file", "/tmp/\xc3\xa9t\xc3\xa9/", false},
+        {"File for cursor", "/tmp/\x01.cur", true},
+        {"HotKey3", "\x1b", true},
+        {"HotKey3", "Q", false},
+    };
+    const Settings defaults = defaultSettings(env());
+    for (const auto &c : cases) {
+        FakeRegistryKey key = emptyKey();
+        const QString name = QString::fromLatin1(c.value);
+        key.writeString(name, c.stored);
+        Settings s;
+        ASSERT_EQ(loadSettings(key, env(), s), LoadResult::Loaded);
+        QString got, fallback;
+        if (name == QStringLiteral("Name for file")) {
+            got = s.QuickSaveName;
+            fallback = defaults.QuickSaveName;
+        } else if (name == QStringLiteral("Path for file")) {
+            got = s.QuickSavePath;
+            fallback = defaults.QuickSavePath;
+        } else if (name == QStringLiteral("File for cursor")) {
+            got = s.CursorFile;
+            fallback = defaults.CursorFile;
+        } else {
+            got = s.HotKeyName[2];
+            fallback = defaults.HotKeyName[2];
+        }
+        const QString stored = QString::fromUtf8(c.stored); // only read where it is valid
+        if (c.refused)
+            EXPECT_EQ(got, fallback) << c.value << " " << c.stored.toHex().constData();
+        else
+            EXPECT_EQ(got, stored) << c.value << " " << c.stored.toHex().constData();
+    }
+}
+
+TEST(SettingsLoad, HotSpotsStayWithinACursorsRange)
+{
+    const struct {
+        std::uint32_t stored;
+        int loaded;
+    } cases[] = {{2, 2}, {0, 0}, {65535, 65535}, {65536, 65535}, {0x7FFFFFFF, 65535},
+                 {0x80000000u, 0}, {0xFFFFFFFFu, 0}};
+    for (const auto &c : cases) {
+        FakeRegistryKey key = emptyKey();
+        key.writeDword(QStringLiteral("Xhotspot"), c.stored);
+        key.writeDword(QStringLiteral("Yhotspot"), c.stored);
+        Settings s;
+        loadSettings(key, env(), s);
+        EXPECT_EQ(s.HotSpotX, c.loaded) << c.stored;
+        EXPECT_EQ(s.HotSpotY, c.loaded) << c.stored;
+    }
 }
 
 TEST(SettingsLoad, UndoLevelsKeepTheOptionsDialogRange)

@@ -11,8 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 using namespace orvex;
 
@@ -58,6 +63,39 @@ private:
     rlimit m_old{};
     void (*m_oldHandler)(int);
 };
+
+struct stat statOf(const QString &path)
+{
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
+// Runs body in a child process as an ordinary user (nobody, when the tests
+// run as root, since root may write anywhere); true when it returned true.
+bool asOrdinaryUser(const std::function<bool()> &body)
+{
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        ::_exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool throwsWriteError(const QString &path, const QByteArray &data)
+{
+    try {
+        replaceFileContents(path, data);
+    } catch (const ImageWriteError &) {
+        return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -116,6 +154,114 @@ TEST(FileReplace, AFolderThatIsAFileFails)
         EXPECT_THROW(writeImage(f, image, dir.filePath("notafolder/shot.x"), WriteOptions{}), ImageWriteError);
     EXPECT_EQ(entries(dir.path()), QStringList{"notafolder"});
     EXPECT_THROW(replaceFileContents(dir.path(), "x"), ImageWriteError); // a folder is not replaced
+}
+
+TEST(FileReplace, ANameWithANulIsRefused)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("Shot") + QChar(0) + QStringLiteral("x.png");
+    EXPECT_TRUE(throwsWriteError(name, "picture"));
+    QImage image = testimages::screenLike(8, 8);
+    EXPECT_THROW(writeImage(ImageFormat::Png, image, name, WriteOptions{}), ImageWriteError);
+    EXPECT_TRUE(entries(dir.path()).isEmpty()) << entries(dir.path()).join(' ').toStdString();
+}
+
+TEST(FileReplace, AFileWithSeveralNamesIsOverwrittenInPlace)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("shot.png"), other = dir.filePath("album.png");
+    writeRaw(path, "old contents that are longer than the new ones");
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+    ::chmod(QFile::encodeName(path).constData(), 0604);
+    const struct stat before = statOf(path);
+    replaceFileContents(path, "new");
+    const struct stat after = statOf(path);
+    EXPECT_EQ(readAll(path), QByteArray("new"));
+    EXPECT_EQ(readAll(other), QByteArray("new")) << "the other name still shows the file";
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(after.st_mode & 07777, 0604u);
+    EXPECT_EQ(entries(dir.path()), (QStringList{"album.png", "shot.png"}));
+}
+
+TEST(FileReplace, AFullDiskLeavesAFileOverwrittenInPlaceWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("shot.png"), other = dir.filePath("album.png");
+    writeRaw(path, "the earlier picture");
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+    {
+        FileSizeLimit limit(4096);
+        EXPECT_TRUE(throwsWriteError(path, QByteArray(64 * 1024, 'n')));
+    }
+    EXPECT_EQ(readAll(path), QByteArray("the earlier picture"));
+    EXPECT_EQ(statOf(path).st_size, off_t(19));
+    EXPECT_EQ(entries(dir.path()), (QStringList{"album.png", "shot.png"}));
+}
+
+TEST(FileReplace, AWritableFileInAClosedFolderIsOverwrittenInPlace)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("closed"), path = folder + QStringLiteral("/shot.png");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    writeRaw(path, "old");
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+    ::chmod(QFile::encodeName(path).constData(), 0666);
+    ::chmod(QFile::encodeName(folder).constData(), 0555);
+    const struct stat before = statOf(path);
+    EXPECT_TRUE(asOrdinaryUser([&] {
+        try {
+            replaceFileContents(path, "new picture");
+            return true;
+        } catch (const ImageWriteError &) {
+            return false;
+        }
+    }));
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    const struct stat after = statOf(path);
+    EXPECT_EQ(readAll(path), QByteArray("new picture"));
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_mode & 07777, 0666u);
+    EXPECT_EQ(entries(folder), QStringList{"shot.png"});
+}
+
+TEST(FileReplace, AnotherUsersFileKeepsItsOwner)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs a second user: run as root";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("shared.png");
+    writeRaw(path, "old");
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0777); // the folder is open to everyone
+    ::chmod(QFile::encodeName(path).constData(), 0666);
+    ASSERT_TRUE(asOrdinaryUser([&] {
+        try {
+            replaceFileContents(path, "new picture");
+            return true;
+        } catch (const ImageWriteError &) {
+            return false;
+        }
+    }));
+    EXPECT_EQ(readAll(path), QByteArray("new picture"));
+    EXPECT_EQ(statOf(path).st_uid, 0u);
+    EXPECT_EQ(statOf(path).st_mode & 07777, 0666u);
+    EXPECT_EQ(entries(dir.path()), QStringList{"shared.png"});
+}
+
+TEST(FileReplace, ExtendedAttributesStayWithTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("shot.png");
+    writeRaw(path, "old");
+    const QByteArray name = QFile::encodeName(path);
+    if (::setxattr(name.constData(), "user.orvex.test", "kept", 4, 0) != 0)
+        GTEST_SKIP() << "no user attributes on this file system";
+    replaceFileContents(path, "new");
+    char value[16] = {};
+    EXPECT_EQ(::getxattr(name.constData(), "user.orvex.test", value, sizeof value), 4);
+    EXPECT_EQ(QByteArray(value), QByteArray("kept"));
+    EXPECT_EQ(readAll(path), QByteArray("new"));
 }
 
 TEST(ImageWriters, TheNameChoosesTheFormat)

@@ -124,7 +124,11 @@ TEST(GifReduce, NearestMapsEachPixelToItsClosestPaletteColour)
         const Palette palette = fixedPalette(m);
         for (int y = 0; y < source.height(); ++y)
             for (int x = 0; x < source.width(); ++x) {
-                const QRgb c = source.pixel(x, y);
+                QRgb c = source.pixel(x, y);
+                if (m == rmWindowsGray) { // greys go by the pixel's luminance
+                    const int v = (77 * qRed(c) + 150 * qGreen(c) + 29 * qBlue(c) + 128) >> 8;
+                    c = qRgb(v, v, v);
+                }
                 int best = INT_MAX;
                 for (QRgb p : palette) {
                     const int dr = qRed(p) - qRed(c), dg = qGreen(p) - qGreen(c), db = qBlue(p) - qBlue(c);
@@ -134,6 +138,29 @@ TEST(GifReduce, NearestMapsEachPixelToItsClosestPaletteColour)
                 const int dr = qRed(got) - qRed(c), dg = qGreen(got) - qGreen(c), db = qBlue(got) - qBlue(c);
                 ASSERT_EQ(dr * dr + dg * dg + db * db, best) << "method " << m << " at " << x << "," << y;
             }
+    }
+}
+
+TEST(GifReduce, GreyReductionsGoByLuminance)
+{
+    // Pure red, green and blue lie at the same RGB distance from every
+    // grey; by brightness they are three different greys, so green text on
+    // blue stays readable.
+    const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 255), qRgb(0, 0, 0)};
+    QImage source(5, 1, QImage::Format_RGB32);
+    for (int x = 0; x < 5; ++x)
+        source.setPixel(x, 0, colours[x]);
+    const struct {
+        ReductionMethod method;
+        int grey[5];
+    } cases[] = {{rmGrayScale, {77, 149, 29, 255, 0}}, {rmWindowsGray, {128, 128, 0, 255, 0}}};
+    for (const auto &c : cases) {
+        GifOptions options;
+        options.reduction = c.method;
+        const IndexedImage reduced = reduceColours(source, options);
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(reduced.palette[reduced.pixels[std::size_t(x)]], qRgb(c.grey[x], c.grey[x], c.grey[x]))
+                << "method " << c.method << ", pixel " << x;
     }
 }
 

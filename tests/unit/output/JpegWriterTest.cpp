@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace orvex;
 
 namespace {
@@ -33,7 +35,49 @@ bool hasMarker(const QByteArray &jpeg, std::uint8_t marker)
     return jpeg.contains(QByteArray("\xFF") + char(marker));
 }
 
+// Horizontal and vertical sampling factors (0xHV) of the components, from
+// the baseline frame header.
+std::vector<int> samplingFactors(const QByteArray &jpeg)
+{
+    const qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+    if (sof < 0 || sof + 10 > jpeg.size())
+        return {};
+    const int components = std::uint8_t(jpeg[sof + 9]);
+    std::vector<int> out;
+    for (int i = 0; i < components && sof + 12 + 3 * i <= jpeg.size(); ++i)
+        out.push_back(std::uint8_t(jpeg[sof + 11 + 3 * i]));
+    return out;
+}
+
+// Coloured one-pixel lines, as small coloured text has them.
+QImage colouredLines()
+{
+    QImage img(96, 64, QImage::Format_RGB32);
+    img.fill(qRgb(0, 0, 200));
+    for (int y = 0; y < img.height(); y += 2)
+        for (int x = 0; x < img.width(); ++x)
+            img.setPixel(x, y, x % 3 ? qRgb(0, 220, 0) : qRgb(230, 20, 20));
+    return img;
+}
+
 } // namespace
+
+TEST(JpegWriter, HighQualitiesKeepTheColourOfEveryPixel)
+{
+    const QImage source = colouredLines();
+    const struct {
+        int quality;
+        std::vector<int> factors;
+    } cases[] = {{50, {0x22, 0x11, 0x11}}, {89, {0x22, 0x11, 0x11}}, {90, {0x11, 0x11, 0x11}},
+                 {100, {0x11, 0x11, 0x11}}};
+    for (const auto &c : cases) {
+        const QByteArray jpeg = encodeJpeg(source, c.quality);
+        EXPECT_EQ(samplingFactors(jpeg), c.factors) << "quality " << c.quality;
+        EXPECT_FALSE(hasMarker(jpeg, 0xC2)) << "quality " << c.quality; // still baseline
+    }
+    // Half-resolution colour cannot hold lines one pixel apart.
+    EXPECT_GT(testdecode::psnr(source, decodeJpeg(encodeJpeg(source, 100))), 40.0);
+}
 
 TEST(JpegWriter, BaselineColourFileThatLibjpegAndQtDecode)
 {
@@ -64,7 +108,7 @@ TEST(JpegWriter, FidelityFollowsTheQuality)
         last = p;
         lastSize = jpeg.size();
     }
-    EXPECT_GT(last, 32.0); // chroma stays subsampled at every quality
+    EXPECT_GT(last, 32.0);
 }
 
 TEST(JpegWriter, QualityZeroEncodesAsOneAndTwentyFourBitInputWorks)

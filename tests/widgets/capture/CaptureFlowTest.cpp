@@ -4,7 +4,10 @@
 #include "platform/fake/FakePlatform.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,6 +68,30 @@ struct CaptureFixture {
             form->UndoClick();
     }
 };
+
+// Answers the next "Save As" dialog: notes the name its file-name box opens
+// with, then saves under `name`, or cancels when `name` is empty.
+void answerSaveDialog(QString &shown, const QString &name)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, &shown, name] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        auto *box = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        shown = box ? box->text() : QStringLiteral("(no file-name box)");
+        if (name.isEmpty() || !box) {
+            dialog->reject();
+            return;
+        }
+        box->setText(name);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    timer->start();
+}
 
 } // namespace
 
@@ -282,4 +309,74 @@ TEST(SendToFile, ActiveWindowIsWrittenWithItsFrame)
     f.form->SendItemClick();
     const QImage written = QImage(f.dir.path() + QStringLiteral("/Screenshot.bmp")).convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(written, f.fake.screen->screen.copy(50, 40, 60, 30));
+}
+
+TEST(SaveDialog, ReopensWithTheNameAsItWasChosen)
+{
+    CaptureFixture f;
+    f.form->FormatOptionsDialog = [](ImageFormat, const QImage &, int) { return true; };
+    f.form->CatchScreenClick();
+    QString shown;
+    answerSaveDialog(shown, QStringLiteral("Shot.txt"));
+    f.form->SaveItem2Click();
+    ASSERT_TRUE(QFile::exists(f.dir.filePath(QStringLiteral("Shot.txt"))));
+    answerSaveDialog(shown, QString());
+    f.form->SaveItem2Click();
+    EXPECT_EQ(shown, QStringLiteral("Shot.txt"));
+}
+
+TEST(SaveDialog, CommandLineTargetOpensWithTheBareName)
+{
+    QTemporaryDir dir;
+    CaptureFixture f;
+    f.form = std::make_unique<TMainForm>(f.fake.platform,
+                                         QStringList{QStringLiteral("/c/s"), dir.filePath(QStringLiteral("pic.png"))});
+    AppWindows w;
+    w.EditorForm = f.editor.get();
+    f.form->setWindows(w);
+    f.form->FormatOptionsDialog = [](ImageFormat, const QImage &, int) { return true; };
+    QString shown;
+    answerSaveDialog(shown, QStringLiteral("pic"));
+    f.form->RunCommandLine();
+    EXPECT_EQ(shown, QStringLiteral("pic"));
+    EXPECT_EQ(f.form->settings.DefaultFormat, 3);
+    // Accepted as it stands, the name takes the PNG filter's extension.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("pic.png")});
+    QFile png(dir.filePath(QStringLiteral("pic.png")));
+    ASSERT_TRUE(png.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(png.read(4) == QByteArray("\x89PNG"));
+}
+
+TEST(SaveDialog, OptionDialogPreviewsTheCaptureOverTheSelectionsRectangle)
+{
+    CaptureFixture f;
+    f.form->CatchScreenClick();
+    f.editor->pressShapeButton(TEditorForm::Shape::Ellipse);
+    TScreenPaint *view = f.form->ScreenPaint;
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(20, 30));
+    QTest::mouseMove(view, QPoint(80, 60));
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(120, 80));
+    const QRect area = f.form->View.selection.rect();
+    ASSERT_EQ(area, QRect(21, 31, 99, 49));
+    QImage previewed;
+    bool confirm = false;
+    f.form->FormatOptionsDialog = [&](ImageFormat, const QImage &picture, int) {
+        previewed = picture;
+        return confirm;
+    };
+    QString shown;
+    answerSaveDialog(shown, QStringLiteral("part.bmp"));
+    f.form->SaveItem2Click();
+    // The corners show the capture, not the fill outside the ellipse.
+    EXPECT_EQ(previewed.convertToFormat(QImage::Format_RGB32), f.form->CaptureImage.copy(area));
+    EXPECT_FALSE(QFile::exists(f.dir.filePath(QStringLiteral("part.bmp"))));
+
+    // Confirmed, the file holds the selection cut to its shape.
+    confirm = true;
+    answerSaveDialog(shown, QStringLiteral("part.bmp"));
+    f.form->SaveItem2Click();
+    const QImage written = QImage(f.dir.filePath(QStringLiteral("part.bmp"))).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(written.size(), area.size());
+    EXPECT_EQ(written.pixel(49, 24), f.form->CaptureImage.pixel(21 + 49, 31 + 24));
+    EXPECT_EQ(written.pixel(0, 0), 0xFFFFFFFFu);
 }
