@@ -162,10 +162,10 @@ int main(int argc, char **argv)
             rect = QRect(QPoint(l, t), QPoint(r, b));
         } else if (a == "--shape") {
             const QString s = args[++i];
-            shape = s == "rect" ? SelectionShape::Rectangle
+            shape = s == "rect"        ? SelectionShape::Rectangle
                     : s == "roundrect" ? SelectionShape::RoundRect
-                    : s == "ellipse" ? SelectionShape::Ellipse
-                                     : (fail("--shape is rect, roundrect or ellipse"), SelectionShape::None);
+                    : s == "ellipse"   ? SelectionShape::Ellipse
+                                       : (fail("--shape is rect, roundrect or ellipse"), SelectionShape::None);
         } else if (a == "--time") {
             runs = toInt(args[++i], 1, 10000, "--time");
         } else {
@@ -206,8 +206,8 @@ int main(int argc, char **argv)
             nearestPosition(toDouble(p[0], "the hue offset"), kHuePositionMax, kHuePositionDefault, HueShiftTable),
             nearestPosition(toDouble(p[1], "the lightness offset"), kLightnessPositionMax, kLightnessPositionDefault,
                             LightnessShiftTable),
-            nearestPosition(toDouble(p[2], "the saturation offset"), kSaturationPositionMax,
-                            kSaturationPositionDefault, SaturationShiftTable));
+            nearestPosition(toDouble(p[2], "the saturation offset"), kSaturationPositionMax, kSaturationPositionDefault,
+                            SaturationShiftTable));
     } else if (name == "alpha") {
         need(2);
         t = EffectTransform::colorBlend(toInt(p[0], 0, kBlendPositionMax, "alpha position"), toColour(p[1]));

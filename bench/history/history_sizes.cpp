@@ -144,11 +144,12 @@ int main(int argc, char **argv)
         redoSum += r;
     }
     const double snapshotMiB = double(original.sizeInBytes()) / (1024.0 * 1024.0);
-    std::printf("%-9s %4d changes depth %3d | history %8.1f MiB (%5.1f screens) | resident %7.1f MiB (before %6.1f) | "
-                "push avg %5.1f max %5.1f ms | undo avg %5.1f max %5.1f ms (cpu max %5.1f) | redo avg %5.1f max %5.1f ms "
-                "(cpu max %5.1f) (%d steps)\n",
-                kind.c_str(), changes, depth, historyMiB, historyMiB / snapshotMiB, rssFull, rssStart,
-                pushSum / std::max(1, changes), pushMax, undoSum / std::max(1, steps), undoMax, undoCpuMax,
-                redoSum / std::max(1, steps), redoMax, redoCpuMax, steps);
+    std::printf(
+        "%-9s %4d changes depth %3d | history %8.1f MiB (%5.1f screens) | resident %7.1f MiB (before %6.1f) | "
+        "push avg %5.1f max %5.1f ms | undo avg %5.1f max %5.1f ms (cpu max %5.1f) | redo avg %5.1f max %5.1f ms "
+        "(cpu max %5.1f) (%d steps)\n",
+        kind.c_str(), changes, depth, historyMiB, historyMiB / snapshotMiB, rssFull, rssStart,
+        pushSum / std::max(1, changes), pushMax, undoSum / std::max(1, steps), undoMax, undoCpuMax,
+        redoSum / std::max(1, steps), redoMax, redoCpuMax, steps);
     return 0;
 }

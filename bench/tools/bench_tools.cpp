@@ -62,8 +62,8 @@ void BM_PencilSegment(benchmark::State &state)
 
 void figureArgs(benchmark::internal::Benchmark *b)
 {
-    for (int kind : {int(FigureKind::Line), int(FigureKind::Rectangle), int(FigureKind::Ellipse),
-                     int(FigureKind::RoundRect)})
+    for (int kind :
+         {int(FigureKind::Line), int(FigureKind::Rectangle), int(FigureKind::Ellipse), int(FigureKind::RoundRect)})
         for (int width : {1, 15})
             for (int screenWidth : {1920, 3840})
                 b->Args({kind, width, screenWidth});

@@ -2,7 +2,6 @@
 
 #include "app/Settings.h"
 
-
 namespace orvex {
 
 namespace {

@@ -29,11 +29,24 @@ namespace {
 TMainForm *g_mainForm = nullptr;
 
 const char *const kMenuImageFiles[18] = {
-    ":/menu/00-desktop.svg", ":/menu/01-window.svg", ":/menu/02-hunter.svg",  ":/menu/03-send.svg",
-    ":/menu/04-undo.svg",    ":/menu/05-save.svg",   ":/menu/06-copy.svg",    ":/menu/07-options.svg",
-    ":/menu/08-editor.svg",  ":/menu/09-help.svg",   nullptr,                 ":/menu/11-about.svg",
-    ":/menu/12-exit.svg",    ":/menu/13-depository.svg", ":/menu/14-print.svg", ":/menu/15-mail.svg",
-    nullptr,                 ":/menu/17-paste.svg",
+    ":/menu/00-desktop.svg",
+    ":/menu/01-window.svg",
+    ":/menu/02-hunter.svg",
+    ":/menu/03-send.svg",
+    ":/menu/04-undo.svg",
+    ":/menu/05-save.svg",
+    ":/menu/06-copy.svg",
+    ":/menu/07-options.svg",
+    ":/menu/08-editor.svg",
+    ":/menu/09-help.svg",
+    nullptr,
+    ":/menu/11-about.svg",
+    ":/menu/12-exit.svg",
+    ":/menu/13-depository.svg",
+    ":/menu/14-print.svg",
+    ":/menu/15-mail.svg",
+    nullptr,
+    ":/menu/17-paste.svg",
 };
 
 // Tool cursors: file and hot spot on a 32 x 32 picture.
@@ -185,7 +198,8 @@ void TMainForm::ApplySettings()
     SaveDialogFilterIndex = filterIndexForDefault(settings.DefaultFormat);
     SaveDialogDefaultExt = defaultSuffixForDefault(settings.DefaultFormat);
     if (!QFileInfo(settings.QuickSavePath).isDir() && !QDir().mkpath(settings.QuickSavePath))
-        throw StartupError{QStringLiteral("Cannot create such ") + settings.QuickSavePath + QStringLiteral(" directory.")};
+        throw StartupError{QStringLiteral("Cannot create such ") + settings.QuickSavePath +
+                           QStringLiteral(" directory.")};
 }
 
 void TMainForm::ApplyMenuSettings(bool afterOptions)
@@ -195,14 +209,30 @@ void TMainForm::ApplyMenuSettings(bool afterOptions)
         MenuBit bit;
     };
     const Bit bits[] = {
-        {CatchScreen, MenuCatchScreen}, {Capture, MenuCapture},         {HunterItem, MenuHunterItem},
-        {SendItem, MenuSendItem},       {UndoItem1, MenuUndoItem1},     {SaveItem1, MenuSaveItem1},
-        {CopyItem1, MenuCopyItem1},     {ItemPaste, MenuItemPaste},     {PrintItem1, MenuPrintItem1},
-        {EditorItem1, MenuEditorItem1}, {DepositoryItem1, MenuDepositoryItem1}, {HelpItem1, MenuHelpItem1},
-        {AboutItem1, MenuAboutItem1},   {Undo, MenuUndo},               {SaveItem2, MenuSaveItem2},
-        {CopyItem2, MenuCopyItem2},     {ItemPaste2, MenuItemPaste2},   {PrintItem2, MenuPrintItem2},
-        {Sendmail, MenuSendmail},       {OptionsItem2, MenuOptionsItem2}, {EditorItem2, MenuEditorItem2},
-        {DepositoryItem2, MenuDepositoryItem2}, {HelpItem2, MenuHelpItem2}, {AboutItem2, MenuAboutItem2},
+        {CatchScreen, MenuCatchScreen},
+        {Capture, MenuCapture},
+        {HunterItem, MenuHunterItem},
+        {SendItem, MenuSendItem},
+        {UndoItem1, MenuUndoItem1},
+        {SaveItem1, MenuSaveItem1},
+        {CopyItem1, MenuCopyItem1},
+        {ItemPaste, MenuItemPaste},
+        {PrintItem1, MenuPrintItem1},
+        {EditorItem1, MenuEditorItem1},
+        {DepositoryItem1, MenuDepositoryItem1},
+        {HelpItem1, MenuHelpItem1},
+        {AboutItem1, MenuAboutItem1},
+        {Undo, MenuUndo},
+        {SaveItem2, MenuSaveItem2},
+        {CopyItem2, MenuCopyItem2},
+        {ItemPaste2, MenuItemPaste2},
+        {PrintItem2, MenuPrintItem2},
+        {Sendmail, MenuSendmail},
+        {OptionsItem2, MenuOptionsItem2},
+        {EditorItem2, MenuEditorItem2},
+        {DepositoryItem2, MenuDepositoryItem2},
+        {HelpItem2, MenuHelpItem2},
+        {AboutItem2, MenuAboutItem2},
         {CloseItem2, MenuCloseItem2},
     };
     for (const Bit &b : bits)
@@ -413,10 +443,16 @@ void TMainForm::TrayNotify(QSystemTrayIcon::ActivationReason reason)
                 }
                 break;
             case DialogMarker::IconList:
-            case 12: case 13: case 14: case 15: case 16: case 17: case 18:
+            case 12:
+            case 13:
+            case 14:
+            case 15:
+            case 16:
+            case 17:
+            case 18:
             case DialogMarker::FormatOptions: {
-                static const char *const effectCaptions[] = {"Gamma", "Alpha Blending", "HLS", "RGB",
-                                                             "Relief", "Smooth", "Sharpness"};
+                static const char *const effectCaptions[] = {"Gamma",  "Alpha Blending", "HLS",      "RGB",
+                                                             "Relief", "Smooth",         "Sharpness"};
                 QString title;
                 if (OpenDialogMarker == DialogMarker::IconList)
                     title = QStringLiteral("Icon's list");
@@ -431,9 +467,7 @@ void TMainForm::TrayNotify(QSystemTrayIcon::ActivationReason reason)
                 }
                 break;
             }
-            case DialogMarker::HunterFormatOptions:
-                bringToForeground();
-                break;
+            case DialogMarker::HunterFormatOptions: bringToForeground(); break;
             default:
                 // Print preview, save, open, font and colour dialogs and the
                 // depository: whichever modal window is up comes forward.
@@ -660,15 +694,12 @@ void TMainForm::HotKeyMessage(int id)
         if (OptionsItem1->isEnabled() && OptionsItem1Click)
             OptionsItem1Click();
         break;
-    case HotKeyId::Exit:
-        CloseItem1Click();
-        break;
+    case HotKeyId::Exit: CloseItem1Click(); break;
     case HotKeyId::SendToFile:
         if (SendItem->isEnabled())
             SendItemClick();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

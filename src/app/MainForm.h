@@ -138,7 +138,7 @@ public:
     // Save dialog defaults set from the settings.
     int SaveDialogFilterIndex = 1;
     QString SaveDialogDefaultExt = QStringLiteral("bmp");
-    QString SaveDialogFolder;   // empty: the dialog's own choice
+    QString SaveDialogFolder; // empty: the dialog's own choice
     QString SaveDialogFileName;
 
     // --- the capture pictures
@@ -156,15 +156,15 @@ public:
     // --- menus
     QMenu *PopupMenu1 = nullptr;
     QMenu *PopupMenu2 = nullptr;
-    QAction *CatchScreen = nullptr, *Capture = nullptr, *HunterItem = nullptr, *SendItem = nullptr,
-            *N4 = nullptr, *UndoItem1 = nullptr, *N5 = nullptr, *SaveItem1 = nullptr, *CopyItem1 = nullptr,
-            *ItemPaste = nullptr, *PrintItem1 = nullptr, *N1 = nullptr, *OptionsItem1 = nullptr,
-            *EditorItem1 = nullptr, *DepositoryItem1 = nullptr, *N2 = nullptr, *HelpItem1 = nullptr,
-            *AboutItem1 = nullptr, *N3 = nullptr, *CloseItem1 = nullptr;
+    QAction *CatchScreen = nullptr, *Capture = nullptr, *HunterItem = nullptr, *SendItem = nullptr, *N4 = nullptr,
+            *UndoItem1 = nullptr, *N5 = nullptr, *SaveItem1 = nullptr, *CopyItem1 = nullptr, *ItemPaste = nullptr,
+            *PrintItem1 = nullptr, *N1 = nullptr, *OptionsItem1 = nullptr, *EditorItem1 = nullptr,
+            *DepositoryItem1 = nullptr, *N2 = nullptr, *HelpItem1 = nullptr, *AboutItem1 = nullptr, *N3 = nullptr,
+            *CloseItem1 = nullptr;
     QAction *Undo = nullptr, *N6 = nullptr, *SaveItem2 = nullptr, *CopyItem2 = nullptr, *ItemPaste2 = nullptr,
-            *PrintItem2 = nullptr, *Sendmail = nullptr, *N7 = nullptr, *OptionsItem2 = nullptr,
-            *EditorItem2 = nullptr, *DepositoryItem2 = nullptr, *N9 = nullptr, *HelpItem2 = nullptr,
-            *AboutItem2 = nullptr, *N10 = nullptr, *CloseItem2 = nullptr;
+            *PrintItem2 = nullptr, *Sendmail = nullptr, *N7 = nullptr, *OptionsItem2 = nullptr, *EditorItem2 = nullptr,
+            *DepositoryItem2 = nullptr, *N9 = nullptr, *HelpItem2 = nullptr, *AboutItem2 = nullptr, *N10 = nullptr,
+            *CloseItem2 = nullptr;
     // The menu the view's context menu and the tray show.
     QMenu *currentContextMenu() const { return CaptureShown || WindowPickMode ? PopupMenu2 : PopupMenu1; }
     void PopupMenu2Popup();
@@ -250,8 +250,8 @@ public:
 
     // Commands of other parts of the program; each is connected where it is
     // implemented.
-    std::function<void()> CopyItem2Click, ItemPasteClick, PrintItem2Click, SendmailClick,
-        OptionsItem1Click, DepositoryItem1Click;
+    std::function<void()> CopyItem2Click, ItemPasteClick, PrintItem2Click, SendmailClick, OptionsItem1Click,
+        DepositoryItem1Click;
     // True while a print job runs (Esc aborts it).
     std::function<bool()> IsPrinting;
     std::function<void()> AbortPrinting;

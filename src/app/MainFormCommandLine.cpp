@@ -27,8 +27,7 @@ void TMainForm::RunCommandLine()
         windows.FormHelp->activateWindow();
     }
     applyCommandLine(r, settings);
-    Output.ShowBmpOptions = Output.ShowJpgOptions = Output.ShowGifOptions = Output.ShowPngOptions =
-        r.showOptionDialogs;
+    Output.ShowBmpOptions = Output.ShowJpgOptions = Output.ShowGifOptions = Output.ShowPngOptions = r.showOptionDialogs;
     if (r.hideEditorOnCapture)
         HideEditorOnCapture = true;
     if (r.prepareSaveDialog) {
@@ -46,12 +45,8 @@ void TMainForm::RunCommandLine()
         // The request has already set SendActiveWindow and the part's edges.
         SendItemClick();
         break;
-    case CommandLineAction::CaptureActiveWindow:
-        CaptureClick();
-        break;
-    case CommandLineAction::CaptureDesktop:
-        CatchScreenClick();
-        break;
+    case CommandLineAction::CaptureActiveWindow: CaptureClick(); break;
+    case CommandLineAction::CaptureDesktop: CatchScreenClick(); break;
     case CommandLineAction::None:
         // Kept for the next capture or send, which carries out "/s" and "/x".
         break;

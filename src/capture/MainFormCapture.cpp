@@ -118,8 +118,8 @@ void TMainForm::connectEditor()
             return;
         // Every tool button ends a polygon and removes its outline.
         endPolygonBuilding(View);
-        if (EraseSelectionOutline(View, CaptureImage, outlinePen(), windows.EditorForm->currentShape() ==
-                                                                         TEditorForm::Shape::Polygon))
+        if (EraseSelectionOutline(View, CaptureImage, outlinePen(),
+                                  windows.EditorForm->currentShape() == TEditorForm::Shape::Polygon))
             ScreenPaint->update();
         windows.EditorForm->setKeyPreview(View.selection.PartSelected);
         setCursor(Qt::ArrowCursor);
@@ -290,7 +290,7 @@ void TMainForm::CountdownTick()
                 editor->hide();
             } else {
                 keepOffTaskbar(editor);
-            editor->show();
+                editor->show();
                 editor->setStatusText(sizeText(ScreenPaint->width(), ScreenPaint->height()), Qt::AlignCenter);
                 updateUndoButtons();
             }
@@ -390,8 +390,8 @@ void TMainForm::WindowGrab()
     }
 
     const QSize screen = m_platform.screen->screenSize();
-    const WindowGrabLayout layout =
-        computeWindowGrabLayout(screen.width(), WorkAreaHeight, r, QPoint(View.Shape1.bounds.left, View.Shape1.bounds.top));
+    const WindowGrabLayout layout = computeWindowGrabLayout(screen.width(), WorkAreaHeight, r,
+                                                            QPoint(View.Shape1.bounds.left, View.Shape1.bounds.top));
 
     WindowRecord self{tree.isEmpty() ? QString() : tree.first().className, r};
     QVector<WindowRecord> children;
@@ -529,8 +529,8 @@ QImage TMainForm::CopySelection() const
     // shared copy (the writers detach before they change it) rather than a
     // fresh screen-sized buffer.
     const Selection &s = View.selection;
-    if (s.Shape == SelectionShape::Rectangle && s.Left == 0 && s.Top == 0 && s.Right == CaptureImage.width()
-        && s.Bottom == CaptureImage.height() && CaptureImage.format() == QImage::Format_RGB32)
+    if (s.Shape == SelectionShape::Rectangle && s.Left == 0 && s.Top == 0 && s.Right == CaptureImage.width() &&
+        s.Bottom == CaptureImage.height() && CaptureImage.format() == QImage::Format_RGB32)
         return CaptureImage;
     return copySelection(CaptureImage, View.selection, outlinePen());
 }
@@ -584,7 +584,8 @@ void TMainForm::applyViewUpdate(const ViewUpdate &u)
     if (u.activateEditor && editor && editor->isVisible() && !editor->isActiveWindow())
         editor->activateWindow();
     if (u.refreshMagnifier && editor && editor->isVisible())
-        editor->refreshMagnifier(View.LastPointer.x() - View.screenPaint.left, View.LastPointer.y() - View.screenPaint.top);
+        editor->refreshMagnifier(View.LastPointer.x() - View.screenPaint.left,
+                                 View.LastPointer.y() - View.screenPaint.top);
     if (u.pickWindow && m_pickThrottle.pointerMoved())
         m_pickTimer->start();
     if (u.playSound && settings.SoundOn)

@@ -46,15 +46,17 @@ void TMainForm::SendItemClick()
                        settings.PartBottom - settings.PartTop);
     }
     if (source.width() <= 0 || source.height() <= 0) {
-        QMessageBox::critical(nullptr, QStringLiteral("Tessaly"),
-                              QStringLiteral("The part of the screen to send is empty; check its edges in the options."),
-                              QMessageBox::Ok);
+        QMessageBox::critical(
+            nullptr, QStringLiteral("Tessaly"),
+            QStringLiteral("The part of the screen to send is empty; check its edges in the options."),
+            QMessageBox::Ok);
         return;
     }
 
     // Only the screen's copied area (the work area unless the taskbar is
     // included) is taken; the rest of the part keeps the new picture's black.
-    const QRect copied(0, 0, screen.width(), settings.SendActiveWindow || settings.WithTaskBar ? screen.height() : WorkAreaHeight);
+    const QRect copied(0, 0, screen.width(),
+                       settings.SendActiveWindow || settings.WithTaskBar ? screen.height() : WorkAreaHeight);
     SendImage = QImage(source.size(), QImage::Format_RGB32);
     SendImage.fill(Qt::black);
     const QRect visible = source.intersected(copied);

@@ -27,9 +27,7 @@ QImage copySelection(const QImage &capture, const Selection &sel, const OutlineP
         area = roundRectRegion(0, 0, width + 1, height + 1, corner, corner);
         break;
     }
-    case SelectionShape::Ellipse:
-        area = ellipticRegion(0, 0, width + 1, height + 1);
-        break;
+    case SelectionShape::Ellipse: area = ellipticRegion(0, 0, width + 1, height + 1); break;
     case SelectionShape::Polygon:
         if (realPolygon) {
             origin = QPoint(sel.PolygonLeft, sel.PolygonTop);
@@ -37,9 +35,7 @@ QImage copySelection(const QImage &capture, const Selection &sel, const OutlineP
             break;
         }
         [[fallthrough]];
-    default:
-        area = rectRegion(0, 0, width, height);
-        break;
+    default: area = rectRegion(0, 0, width, height); break;
     }
     copyThroughRegion(src, origin, target, area);
 
@@ -57,8 +53,7 @@ QImage copySelection(const QImage &capture, const Selection &sel, const OutlineP
     return target;
 }
 
-void CopySelection(const QImage &capture, const Selection &selection, const OutlinePen &pen, QImage &target,
-                   QRgb fill)
+void CopySelection(const QImage &capture, const Selection &selection, const OutlinePen &pen, QImage &target, QRgb fill)
 {
     target = copySelection(capture, selection, pen, fill);
 }

@@ -86,8 +86,7 @@ bool tileEquals(const QByteArray &tile, const QImage &img, qsizetype x0, int y0,
 template <typename Work>
 void inParts(std::size_t count, Work &&work)
 {
-    const std::size_t parts =
-        count < 64 ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+    const std::size_t parts = count < 64 ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
     if (parts == 1) {
         work(std::size_t(0), count);
         return;
@@ -232,8 +231,8 @@ void restore(const Snapshot &s, QImage &img)
             std::vector<char> scratch;
             for (std::size_t i = from; i < to; ++i) {
                 const int tx = int(i % std::size_t(s.tileColumns)), ty = int(i / std::size_t(s.tileColumns));
-                differs[i] = !tileEquals(s.tiles[i], img, qsizetype(tx) * kTileBytes, ty * kTileRows,
-                                         tileWidth(s, tx), tileHeight(s, ty), scratch);
+                differs[i] = !tileEquals(s.tiles[i], img, qsizetype(tx) * kTileBytes, ty * kTileRows, tileWidth(s, tx),
+                                         tileHeight(s, ty), scratch);
             }
         });
         for (std::size_t i = 0; i < s.tiles.size(); ++i)
@@ -274,8 +273,8 @@ void EditHistory::noteSynced(const QImage &capture)
 
 void EditHistory::restoreInto(const Snapshot &target, const Snapshot *current, QImage &capture)
 {
-    if (!(current && m_synced && capture.cacheKey() == m_syncKey && target.whole.isNull() &&
-          current->whole.isNull() && sameLayout(target, capture) && sameLayout(*current, capture) &&
+    if (!(current && m_synced && capture.cacheKey() == m_syncKey && target.whole.isNull() && current->whole.isNull() &&
+          sameLayout(target, capture) && sameLayout(*current, capture) &&
           target.tiles.size() == current->tiles.size())) {
         restore(target, capture);
         return;

@@ -37,8 +37,8 @@ QString picturePath(const char *name)
 } // namespace
 
 TEditorForm::TEditorForm(QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       PPI(screenPpi())
 {
     setObjectName(QStringLiteral("EditorForm"));
@@ -143,8 +143,8 @@ void TEditorForm::buildToolPanel()
     ButZoom = makeButton(ToolBar1, "ButZoom", QStringLiteral("Zoom"), "zoom", true, toolSize);
     ButSelRect = makeButton(ToolBar1, "ButSelRect", QStringLiteral("Select shape"), "select", true, toolSize);
     ButPen = makeButton(ToolBar1, "ButPen", QStringLiteral("Pencil"), "pencil", true, toolSize);
-    ButFigure = makeButton(ToolBar1, "ButFigure", QStringLiteral("Lines, arrows, rectangles, ellipses"), "figure",
-                           true, toolSize);
+    ButFigure = makeButton(ToolBar1, "ButFigure", QStringLiteral("Lines, arrows, rectangles, ellipses"), "figure", true,
+                           toolSize);
     ButErase = makeButton(ToolBar1, "ButErase", QStringLiteral("Erase"), "erase", true, toolSize);
     ButStamp = makeButton(ToolBar1, "ButStamp", QStringLiteral("Stamp"), "stamp", true, toolSize);
     ButText = makeButton(ToolBar1, "ButText", QStringLiteral("Text"), "text", true, toolSize);
@@ -152,16 +152,15 @@ void TEditorForm::buildToolPanel()
     ButGoody = makeButton(ToolBar1, "ButGoody", QStringLiteral("Goodies"), "goodies", true, toolSize);
     ButPipi = makeButton(ToolBar1, "ButPipi", QStringLiteral("Eye dropper"), "dropper", true, toolSize);
     ButClear = makeButton(ToolBar1, "ButClear", QStringLiteral("Clear rectangle"), "clear", false, toolSize);
-    for (QToolButton *b : {ButZoom, ButSelRect, ButPen, ButFigure, ButErase, ButStamp, ButText, ButPicture,
-                           ButGoody, ButPipi, ButClear})
+    for (QToolButton *b :
+         {ButZoom, ButSelRect, ButPen, ButFigure, ButErase, ButStamp, ButText, ButPicture, ButGoody, ButPipi, ButClear})
         toolLayout->addWidget(b);
 
     m_toolGroup = new QButtonGroup(this);
     m_toolGroup->setExclusive(true);
     const std::pair<QToolButton *, Tool> tools[] = {
-        {ButSelRect, Tool::Select}, {ButPen, Tool::Pencil},   {ButFigure, Tool::Figure},
-        {ButErase, Tool::Erase},    {ButStamp, Tool::Stamp},  {ButText, Tool::Text},
-        {ButPicture, Tool::Picture}, {ButGoody, Tool::Goodies},
+        {ButSelRect, Tool::Select}, {ButPen, Tool::Pencil}, {ButFigure, Tool::Figure},   {ButErase, Tool::Erase},
+        {ButStamp, Tool::Stamp},    {ButText, Tool::Text},  {ButPicture, Tool::Picture}, {ButGoody, Tool::Goodies},
     };
     for (const auto &[button, tool] : tools)
         m_toolGroup->addButton(button, static_cast<int>(tool));
@@ -214,8 +213,10 @@ void TEditorForm::buildToolPanel()
     m_shapeGroup = new QButtonGroup(this);
     m_shapeGroup->setExclusive(true);
     const std::pair<QToolButton *, Shape> shapes[] = {
-        {BRectangle, Shape::Rectangle}, {BRoundRect, Shape::RoundRect},
-        {BEllipse, Shape::Ellipse},     {BPolygon, Shape::Polygon},
+        {BRectangle, Shape::Rectangle},
+        {BRoundRect, Shape::RoundRect},
+        {BEllipse, Shape::Ellipse},
+        {BPolygon, Shape::Polygon},
     };
     for (const auto &[button, shape] : shapes) {
         m_shapeGroup->addButton(button, static_cast<int>(shape));
@@ -493,8 +494,7 @@ bool TEditorForm::event(QEvent *event)
         if (const QWindow *window = windowHandle(); window && window->frameMargins() != m_fittedMargins)
             applyBounds();
         break;
-    default:
-        break;
+    default: break;
     }
     return handled;
 }

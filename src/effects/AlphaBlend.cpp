@@ -85,7 +85,8 @@ void BlendPicture(QImage &bitmap, const QImage &picture, int alpha, QPoint at)
     const RowAccess rows(bitmap);
     forEachRowBand(area.top(), area.bottom() + 1, area.width(), [&](int a, int b) {
         for (int y = a; y < b; ++y) {
-            const quint32 *s = reinterpret_cast<const quint32 *>(src.constScanLine(y - at.y())) + (area.left() - at.x());
+            const quint32 *s = reinterpret_cast<const quint32 *>(src.constScanLine(y - at.y())) +
+                               (area.left() - at.x());
             quint32 *d = reinterpret_cast<quint32 *>(rows[y]) + area.left();
             for (int x = 0; x < area.width(); ++x)
                 d[x] = blendPixel(s[x], d[x], srcTerm, dstTerm);

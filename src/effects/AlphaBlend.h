@@ -24,7 +24,10 @@ int blendAlpha(int position);
 int previewAlpha(int position);
 
 // One colour byte of a constant-alpha blend of `src` over `dst`.
-constexpr int blendByte(int src, int dst, int alpha) { return src * alpha / 255 + dst * (255 - alpha) / 255; }
+constexpr int blendByte(int src, int dst, int alpha)
+{
+    return src * alpha / 255 + dst * (255 - alpha) / 255;
+}
 
 // Lays `colour` with constant `alpha` over every pixel (rows [y0, y1));
 // the fourth byte is kept.

@@ -45,24 +45,15 @@ RegionSpans clipped(const RegionSpans &area, const QRect &rect)
 EffectTransform EffectTransform::fromParameters(EffectKind kind, const EffectParameters &p)
 {
     switch (kind) {
-    case EffectKind::Inverse:
-        return inverse();
-    case EffectKind::Grey:
-        return grey();
-    case EffectKind::Gamma:
-        return gamma(p.GammaPosition);
-    case EffectKind::Rgb:
-        return rgb(p.RedPosition, p.GreenPosition, p.BluePosition);
-    case EffectKind::Hls:
-        return hls(p.HuePosition, p.LightnessPosition, p.SaturationPosition);
-    case EffectKind::Relief:
-        return relief(p.ReliefKind);
-    case EffectKind::Sharpness:
-        return sharpness(p.SharpKind);
-    case EffectKind::Smooth:
-        return smooth(p.SmoothKind);
-    case EffectKind::ColorBlend:
-        return colorBlend(p.BlendPosition, p.BlendColor);
+    case EffectKind::Inverse: return inverse();
+    case EffectKind::Grey: return grey();
+    case EffectKind::Gamma: return gamma(p.GammaPosition);
+    case EffectKind::Rgb: return rgb(p.RedPosition, p.GreenPosition, p.BluePosition);
+    case EffectKind::Hls: return hls(p.HuePosition, p.LightnessPosition, p.SaturationPosition);
+    case EffectKind::Relief: return relief(p.ReliefKind);
+    case EffectKind::Sharpness: return sharpness(p.SharpKind);
+    case EffectKind::Smooth: return smooth(p.SmoothKind);
+    case EffectKind::ColorBlend: return colorBlend(p.BlendPosition, p.BlendColor);
     }
     return grey();
 }
@@ -73,11 +64,15 @@ QSize effectWorkSize(EffectKind kind, const Selection &s)
     return QSize(std::max(0, s.Right - s.Left + extra), std::max(0, s.Bottom - s.Top + extra));
 }
 
-bool effectShowsProgress(EffectKind kind) { return kind != EffectKind::Inverse && kind != EffectKind::ColorBlend; }
+bool effectShowsProgress(EffectKind kind)
+{
+    return kind != EffectKind::Inverse && kind != EffectKind::ColorBlend;
+}
 
 QString regionFailureMessage(EffectKind kind)
 {
-    return kind == EffectKind::Rgb ? QStringLiteral("Could not create polygon") : QStringLiteral("Cannot create polygon");
+    return kind == EffectKind::Rgb ? QStringLiteral("Could not create polygon")
+                                   : QStringLiteral("Cannot create polygon");
 }
 
 std::optional<ClipRegion> SelectionClipRegion(const Selection &s)
@@ -105,29 +100,15 @@ std::optional<ClipRegion> SelectionClipRegion(const Selection &s)
 void runTransformRows(QImage &work, const QImage &original, const EffectTransform &t, int y0, int y1)
 {
     switch (t.kind) {
-    case EffectKind::Inverse:
-        InverseTransform(work, y0, y1);
-        break;
-    case EffectKind::Grey:
-        GreyTransform(work, y0, y1);
-        break;
-    case EffectKind::Gamma:
-        GammaTransform(work, t.p1, y0, y1);
-        break;
-    case EffectKind::Rgb:
-        RgbShift(work, t.p1, t.p2, t.p3, y0, y1);
-        break;
-    case EffectKind::Hls:
-        HlsShift(work, t.p1, t.p2, t.p3, y0, y1);
-        break;
-    case EffectKind::ColorBlend:
-        BlendColor(work, t.color, blendAlpha(t.p1), y0, y1);
-        break;
+    case EffectKind::Inverse: InverseTransform(work, y0, y1); break;
+    case EffectKind::Grey: GreyTransform(work, y0, y1); break;
+    case EffectKind::Gamma: GammaTransform(work, t.p1, y0, y1); break;
+    case EffectKind::Rgb: RgbShift(work, t.p1, t.p2, t.p3, y0, y1); break;
+    case EffectKind::Hls: HlsShift(work, t.p1, t.p2, t.p3, y0, y1); break;
+    case EffectKind::ColorBlend: BlendColor(work, t.color, blendAlpha(t.p1), y0, y1); break;
     case EffectKind::Relief:
     case EffectKind::Sharpness:
-    case EffectKind::Smooth:
-        ApplyKernelRows(original, work, kernelFor(familyOf(t.kind), t.p1), y0, y1);
-        break;
+    case EffectKind::Smooth: ApplyKernelRows(original, work, kernelFor(familyOf(t.kind), t.p1), y0, y1); break;
     }
 }
 
@@ -149,7 +130,8 @@ EffectOutcome ApplyToSelection(QImage &capture, const Selection &selection, cons
         capture = capture.convertToFormat(QImage::Format_RGB32);
     // Work areas that reach past the picture are cut to it, so that nothing
     // outside the picture is read as a neighbour.
-    const QRect workRect = QRect(QPoint(selection.Left, selection.Top), effectWorkSize(t.kind, selection)) & capture.rect();
+    const QRect workRect = QRect(QPoint(selection.Left, selection.Top), effectWorkSize(t.kind, selection)) &
+                           capture.rect();
     QImage work = workRect.isEmpty() ? QImage() : capture.copy(workRect);
 
     if (!work.isNull()) {
@@ -178,9 +160,9 @@ EffectOutcome ApplyToSelection(QImage &capture, const Selection &selection, cons
     out.applied = true;
     if (work.isNull())
         return out;
-    out.changed = clipped(region->whole ? rectRegion(workRect.left(), workRect.top(), workRect.right() + 1,
-                                                     workRect.bottom() + 1)
-                                        : region->area,
+    out.changed = clipped(region->whole
+                              ? rectRegion(workRect.left(), workRect.top(), workRect.right() + 1, workRect.bottom() + 1)
+                              : region->area,
                           workRect);
     copyThroughRegion(work, -workRect.topLeft(), capture, out.changed);
     return out;

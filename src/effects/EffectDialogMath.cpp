@@ -56,25 +56,21 @@ QImage effectPreview(const QImage &previewSource, const EffectTransform &t)
     return result;
 }
 
-int openDialogMarker(EffectDialog dialog) { return 12 + int(dialog); }
+int openDialogMarker(EffectDialog dialog)
+{
+    return 12 + int(dialog);
+}
 
 QString effectDialogCaption(EffectDialog dialog)
 {
     switch (dialog) {
-    case EffectDialog::Gamma:
-        return QStringLiteral("Gamma");
-    case EffectDialog::AlphaBlending:
-        return QStringLiteral("Alpha Blending");
-    case EffectDialog::Hls:
-        return QStringLiteral("HLS");
-    case EffectDialog::Rgb:
-        return QStringLiteral("RGB");
-    case EffectDialog::Relief:
-        return QStringLiteral("Relief");
-    case EffectDialog::Smooth:
-        return QStringLiteral("Smooth");
-    case EffectDialog::Sharpness:
-        return QStringLiteral("Sharpness");
+    case EffectDialog::Gamma: return QStringLiteral("Gamma");
+    case EffectDialog::AlphaBlending: return QStringLiteral("Alpha Blending");
+    case EffectDialog::Hls: return QStringLiteral("HLS");
+    case EffectDialog::Rgb: return QStringLiteral("RGB");
+    case EffectDialog::Relief: return QStringLiteral("Relief");
+    case EffectDialog::Smooth: return QStringLiteral("Smooth");
+    case EffectDialog::Sharpness: return QStringLiteral("Sharpness");
     }
     return QString();
 }

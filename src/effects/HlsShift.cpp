@@ -21,9 +21,15 @@ constexpr ext kOver255 = 1.0L / 255.0L;
 constexpr ext kOver510 = 1.0L / 510.0L;
 constexpr ext kOver60 = 1.0L / 60.0L;
 
-double tenth(int steps) { return double(steps) / 10.0; } // the double nearest to steps / 10
+double tenth(int steps)
+{
+    return double(steps) / 10.0;
+} // the double nearest to steps / 10
 
-double clamp01(double v) { return v < 0 ? 0.0 : (v > 1 ? 1.0 : v); }
+double clamp01(double v)
+{
+    return v < 0 ? 0.0 : (v > 1 ? 1.0 : v);
+}
 
 // trunc to a byte.  A direct conversion of an extended value to an integer
 // switches the x87 rounding mode twice, which costs more than the rest of the
@@ -48,7 +54,7 @@ struct Offsets {
 // Lightness and saturation after the shift, and what follows from them.
 struct Tone {
     double m1 = 0, m2 = 0;
-    bool grey = false;  // S is not above 0: every channel is `greyByte`
+    bool grey = false; // S is not above 0: every channel is `greyByte`
     quint8 greyByte = 0;
     quint8 lowByte = 0;  // the channel byte where the hue gives m1
     quint8 highByte = 0; // ... and m2
@@ -92,15 +98,9 @@ double shiftedHue(int r, int g, int b, int mn, int mx, Top top, double hueShift)
     const ext span = ext(mx - mn);
     double H;
     switch (top) {
-    case TopRed:
-        H = double(ext(60 * (g - b)) / span + 360.0L);
-        break;
-    case TopGreen:
-        H = double(ext(60 * (b - r)) / span + 120.0L);
-        break;
-    default:
-        H = double(ext(60 * (r - g)) / span + 240.0L);
-        break;
+    case TopRed: H = double(ext(60 * (g - b)) / span + 360.0L); break;
+    case TopGreen: H = double(ext(60 * (b - r)) / span + 120.0L); break;
+    default: H = double(ext(60 * (r - g)) / span + 240.0L); break;
     }
     if (H >= 360)
         H = double((ext)H - 360.0L);
@@ -181,7 +181,10 @@ Bgr shiftPixel(int r, int g, int b, const Offsets &o)
 
 // Position of the pair (min, max), min < max, in a triangular table: small
 // enough to stay in the core's cache.
-constexpr size_t toneIndex(int mn, int mx) { return size_t(mx) * size_t(mx - 1) / 2 + size_t(mn); }
+constexpr size_t toneIndex(int mn, int mx)
+{
+    return size_t(mx) * size_t(mx - 1) / 2 + size_t(mn);
+}
 
 Offsets offsetsFor(int h, int l, int s)
 {
@@ -190,9 +193,18 @@ Offsets offsetsFor(int h, int l, int s)
 
 } // namespace
 
-double HueShiftTable(int position) { return -150.0 + 10.0 * std::clamp(position, 0, kHuePositionMax); }
-double LightnessShiftTable(int position) { return tenth(std::clamp(position, 0, kLightnessPositionMax) - 10); }
-double SaturationShiftTable(int position) { return tenth(std::clamp(position, 0, kSaturationPositionMax) - 10); }
+double HueShiftTable(int position)
+{
+    return -150.0 + 10.0 * std::clamp(position, 0, kHuePositionMax);
+}
+double LightnessShiftTable(int position)
+{
+    return tenth(std::clamp(position, 0, kLightnessPositionMax) - 10);
+}
+double SaturationShiftTable(int position)
+{
+    return tenth(std::clamp(position, 0, kSaturationPositionMax) - 10);
+}
 
 quint8 HlsChannel(double hue, double m2, double m1)
 {
@@ -280,7 +292,10 @@ void HlsShift(QImage &bitmap, int huePosition, int lightnessPosition, int satura
     });
 }
 
-QString hueShiftText(int position, const QLocale &locale) { return generalNumberText(HueShiftTable(position), locale); }
+QString hueShiftText(int position, const QLocale &locale)
+{
+    return generalNumberText(HueShiftTable(position), locale);
+}
 QString lightnessShiftText(int position, const QLocale &locale)
 {
     return generalNumberText(LightnessShiftTable(position), locale);

@@ -68,8 +68,8 @@ void filterRowsPlain(const QImage &s, const RowAccess &d, const Kernel3x3 &kerne
 // Sums a whole row of bytes at once in 16-bit lanes (the compiler vectorises
 // the tap loops), then maps every sum through a table of the division, offset
 // and clamp.  Exact whenever no sum can leave the 16-bit range.
-void filterRowsFast(const QImage &s, const RowAccess &d, const Kernel3x3 &kernel, const std::vector<quint8> &lut, int lutBase,
-                    int y0, int y1)
+void filterRowsFast(const QImage &s, const RowAccess &d, const Kernel3x3 &kernel, const std::vector<quint8> &lut,
+                    int lutBase, int y0, int y1)
 {
     const int w = s.width();
     const int n = 4 * (w - 2); // bytes of the pixels 1 .. w - 2
@@ -105,26 +105,24 @@ Kernel3x3 kernelFor(KernelFamily family, int item)
     if (item < 0 || item >= kernelItemCount(family))
         item = 0;
     switch (family) {
-    case KernelFamily::Relief:
-        return kRelief[item];
-    case KernelFamily::Sharpness:
-        return kSharpness[item];
-    default:
-        return kSmooth[item];
+    case KernelFamily::Relief: return kRelief[item];
+    case KernelFamily::Sharpness: return kSharpness[item];
+    default: return kSmooth[item];
     }
 }
 
-int kernelItemCount(KernelFamily family) { return family == KernelFamily::Relief ? 4 : 3; }
+int kernelItemCount(KernelFamily family)
+{
+    return family == KernelFamily::Relief ? 4 : 3;
+}
 
 QStringList kernelCaptions(KernelFamily family)
 {
     switch (family) {
     case KernelFamily::Relief:
         return {QStringLiteral("Laplas"), QStringLiteral("90°"), QStringLiteral("135°"), QStringLiteral("270°")};
-    case KernelFamily::Sharpness:
-        return {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
-    default:
-        return {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("Gauss smooth")};
+    case KernelFamily::Sharpness: return {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+    default: return {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("Gauss smooth")};
     }
 }
 

@@ -12,12 +12,21 @@ namespace {
 
 using ext = long double;
 
-ext cube(ext u) { return u > 0 ? u * u * u : 0; }
+ext cube(ext u)
+{
+    return u > 0 ? u * u * u : 0;
+}
 
 // 6 B(u): the bracket of the cubic B-spline.
-ext bracket(ext u) { return cube(u + 2) - 4 * cube(u + 1) + 6 * cube(u) - 4 * cube(u - 1); }
+ext bracket(ext u)
+{
+    return cube(u + 2) - 4 * cube(u + 1) + 6 * cube(u) - 4 * cube(u - 1);
+}
 
-bool is24(QImage::Format f) { return f == QImage::Format_BGR888 || f == QImage::Format_RGB888; }
+bool is24(QImage::Format f)
+{
+    return f == QImage::Format_BGR888 || f == QImage::Format_RGB888;
+}
 
 typedef float float4 __attribute__((vector_size(16)));
 typedef int int4 __attribute__((vector_size(16)));

@@ -123,7 +123,7 @@ QString folderWithSlash(const QString &path);
 // OK, steps 1 to 6 in order, and the quick-save path step 7 wants to store
 // once its folder exists.  `old` is the record the dialog was opened on.
 struct OkOutcome {
-    OptionValues values;  // QuickSavePath still the old one
+    OptionValues values; // QuickSavePath still the old one
     QString quickSavePath;
 };
 OkOutcome commitControls(const OptionControls &c, const OptionValues &old, const ScreenFacts &f);

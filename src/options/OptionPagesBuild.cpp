@@ -57,8 +57,7 @@ void finishPage(QWidget *page)
 
 } // namespace
 
-QCheckBox *TOptionForm::check(QWidget *parent, const char *name, const QString &caption,
-                              bool OptionControls::*field)
+QCheckBox *TOptionForm::check(QWidget *parent, const char *name, const QString &caption, bool OptionControls::*field)
 {
     auto *box = new QCheckBox(caption, parent);
     box->setObjectName(QLatin1String(name));
@@ -124,9 +123,9 @@ QWidget *TOptionForm::addPage(int index)
 void TOptionForm::buildPages()
 {
     void (TOptionForm::*const builders[kOptionPageCount])(QWidget *) = {
-        &TOptionForm::buildCapturePage,    &TOptionForm::buildRectanglePage, &TOptionForm::buildSendPage,
-        &TOptionForm::buildSavingPage,     &TOptionForm::buildDepositoryPage, &TOptionForm::buildMenusPage,
-        &TOptionForm::buildEditorPage,     &TOptionForm::buildHotKeysPage,   &TOptionForm::buildFlipPage,
+        &TOptionForm::buildCapturePage, &TOptionForm::buildRectanglePage,  &TOptionForm::buildSendPage,
+        &TOptionForm::buildSavingPage,  &TOptionForm::buildDepositoryPage, &TOptionForm::buildMenusPage,
+        &TOptionForm::buildEditorPage,  &TOptionForm::buildHotKeysPage,    &TOptionForm::buildFlipPage,
         &TOptionForm::buildMiscPage,
     };
     for (int i = 0; i < kOptionPageCount; ++i) {

@@ -19,8 +19,7 @@ const std::array<OptionPage, kOptionPageCount> kOptionPages = {{
 
 const std::array<HotKeyRowSpec, kHotKeyRowCount> kHotKeyRows = {{
     {"Capture desktop", "CheckBox2", "CheckBox8", "CheckBox9", "ComboCapture", 1, true, 0},
-    {"Capture active window", "CheckBox10", "CheckBox11", "CheckBox12", "ComboActiveCapture", 2, true,
-     HotKeyMod::Alt},
+    {"Capture active window", "CheckBox10", "CheckBox11", "CheckBox12", "ComboActiveCapture", 2, true, HotKeyMod::Alt},
     {"Send to file", "CheckBox16", "CheckBox17", "CheckBox18", "ComboSendFile", 3, false, 0},
     {"Options", "CheckBox19", "CheckBox20", "CheckBox21", "ComboOptions", 5, false, 0},
     {"Exit", "CheckBox22", "CheckBox23", "CheckBox24", "ComboExit", 6, false, 0},

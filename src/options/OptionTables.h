@@ -20,12 +20,12 @@ extern const std::array<OptionPage, kOptionPageCount> kOptionPages;
 // which is not the order of the hot keys' numbers.
 struct HotKeyRowSpec {
     const char *label;
-    const char *alt;   // object names of the three check boxes and the list
+    const char *alt; // object names of the three check boxes and the list
     const char *ctrl;
     const char *shift;
     const char *combo;
-    int hotKey;        // 1..6
-    bool printScreen;  // the list starts with "PrintScrn"
+    int hotKey;                    // 1..6
+    bool printScreen;              // the list starts with "PrintScrn"
     unsigned printScreenModifiers; // what choosing "PrintScrn" forces
 };
 constexpr int kHotKeyRowCount = 6;

@@ -30,7 +30,11 @@ struct OptionValues {
 
     static OptionValues from(const OptionTargets &t)
     {
-        return {t.settings, t.flipMode, t.output.ShowBmpOptions, t.output.ShowJpgOptions, t.output.ShowGifOptions,
+        return {t.settings,
+                t.flipMode,
+                t.output.ShowBmpOptions,
+                t.output.ShowJpgOptions,
+                t.output.ShowGifOptions,
                 t.output.ShowPngOptions};
     }
     void storeInto(const OptionTargets &t) const

@@ -9,11 +9,11 @@ OptionsApplyPlan planOptionsApply(const Settings &before, const Settings &after)
     OptionsApplyPlan p;
     p.resetHistory = !after.UndoOn || after.UndoLevels != before.UndoLevels;
     for (int n = 1; n <= 6; ++n)
-        if (after.HotKeyName[n - 1] != before.HotKeyName[n - 1]
-            || after.HotKeyModifiers[n - 1] != before.HotKeyModifiers[n - 1])
+        if (after.HotKeyName[n - 1] != before.HotKeyName[n - 1] ||
+            after.HotKeyModifiers[n - 1] != before.HotKeyModifiers[n - 1])
             p.hotKeys << n;
-    p.framePen = after.FrameColor != before.FrameColor || after.FrameWidth != before.FrameWidth
-                 || after.FrameStyle != before.FrameStyle;
+    p.framePen = after.FrameColor != before.FrameColor || after.FrameWidth != before.FrameWidth ||
+                 after.FrameStyle != before.FrameStyle;
     p.background = after.BackgroundColor != before.BackgroundColor;
     p.textWidth = after.TextWidth != before.TextWidth;
     p.reloadCursor = after.CustomCursor && after.WithCursor;

@@ -51,7 +51,7 @@ bool locateLastBlock(const QByteArray &stream, qint64 &lastHeaderBit, qint64 &en
         if (rc != Z_OK)
             break; // Z_STREAM_END comes only after the stop below; anything else is damage
         const qint64 at = qint64(s.total_in) * 8 - (s.data_type & 63);
-        if (s.data_type & 128) { // between two blocks
+        if (s.data_type & 128) {    // between two blocks
             if (s.data_type & 64) { // ...and the one just ended was the last
                 endBit = at;
                 ok = true;

@@ -181,7 +181,7 @@ void TMainForm::SaveImageWithDialog(QImage image)
         LastSaveName = name;
         const ImageFormat format = formatForFileName(name);
         const int marker = ImageSource == ImageSourceKind::Hunter ? DialogMarker::HunterFormatOptions
-                                                                   : DialogMarker::FormatOptions;
+                                                                  : DialogMarker::FormatOptions;
         if (runFormatOptions(format, image, marker))
             writeImageFile(format, image, LastSaveName);
     }

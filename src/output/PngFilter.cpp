@@ -25,9 +25,7 @@ void filterRow(PngFilterType type, const std::uint8_t *cur, const std::uint8_t *
     out[0] = type;
     std::uint8_t *o = out + 1;
     switch (type) {
-    case FilterNone:
-        std::memcpy(o, cur, std::size_t(n));
-        break;
+    case FilterNone: std::memcpy(o, cur, std::size_t(n)); break;
     case FilterSub:
         for (int i = 0; i < Bpp && i < n; ++i)
             o[i] = cur[i];
@@ -55,8 +53,7 @@ void filterRow(PngFilterType type, const std::uint8_t *cur, const std::uint8_t *
 
 PngRowFilter::PngRowFilter(int maxRowBytes, int sampleStep)
     : m_scratch(5 * (std::size_t(maxRowBytes) + 1)), m_seen(65536, 0), m_step(std::max(1, sampleStep))
-{
-}
+{}
 
 int PngRowFilter::distinctPairs(const std::uint8_t *row, int n)
 {

@@ -39,7 +39,6 @@ private:
 };
 
 // One given filter; used by tests and the adaptive choice.
-void filterRow(PngFilterType type, const std::uint8_t *cur, const std::uint8_t *prev, int rowBytes,
-               std::uint8_t *out);
+void filterRow(PngFilterType type, const std::uint8_t *cur, const std::uint8_t *prev, int rowBytes, std::uint8_t *out);
 
 } // namespace orvex

@@ -16,9 +16,9 @@ namespace {
 // One row of the filtered image data: a row of the image, or of one of the
 // seven Adam7 passes.
 struct RowJob {
-    int y;           // source row
-    int x0, dx;      // source columns x0, x0 + dx, ...
-    int width;       // pixels in this row
+    int y;      // source row
+    int x0, dx; // source columns x0, x0 + dx, ...
+    int width;  // pixels in this row
     bool firstOfPass;
     qsizetype offset; // of its filter byte in the filtered data
 };
@@ -133,16 +133,16 @@ QByteArray encodePng(const QImage &image, const PngOptions &options)
     // The fast levels spend less on choosing filters too.
     const int level = std::clamp(options.compression, 0, 9);
     const int sampleStep = level <= 5 ? 4 : 2;
-    const int threads =
-        int(std::min<std::size_t>(std::size_t(writerThreads(options.threads)), std::max<std::size_t>(1, jobs.size() / 64)));
+    const int threads = int(
+        std::min<std::size_t>(std::size_t(writerThreads(options.threads)), std::max<std::size_t>(1, jobs.size() / 64)));
     const std::size_t per = (jobs.size() + std::size_t(threads) - 1) / std::size_t(threads);
     runParts(threads, [&](int t) {
         const std::size_t from = std::min(jobs.size(), per * std::size_t(t));
         filterJobs(src, jobs, from, std::min(jobs.size(), from + per), filtered.data(), sampleStep);
     });
 
-    const QByteArray z = fastZlibCompress(reinterpret_cast<const char *>(filtered.data()), filteredSize,
-                                          level, options.threads);
+    const QByteArray z = fastZlibCompress(reinterpret_cast<const char *>(filtered.data()), filteredSize, level,
+                                          options.threads);
 
     QByteArray out;
     out.reserve(z.size() + 1024);

@@ -65,7 +65,7 @@ enum class ReadOutcome {
     Missing,    // no such file
     Unopenable, // there, but we may not read it: left alone
     Read,
-    Refused,    // not a settings file we can use: moved aside
+    Refused, // not a settings file we can use: moved aside
 };
 
 // Reads the whole file, at most kMaxFileSize bytes.  Only a regular file is
@@ -153,8 +153,7 @@ bool replaceFile(const QString &path, const QByteArray &data)
 
 RegistryFile::RegistryFile(QString filePath, QString keyPath)
     : m_path(std::move(filePath)), m_keyPath(std::move(keyPath))
-{
-}
+{}
 
 QString RegistryFile::defaultPath()
 {

@@ -17,8 +17,10 @@ std::optional<ArrowHead> arrowHead(QPoint press, QPoint tip, const ArrowShape &s
     const int s = tip.x() < press.x() ? 1 : -1;
     ArrowHead h;
     h.tip = tip;
-    h.p1 = QPoint(tip.x() + s * int(std::trunc(L * std::cos(a - phi))), tip.y() - int(std::trunc(L * std::sin(a - phi))));
-    h.p2 = QPoint(tip.x() + s * int(std::trunc(L * std::cos(phi + a))), tip.y() + int(std::trunc(L * std::sin(phi + a))));
+    h.p1 = QPoint(tip.x() + s * int(std::trunc(L * std::cos(a - phi))),
+                  tip.y() - int(std::trunc(L * std::sin(a - phi))));
+    h.p2 = QPoint(tip.x() + s * int(std::trunc(L * std::cos(phi + a))),
+                  tip.y() + int(std::trunc(L * std::sin(phi + a))));
     return h;
 }
 

@@ -46,12 +46,8 @@ std::optional<RegionSpans> clearRectangleArea(const Selection &sel)
         area = roundRectRegion(l, t, r + 1, b + 1, c, c);
         break;
     }
-    case SelectionShape::Ellipse:
-        area = ellipticRegion(l, t, r + 1, b + 1);
-        break;
-    default:
-        area = rectRegion(l, t, r, b);
-        break;
+    case SelectionShape::Ellipse: area = ellipticRegion(l, t, r + 1, b + 1); break;
+    default: area = rectRegion(l, t, r, b); break;
     }
     return clippedTo(area, l, t, r, b);
 }
@@ -76,8 +72,7 @@ ClearOutcome ClearRectangle(QImage &capture, const QImage &original, const Selec
     return out;
 }
 
-ClearAllOutcome ClearAll(QImage &capture, const QImage &original, TextTool &text, bool frameVisible,
-                         bool goodiesDown)
+ClearAllOutcome ClearAll(QImage &capture, const QImage &original, TextTool &text, bool frameVisible, bool goodiesDown)
 {
     ClearAllOutcome out;
     copyPixels(capture, QPoint(0, 0), original, original.rect());

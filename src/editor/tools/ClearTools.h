@@ -52,7 +52,6 @@ struct ClearAllOutcome {
 // the step is recorded.  The polygon's bookkeeping (ending polygon building,
 // EraseSelectionOutline, starting it again with BPolygon down) stays with the
 // view.
-ClearAllOutcome ClearAll(QImage &capture, const QImage &original, TextTool &text, bool frameVisible,
-                         bool goodiesDown);
+ClearAllOutcome ClearAll(QImage &capture, const QImage &original, TextTool &text, bool frameVisible, bool goodiesDown);
 
 } // namespace orvex

@@ -10,18 +10,12 @@ namespace orvex {
 std::unique_ptr<TwoPointTool> makeFigureTool(FigureKind kind, const ArrowShape &arrow)
 {
     switch (kind) {
-    case FigureKind::Arrow1:
-        return std::make_unique<ArrowTool>(ArrowTool::Head::Open, arrow);
-    case FigureKind::Arrow2:
-        return std::make_unique<ArrowTool>(ArrowTool::Head::Filled, arrow);
-    case FigureKind::Rectangle:
-        return std::make_unique<RectangleTool>();
-    case FigureKind::Ellipse:
-        return std::make_unique<EllipseTool>();
-    case FigureKind::RoundRect:
-        return std::make_unique<RoundRectTool>();
-    case FigureKind::Line:
-        break;
+    case FigureKind::Arrow1: return std::make_unique<ArrowTool>(ArrowTool::Head::Open, arrow);
+    case FigureKind::Arrow2: return std::make_unique<ArrowTool>(ArrowTool::Head::Filled, arrow);
+    case FigureKind::Rectangle: return std::make_unique<RectangleTool>();
+    case FigureKind::Ellipse: return std::make_unique<EllipseTool>();
+    case FigureKind::RoundRect: return std::make_unique<RoundRectTool>();
+    case FigureKind::Line: break;
     }
     return std::make_unique<LineTool>();
 }

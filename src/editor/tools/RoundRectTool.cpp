@@ -18,8 +18,7 @@ StrokeMask RoundRectTool::outline(const QImage &image, QPoint start, QPoint end,
                                              box.top() + box.height() + 1, c, c);
     QPainterPath centre;
     const qreal radius = std::abs(c) / 2.0;
-    centre.addRoundedRect(QRectF(box.left() + 0.5, box.top() + 0.5, box.width() - 1, box.height() - 1), radius,
-                          radius);
+    centre.addRoundedRect(QRectF(box.left() + 0.5, box.top() + 0.5, box.width() - 1, box.height() - 1), radius, radius);
     return closedFigureMask(image, area, centre, width);
 }
 

@@ -58,8 +58,8 @@ struct TextLayout {
     // Without a frame and without transparency: the back colour behind the
     // text lines.
     std::optional<QRect> background;
-    QRect textRect;          // the text is drawn (and clipped) here
-    bool wrapped = false;    // word-wrapped, vertically centred; else one line centred both ways
+    QRect textRect;       // the text is drawn (and clipped) here
+    bool wrapped = false; // word-wrapped, vertically centred; else one line centred both ways
 };
 
 // The layout of `text` for a box (Edit1's bounds) under `style`:

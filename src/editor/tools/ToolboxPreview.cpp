@@ -38,8 +38,7 @@ QImage textPreview(QSize size, QRgb clearColour, const TextStyle &style)
     if (img.isNull())
         return img;
     const QRect frame(QPoint(3, 3), QPoint(size.width() - 3 - 1, size.height() - 3 - 1));
-    drawTextFrame(img, frame, style.borderWidth,
-                  style.border ? std::optional<QRgb>(style.borderColour) : std::nullopt,
+    drawTextFrame(img, frame, style.borderWidth, style.border ? std::optional<QRgb>(style.borderColour) : std::nullopt,
                   style.transparent ? std::nullopt : std::optional<QRgb>(style.backColour));
     QFont font = style.font;
     font.setPointSize(8);

@@ -19,22 +19,14 @@ bool textColoursLive(const ToolboxState &s)
 EditorTool toolOf(ToolButton b)
 {
     switch (b) {
-    case ToolButton::Pen:
-        return EditorTool::Pencil;
-    case ToolButton::Figure:
-        return EditorTool::Figure;
-    case ToolButton::Erase:
-        return EditorTool::Erase;
-    case ToolButton::Stamp:
-        return EditorTool::Stamp;
-    case ToolButton::Text:
-        return EditorTool::Text;
-    case ToolButton::Picture:
-        return EditorTool::Picture;
-    case ToolButton::Goody:
-        return EditorTool::Goodies;
-    case ToolButton::SelRect:
-        break;
+    case ToolButton::Pen: return EditorTool::Pencil;
+    case ToolButton::Figure: return EditorTool::Figure;
+    case ToolButton::Erase: return EditorTool::Erase;
+    case ToolButton::Stamp: return EditorTool::Stamp;
+    case ToolButton::Text: return EditorTool::Text;
+    case ToolButton::Picture: return EditorTool::Picture;
+    case ToolButton::Goody: return EditorTool::Goodies;
+    case ToolButton::SelRect: break;
     }
     return EditorTool::Select;
 }
@@ -47,13 +39,13 @@ ToolSwitchSteps switchTool(ToolboxState &s, ToolButton button)
     const bool drawsWithPen = button == ToolButton::Pen || button == ToolButton::Figure;
     const bool keepsSelection = button == ToolButton::SelRect || button == ToolButton::Goody;
 
-    steps.endPolygon = !keepsSelection;                     // (a)
-    steps.statusHintOff = button != ToolButton::Picture;    // (b)
-    s.pipiEnabled = drawsWithPen;                           // (c)
-    s.eyeDropperOn = false;                                 //     and the tool switch
-    steps.disableClear = !keepsSelection;                   // (d)
-    s.tool = toolOf(button);                                // (f)
-    steps.resetSelection = !keepsSelection;                 // (g)
+    steps.endPolygon = !keepsSelection;                       // (a)
+    steps.statusHintOff = button != ToolButton::Picture;      // (b)
+    s.pipiEnabled = drawsWithPen;                             // (c)
+    s.eyeDropperOn = false;                                   //     and the tool switch
+    steps.disableClear = !keepsSelection;                     // (d)
+    s.tool = toolOf(button);                                  // (f)
+    steps.resetSelection = !keepsSelection;                   // (g)
     steps.keyPreviewFromPart = button != ToolButton::Picture; // (h)
 
     switch (button) {
@@ -165,8 +157,7 @@ PreviewKind stepWidth(ToolboxState &s, int delta)
             redraw = PreviewKind::Text;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     showWidth(s, s.panel8);
     return redraw;

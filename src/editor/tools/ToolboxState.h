@@ -48,7 +48,7 @@ struct ToolboxState {
     bool upEnabled = true;         // SpeedButUp
     bool downEnabled = false;      // SpeedButDown
     bool paletteActive = false;
-    bool swatchVisible = true;     // PColor
+    bool swatchVisible = true; // PColor
 };
 
 // Which open edits step (j) commits before the new tool takes over.
@@ -61,18 +61,18 @@ enum class PendingCommit {
 // Everything a tool button does beyond the toolbox's own state, in the order
 // of the steps (a) to (j).
 struct ToolSwitchSteps {
-    bool endPolygon = false;        // (a) end polygon building, EraseSelectionOutline
-    bool statusHintOff = true;      // (b) Panel3's hint off
-    bool disableClear = true;       // (d) ButClear disabled
-    QString status;                 // (g) left-aligned in Panel3
-    bool resetSelection = false;    // (g) the selection reset with that status
-    bool keyPreviewFromPart = true; // (h) toolbox key preview = PartSelected, view's off
+    bool endPolygon = false;                             // (a) end polygon building, EraseSelectionOutline
+    bool statusHintOff = true;                           // (b) Panel3's hint off
+    bool disableClear = true;                            // (d) ButClear disabled
+    QString status;                                      // (g) left-aligned in Panel3
+    bool resetSelection = false;                         // (g) the selection reset with that status
+    bool keyPreviewFromPart = true;                      // (h) toolbox key preview = PartSelected, view's off
     PendingCommit commit = PendingCommit::TextOrPicture; // (j)
-    bool undoAfterPictureCommit = false; // ButUndo enabled after a picture was committed
-    bool clearClipboardPictureArmed = true; // part of the tool switch
-    bool penModeCopy = false;       // CaptureImage's pen back to pmCopy
+    bool undoAfterPictureCommit = false;                 // ButUndo enabled after a picture was committed
+    bool clearClipboardPictureArmed = true;              // part of the tool switch
+    bool penModeCopy = false;                            // CaptureImage's pen back to pmCopy
     bool defaultCursor = false;
-    bool disableBlend = false;      // BBlendPic, BBlendPicSet
+    bool disableBlend = false;       // BBlendPic, BBlendPicSet
     bool swatchFromPenColor = false; // Image4 filled with PenColor
     PreviewKind preview = PreviewKind::Unchanged;
 };

@@ -242,7 +242,8 @@ TEST(RegistryFile, EveryBadFileIsKeptUnderItsOwnNumber)
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/registry.reg");
     const QByteArray bad[] = {"first bad file", "second bad file", "third bad file"};
-    const QString kept[] = {path + QStringLiteral(".bad"), path + QStringLiteral(".bad1"), path + QStringLiteral(".bad2")};
+    const QString kept[] = {path + QStringLiteral(".bad"), path + QStringLiteral(".bad1"),
+                            path + QStringLiteral(".bad2")};
     for (int i = 0; i < 3; ++i) {
         writeAll(path, bad[i]);
         RegistryFile key(path, kKey);

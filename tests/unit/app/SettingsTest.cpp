@@ -82,18 +82,18 @@ TEST(SettingsLoad, HostileTextsAreRefusedAndTheDefaultKept)
         QByteArray stored;
         bool refused;
     } cases[] = {
-        {"Name for file", QByteArray("Shot\0x", 6), true},   // the system would see "Shot"
+        {"Name for file", QByteArray("Shot\0x", 6), true}, // the system would see "Shot"
         {"Name for file", "Shot\tx", true},
         {"Name for file", "Shot\x7f", true},
-        {"Name for file", "Shot\xc2\x85", true},              // U+0085, a control character too
+        {"Name for file", "Shot\xc2\x85", true}, // U+0085, a control character too
         {"Name for file", "../escaped", true},
         {"Name for file", "sub/name", true},
         {"Name for file", "..", true},
-        {"Name for file", "Bild\xff", true},                  // not UTF-8
-        {"Name for file", "Bild\xc3", true},                  // cut in the middle of a character
+        {"Name for file", "Bild\xff", true},                    // not UTF-8
+        {"Name for file", "Bild\xc3", true},                    // cut in the middle of a character
         {"Name for file", "Bild \xc3\xa4 \xe2\x82\xac", false}, // "Bild ä €"
         {"Name for file", "..x", false},
-        {"Name for file", "", false},                         // the Options dialog allows it
+        {"Name for file", "", false}, // the Options dialog allows it
         {"Path for file", "/tmp/a\nb/", true},
         {"Path for file", "/tmp/\xe9t\xe9/", true},
         {"Path for file", "/tmp/\xc3\xa9t\xc3\xa9/", false},
@@ -135,7 +135,7 @@ TEST(SettingsLoad, HotSpotsStayWithinACursorsRange)
     const struct {
         std::uint32_t stored;
         int loaded;
-    } cases[] = {{2, 2}, {0, 0}, {65535, 65535}, {65536, 65535}, {0x7FFFFFFF, 65535},
+    } cases[] = {{2, 2},           {0, 0},          {65535, 65535}, {65536, 65535}, {0x7FFFFFFF, 65535},
                  {0x80000000u, 0}, {0xFFFFFFFFu, 0}};
     for (const auto &c : cases) {
         FakeRegistryKey key = emptyKey();
@@ -236,13 +236,47 @@ TEST(SettingsSave, WritesEveryValueInOrderAndLoadsBackUnchanged)
 
     FakeRegistryKey key = emptyKey();
     ASSERT_TRUE(saveSettings(key, s));
-    const QStringList expected = {
-        "Menu", "Settings", "Size of rectangle", "Style of rectangle", "Compress", "Width text", "Delay", "Xhotspot",
-        "Yhotspot", "Compress Png", "HWidth", "HHeight", "Left point", "Right point", "Top point", "Bottom point",
-        "Size Undo", "BmpJpgGifPng", "Angle", "Length arrow", "HotFlag1", "HotFlag2", "HotFlag3", "HotFlag4",
-        "HotFlag5", "HotFlag6", "Color rectangle", "Color background", "Color line", "Color border", "Color fon",
-        "Transparent Color", "Path for file", "Name for file", "File for cursor", "HotKey1", "HotKey2", "HotKey3",
-        "HotKey4", "HotKey5", "HotKey6"};
+    const QStringList expected = {"Menu",
+                                  "Settings",
+                                  "Size of rectangle",
+                                  "Style of rectangle",
+                                  "Compress",
+                                  "Width text",
+                                  "Delay",
+                                  "Xhotspot",
+                                  "Yhotspot",
+                                  "Compress Png",
+                                  "HWidth",
+                                  "HHeight",
+                                  "Left point",
+                                  "Right point",
+                                  "Top point",
+                                  "Bottom point",
+                                  "Size Undo",
+                                  "BmpJpgGifPng",
+                                  "Angle",
+                                  "Length arrow",
+                                  "HotFlag1",
+                                  "HotFlag2",
+                                  "HotFlag3",
+                                  "HotFlag4",
+                                  "HotFlag5",
+                                  "HotFlag6",
+                                  "Color rectangle",
+                                  "Color background",
+                                  "Color line",
+                                  "Color border",
+                                  "Color fon",
+                                  "Transparent Color",
+                                  "Path for file",
+                                  "Name for file",
+                                  "File for cursor",
+                                  "HotKey1",
+                                  "HotKey2",
+                                  "HotKey3",
+                                  "HotKey4",
+                                  "HotKey5",
+                                  "HotKey6"};
     EXPECT_EQ(key.names(), expected);
     EXPECT_EQ(*key.readDword(QStringLiteral("Settings")), 0x422u | 0x1u | 0x80u);
 

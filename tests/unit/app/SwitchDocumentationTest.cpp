@@ -73,8 +73,8 @@ TEST(SwitchDocumentation, ManPageDescribesEverySwitchInTheHelpsWords)
         const std::string text(s.text), help(s.help);
         ASSERT_EQ(documented.count(text), 1u) << text << " is not documented once in orvex.1";
         const std::string &description = documented.find(text)->second;
-        EXPECT_TRUE(description.starts_with(help)) << text << ": \"" << description << "\" does not begin with \""
-                                                    << help << '"';
+        EXPECT_TRUE(description.starts_with(help))
+            << text << ": \"" << description << "\" does not begin with \"" << help << '"';
     }
     for (const auto &[text, description] : documented) {
         bool known = false;

@@ -46,9 +46,7 @@ void edit(QImage &img, const QImage &original, Rng &rng)
                    QColor(rng.next(256), rng.next(256), rng.next(256)));
         break;
     }
-    case 2:
-        img.setPixel(rng.next(img.width()), rng.next(img.height()), qRgb(rng.next(256), 0, 255));
-        break;
+    case 2: img.setPixel(rng.next(img.width()), rng.next(img.height()), qRgb(rng.next(256), 0, 255)); break;
     case 3: // an effect over the whole picture
         for (int y = 0; y < img.height(); ++y) {
             uchar *row = img.scanLine(y);
@@ -56,11 +54,8 @@ void edit(QImage &img, const QImage &original, Rng &rng)
                 row[i] = uchar(row[i] + 1);
         }
         break;
-    case 4:
-        img = original.copy();
-        break;
-    default:
-        break;
+    case 4: img = original.copy(); break;
+    default: break;
     }
 }
 

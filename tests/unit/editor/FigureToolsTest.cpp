@@ -77,29 +77,46 @@ TEST(FigureTools, FinalPixelsOfEachKind)
     };
     const Case cases[] = {
         // The end pixel of a line is left out.
-        {"line", FigureKind::Line, {10, 10}, {15, 15},
-         {{{10, 10}, {11, 11}, {14, 14}}, {{15, 15}, {10, 11}}}, 5},
+        {"line", FigureKind::Line, {10, 10}, {15, 15}, {{{10, 10}, {11, 11}, {14, 14}}, {{15, 15}, {10, 11}}}, 5},
         // The box's right column and bottom row are left out; clear inside.
-        {"rectangle", FigureKind::Rectangle, {10, 10}, {20, 15},
+        {"rectangle",
+         FigureKind::Rectangle,
+         {10, 10},
+         {20, 15},
          {{{10, 10}, {19, 10}, {10, 14}, {19, 14}, {15, 10}, {15, 14}, {10, 12}, {19, 12}},
           {{20, 10}, {10, 15}, {20, 15}, {15, 12}, {9, 10}}},
          26},
-        {"rectangle dragged up and left", FigureKind::Rectangle, {20, 15}, {10, 10},
-         {{{10, 10}, {19, 10}, {10, 14}, {19, 14}}, {{20, 15}, {15, 12}}}, 26},
+        {"rectangle dragged up and left",
+         FigureKind::Rectangle,
+         {20, 15},
+         {10, 10},
+         {{{10, 10}, {19, 10}, {10, 14}, {19, 14}}, {{20, 15}, {15, 12}}},
+         26},
         // The ellipse touches the box's edges at their middles only.
-        {"ellipse", FigureKind::Ellipse, {10, 10}, {31, 21},
-         {{{10, 15}, {30, 15}, {20, 10}, {20, 20}, {10, 14}, {12, 12}}, {{10, 10}, {30, 20}, {31, 15}, {20, 21}, {20, 15}, {10, 12}}},
+        {"ellipse",
+         FigureKind::Ellipse,
+         {10, 10},
+         {31, 21},
+         {{{10, 15}, {30, 15}, {20, 10}, {20, 20}, {10, 14}, {12, 12}},
+          {{10, 10}, {30, 20}, {31, 15}, {20, 21}, {20, 15}, {10, 12}}},
          -1},
         // c = min(20 / 5, 50 / 5) = 4: a 4 x 4 corner leaves the corner
         // pixel out and starts the top edge one pixel in.
-        {"round rectangle", FigureKind::RoundRect, {10, 10}, {60, 30},
+        {"round rectangle",
+         FigureKind::RoundRect,
+         {10, 10},
+         {60, 30},
          {{{11, 10}, {10, 11}, {30, 10}, {10, 20}, {59, 20}, {30, 29}, {58, 29}, {59, 28}},
           {{10, 10}, {59, 29}, {60, 20}, {30, 30}, {30, 20}}},
          -1},
         // Up and to the left: c = min(-20 / 5, -50 / 5) = -10, a 10 x 10
         // corner.
-        {"round rectangle dragged up and left", FigureKind::RoundRect, {60, 30}, {10, 10},
-         {{{10, 15}, {15, 10}, {30, 10}}, {{10, 10}, {11, 10}, {10, 11}}}, -1},
+        {"round rectangle dragged up and left",
+         FigureKind::RoundRect,
+         {60, 30},
+         {10, 10},
+         {{{10, 15}, {15, 10}, {30, 10}}, {{10, 10}, {11, 10}, {10, 11}}},
+         -1},
     };
     for (const Case &c : cases) {
         const QImage img = drawFigure(c.kind, c.from, c.to);
@@ -168,7 +185,8 @@ TEST(FigureTools, ArrowPixels)
 
     const QImage filled = drawFigure(FigureKind::Arrow2, {20, 30}, {60, 30});
     expectInk(filled, common, "arrow 2");
-    expectInk(filled, {{{48, 24}, {48, 36}, {52, 28}, {49, 30}, {48, 30}}, {{47, 29}, {47, 31}, {52, 25}}}, "arrow 2 head");
+    expectInk(filled, {{{48, 24}, {48, 36}, {52, 28}, {49, 30}, {48, 30}}, {{47, 29}, {47, 31}, {52, 25}}},
+              "arrow 2 head");
 }
 
 TEST(FigureTools, ArrowReleasedAtThePressPointHasNoHead)
@@ -204,8 +222,8 @@ TEST(FigureTools, CommittedFigureCoversTheLastBandExactly)
     // Releasing after a drag gives the same picture as a figure drawn
     // without any rubber band.
     const QImage picture = test::pattern(90, 70);
-    for (FigureKind kind : {FigureKind::Line, FigureKind::Rectangle, FigureKind::Ellipse, FigureKind::RoundRect,
-                            FigureKind::Arrow2}) {
+    for (FigureKind kind :
+         {FigureKind::Line, FigureKind::Rectangle, FigureKind::Ellipse, FigureKind::RoundRect, FigureKind::Arrow2}) {
         for (int width : {1, 5}) {
             const QImage dragged = drawFigure(kind, {15, 12}, {70, 50}, width, picture, {{30, 60}, {80, 5}});
             const QImage direct = drawFigure(kind, {15, 12}, {70, 50}, width, picture);
@@ -219,8 +237,9 @@ TEST(FigureTools, WidePenCentresOnTheOutline)
     // A 5-pixel rectangle outline spreads two pixels to each side of the
     // 1-pixel one.
     const QImage img = drawFigure(FigureKind::Rectangle, {20, 20}, {51, 41}, 5);
-    expectInk(img, {{{18, 30}, {22, 30}, {48, 30}, {52, 30}, {35, 18}, {35, 22}, {35, 38}, {35, 42}},
-                    {{17, 30}, {23, 30}, {47, 30}, {53, 30}, {35, 17}, {35, 23}, {35, 43}, {35, 30}}},
+    expectInk(img,
+              {{{18, 30}, {22, 30}, {48, 30}, {52, 30}, {35, 18}, {35, 22}, {35, 38}, {35, 42}},
+               {{17, 30}, {23, 30}, {47, 30}, {53, 30}, {35, 17}, {35, 23}, {35, 43}, {35, 30}}},
               "wide rectangle");
 }
 

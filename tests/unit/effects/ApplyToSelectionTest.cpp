@@ -21,11 +21,11 @@ Selection selection(SelectionShape shape, int l, int t, int r, int b)
 }
 
 const EffectTransform kEveryEffect[] = {
-    EffectTransform::inverse(),          EffectTransform::grey(),
-    EffectTransform::gamma(20),          EffectTransform::rgb(3, 20, 29),
-    EffectTransform::hls(21, 12, 5),     EffectTransform::relief(0),
-    EffectTransform::relief(2),          EffectTransform::sharpness(0),
-    EffectTransform::smooth(0),          EffectTransform::colorBlend(10, qRgb(255, 0, 0)),
+    EffectTransform::inverse(),      EffectTransform::grey(),
+    EffectTransform::gamma(20),      EffectTransform::rgb(3, 20, 29),
+    EffectTransform::hls(21, 12, 5), EffectTransform::relief(0),
+    EffectTransform::relief(2),      EffectTransform::sharpness(0),
+    EffectTransform::smooth(0),      EffectTransform::colorBlend(10, qRgb(255, 0, 0)),
 };
 
 // The pixels of `after` that differ from `before`, as a set of points.
@@ -251,13 +251,11 @@ TEST(PreviewBoxes, Geometry)
         int w, h;
         QRect box;
     } cases[] = {
-        {50, 20, QRect(45, 40, 50, 20)},
-        {200, 150, QRect(2, 2, 136, 96)},
+        {50, 20, QRect(45, 40, 50, 20)},  {200, 150, QRect(2, 2, 136, 96)},
         {139, 99, QRect(2, 2, 136, 96)}, // less than 2 to spare: cut
         {138, 98, QRect(1, 1, 138, 98)}, // exactly 2 to spare: centred
         {51, 21, QRect(44, 39, 51, 21)}, // halves truncate
-        {300, 10, QRect(2, 45, 136, 10)},
-        {0, 0, QRect(70, 50, 0, 0)},
+        {300, 10, QRect(2, 45, 136, 10)}, {0, 0, QRect(70, 50, 0, 0)},
     };
     for (const auto &c : cases)
         EXPECT_EQ(FitPreviewBoxes(c.w, c.h), c.box) << c.w << "x" << c.h;

@@ -37,8 +37,17 @@ inline QImage allColours()
     return img;
 }
 
-inline quint32 px(const QImage &img, int x, int y) { return reinterpret_cast<const quint32 *>(img.constScanLine(y))[x]; }
-inline void setPx(QImage &img, int x, int y, quint32 v) { reinterpret_cast<quint32 *>(img.scanLine(y))[x] = v; }
-inline quint32 rgb(int r, int g, int b) { return 0xFF000000u | (quint32(r) << 16) | (quint32(g) << 8) | quint32(b); }
+inline quint32 px(const QImage &img, int x, int y)
+{
+    return reinterpret_cast<const quint32 *>(img.constScanLine(y))[x];
+}
+inline void setPx(QImage &img, int x, int y, quint32 v)
+{
+    reinterpret_cast<quint32 *>(img.scanLine(y))[x] = v;
+}
+inline quint32 rgb(int r, int g, int b)
+{
+    return 0xFF000000u | (quint32(r) << 16) | (quint32(g) << 8) | quint32(b);
+}
 
 } // namespace effects_test

@@ -17,7 +17,8 @@ QImage referenceFilter(const QImage &s, const Kernel3x3 &k)
         for (int x = 1; x < s.width() - 1; ++x) {
             for (int c = 0; c < 3; ++c) {
                 auto at = [&](int dx, int dy) { return int(s.constScanLine(y + dy)[4 * (x + dx) + c]); };
-                const int n[9] = {at(-1, 1), at(0, 1), at(1, 1), at(-1, 0), at(0, 0), at(1, 0), at(-1, -1), at(0, -1), at(1, -1)};
+                const int n[9] = {at(-1, 1), at(0, 1),   at(1, 1),  at(-1, 0), at(0, 0),
+                                  at(1, 0),  at(-1, -1), at(0, -1), at(1, -1)};
                 int sum = 0;
                 for (int i = 0; i < 9; ++i)
                     sum += n[i] * k.k[i];
@@ -46,7 +47,10 @@ QImage filtered(const QImage &src, KernelFamily f, int item)
     return out;
 }
 
-int red(const QImage &img, int x, int y) { return (px(img, x, y) >> 16) & 0xFF; }
+int red(const QImage &img, int x, int y)
+{
+    return (px(img, x, y) >> 16) & 0xFF;
+}
 
 } // namespace
 
@@ -66,12 +70,12 @@ TEST(Kernel, TenKernelsAndCaptions)
 TEST(Kernel, ConvolvePixelRoundsTowardZeroAndClampsTo254)
 {
     const Kernel3x3 k135 = kernelFor(KernelFamily::Relief, 2);
-    EXPECT_EQ(ConvolvePixel({0, 255, 0, 0, 0, 0, 0, 0, 0}, k135), 255);        // 127 + 128
-    EXPECT_EQ(ConvolvePixel({0, 0, 0, 0, 0, 0, 0, 255, 0}, k135), 1);          // -127 + 128
-    EXPECT_EQ(ConvolvePixel({0, 0, 0, 0, 0, 0, 0, 1, 0}, k135), 128);          // -1 / 2 is 0
+    EXPECT_EQ(ConvolvePixel({0, 255, 0, 0, 0, 0, 0, 0, 0}, k135), 255); // 127 + 128
+    EXPECT_EQ(ConvolvePixel({0, 0, 0, 0, 0, 0, 0, 255, 0}, k135), 1);   // -127 + 128
+    EXPECT_EQ(ConvolvePixel({0, 0, 0, 0, 0, 0, 0, 1, 0}, k135), 128);   // -1 / 2 is 0
     const Kernel3x3 sharp = kernelFor(KernelFamily::Sharpness, 0);
-    EXPECT_EQ(ConvolvePixel({0, 0, 0, 0, 255, 0, 0, 0, 0}, sharp), 254);       // 459
-    EXPECT_EQ(ConvolvePixel({0, 255, 0, 0, 0, 0, 0, 0, 0}, sharp), 0);         // -51
+    EXPECT_EQ(ConvolvePixel({0, 0, 0, 0, 255, 0, 0, 0, 0}, sharp), 254); // 459
+    EXPECT_EQ(ConvolvePixel({0, 255, 0, 0, 0, 0, 0, 0, 0}, sharp), 0);   // -51
 }
 
 TEST(Kernel, FlatAreas)
@@ -82,7 +86,8 @@ TEST(Kernel, FlatAreas)
             for (int item = 0; item < kernelItemCount(f); ++item) {
                 const QImage out = filtered(src, f, item);
                 const int want = f == KernelFamily::Relief ? 128 : v;
-                EXPECT_EQ(px(out, 2, 2), 0xAB000000u | quint32(want) * 0x010101u) << int(f) << " " << item << " v " << v;
+                EXPECT_EQ(px(out, 2, 2), 0xAB000000u | quint32(want) * 0x010101u)
+                    << int(f) << " " << item << " v " << v;
                 EXPECT_EQ(px(out, 0, 2), px(src, 0, 2)); // border kept
             }
         }

@@ -19,7 +19,8 @@ namespace {
 
 // Every byte of `after` against `expect` applied to the same byte of
 // `before`, the fourth byte unchanged.
-template <typename F> void expectBytewise(const QImage &before, const QImage &after, F expect)
+template <typename F>
+void expectBytewise(const QImage &before, const QImage &after, F expect)
 {
     ASSERT_EQ(before.size(), after.size());
     QImage want = before.copy();
@@ -48,10 +49,8 @@ TEST(Gamma, ExamplesOnSevenValues)
         int position;
         int out[7];
     } cases[] = {
-        {0, {0, 0, 0, 8, 76, 250, 255}},
-        {3, {0, 0, 16, 64, 157, 253, 255}},
-        {8, {0, 1, 64, 128, 200, 254, 255}},
-        {18, {0, 16, 128, 181, 226, 254, 255}},
+        {0, {0, 0, 0, 8, 76, 250, 255}},        {3, {0, 0, 16, 64, 157, 253, 255}},
+        {8, {0, 1, 64, 128, 200, 254, 255}},    {18, {0, 16, 128, 181, 226, 254, 255}},
         {48, {0, 84, 193, 222, 243, 255, 255}},
     };
     for (const auto &c : cases) {
@@ -93,7 +92,10 @@ TEST(Grey, PrimariesAndWhite)
     const struct {
         quint32 in;
         int grey;
-    } cases[] = {{rgb(255, 255, 255), 255}, {rgb(255, 0, 0), 77}, {rgb(0, 255, 0), 149}, {rgb(0, 0, 255), 29},
+    } cases[] = {{rgb(255, 255, 255), 255},
+                 {rgb(255, 0, 0), 77},
+                 {rgb(0, 255, 0), 149},
+                 {rgb(0, 0, 255), 29},
                  {rgb(0, 0, 0), 0}};
     for (const auto &c : cases) {
         QImage img(1, 1, QImage::Format_RGB32);
@@ -147,17 +149,13 @@ TEST(Rgb, ShiftTable)
 TEST(Rgb, ClampsPerChannel)
 {
     const struct {
-        int r, g, b;        // positions
+        int r, g, b; // positions
         quint32 in, out;
     } cases[] = {
-        {16, 16, 16, rgb(12, 34, 56), rgb(12, 34, 56)},
-        {0, 16, 16, rgb(250, 34, 56), rgb(0, 34, 56)},
-        {32, 16, 16, rgb(3, 34, 56), rgb(255, 34, 56)},
-        {17, 16, 16, rgb(250, 34, 56), rgb(255, 34, 56)},
-        {15, 16, 16, rgb(10, 34, 56), rgb(0, 34, 56)},
-        {16, 31, 16, rgb(1, 10, 2), rgb(1, 250, 2)},
-        {16, 31, 16, rgb(1, 20, 2), rgb(1, 255, 2)},
-        {16, 16, 0, rgb(1, 2, 255), rgb(1, 2, 0)},
+        {16, 16, 16, rgb(12, 34, 56), rgb(12, 34, 56)}, {0, 16, 16, rgb(250, 34, 56), rgb(0, 34, 56)},
+        {32, 16, 16, rgb(3, 34, 56), rgb(255, 34, 56)}, {17, 16, 16, rgb(250, 34, 56), rgb(255, 34, 56)},
+        {15, 16, 16, rgb(10, 34, 56), rgb(0, 34, 56)},  {16, 31, 16, rgb(1, 10, 2), rgb(1, 250, 2)},
+        {16, 31, 16, rgb(1, 20, 2), rgb(1, 255, 2)},    {16, 16, 0, rgb(1, 2, 255), rgb(1, 2, 0)},
     };
     for (const auto &c : cases) {
         QImage img(1, 1, QImage::Format_RGB32);

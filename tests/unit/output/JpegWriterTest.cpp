@@ -68,8 +68,8 @@ TEST(JpegWriter, HighQualitiesKeepTheColourOfEveryPixel)
     const struct {
         int quality;
         std::vector<int> factors;
-    } cases[] = {{50, {0x22, 0x11, 0x11}}, {89, {0x22, 0x11, 0x11}}, {90, {0x11, 0x11, 0x11}},
-                 {100, {0x11, 0x11, 0x11}}};
+    } cases[] = {
+        {50, {0x22, 0x11, 0x11}}, {89, {0x22, 0x11, 0x11}}, {90, {0x11, 0x11, 0x11}}, {100, {0x11, 0x11, 0x11}}};
     for (const auto &c : cases) {
         const QByteArray jpeg = encodeJpeg(source, c.quality);
         EXPECT_EQ(samplingFactors(jpeg), c.factors) << "quality " << c.quality;

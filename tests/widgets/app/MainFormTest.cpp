@@ -54,21 +54,36 @@ QStringList shownItems(QMenu *menu)
 TEST(MainFormMenus, DefaultMenusShowEveryItemWithTheirShortcuts)
 {
     MainFormFixture f;
-    EXPECT_EQ(shownItems(f.form->PopupMenu1),
-              (QStringList{"Capture desktop (PrintScrn)", "Capture active window (Alt+PrintScrn)", "Hunter",
-                           "Send to file", "-", "Undo capture", "-", "Save", "Copy to clipboard",
-                           "Paste from clipboard", "Print", "-", "Options", "Screenshot Editor",
-                           "Screenshot Depository", "-", "Help", "About", "-", "Exit"}));
+    EXPECT_EQ(shownItems(f.form->PopupMenu1), (QStringList{"Capture desktop (PrintScrn)",
+                                                           "Capture active window (Alt+PrintScrn)",
+                                                           "Hunter",
+                                                           "Send to file",
+                                                           "-",
+                                                           "Undo capture",
+                                                           "-",
+                                                           "Save",
+                                                           "Copy to clipboard",
+                                                           "Paste from clipboard",
+                                                           "Print",
+                                                           "-",
+                                                           "Options",
+                                                           "Screenshot Editor",
+                                                           "Screenshot Depository",
+                                                           "-",
+                                                           "Help",
+                                                           "About",
+                                                           "-",
+                                                           "Exit"}));
     EXPECT_EQ(menuShortcutText(f.form->SendItem), QStringLiteral("Ctrl+F"));
     EXPECT_EQ(menuShortcutText(f.form->OptionsItem1), QStringLiteral("Ctrl+Shift+O"));
     EXPECT_EQ(menuShortcutText(f.form->CloseItem2), QStringLiteral("Ctrl+X"));
     EXPECT_TRUE(menuShortcutText(f.form->CatchScreen).isEmpty());
     // Enabled states at start.
-    for (QAction *a : {f.form->UndoItem1, f.form->SaveItem1, f.form->CopyItem1, f.form->ItemPaste,
-                       f.form->PrintItem1, f.form->EditorItem1, f.form->ItemPaste2})
+    for (QAction *a : {f.form->UndoItem1, f.form->SaveItem1, f.form->CopyItem1, f.form->ItemPaste, f.form->PrintItem1,
+                       f.form->EditorItem1, f.form->ItemPaste2})
         EXPECT_FALSE(a->isEnabled()) << menuCaption(a).toStdString();
-    for (QAction *a : {f.form->CatchScreen, f.form->Capture, f.form->HunterItem, f.form->SendItem,
-                       f.form->OptionsItem1, f.form->HelpItem1, f.form->AboutItem1, f.form->CloseItem1})
+    for (QAction *a : {f.form->CatchScreen, f.form->Capture, f.form->HunterItem, f.form->SendItem, f.form->OptionsItem1,
+                       f.form->HelpItem1, f.form->AboutItem1, f.form->CloseItem1})
         EXPECT_TRUE(a->isEnabled()) << menuCaption(a).toStdString();
     // The depository items follow the depository switch, which is off.
     EXPECT_FALSE(f.form->DepositoryItem1->isEnabled());
@@ -110,13 +125,16 @@ TEST(MainFormMenus, SaveCaptionsFollowQuickSavingAndTheSelection)
         bool part = true;
         f.form->PartSelectedQuery = [&part] { return part; };
         f.form->PopupMenu2Popup();
-        EXPECT_EQ(menuCaption(f.form->SaveItem1), quick ? QStringLiteral("Save quick Part") : QStringLiteral("Save Part"));
+        EXPECT_EQ(menuCaption(f.form->SaveItem1),
+                  quick ? QStringLiteral("Save quick Part") : QStringLiteral("Save Part"));
         EXPECT_EQ(menuCaption(f.form->SaveItem2), menuCaption(f.form->SaveItem1));
         part = false;
         f.form->PopupMenu2Popup();
-        EXPECT_EQ(menuCaption(f.form->SaveItem2), quick ? QStringLiteral("Save quick All") : QStringLiteral("Save All"));
+        EXPECT_EQ(menuCaption(f.form->SaveItem2),
+                  quick ? QStringLiteral("Save quick All") : QStringLiteral("Save All"));
         f.form->ApplyMenuSettings(true);
-        EXPECT_EQ(menuCaption(f.form->SaveItem1), quick ? QStringLiteral("Save quick All") : QStringLiteral("Save All"));
+        EXPECT_EQ(menuCaption(f.form->SaveItem1),
+                  quick ? QStringLiteral("Save quick All") : QStringLiteral("Save All"));
     }
 }
 

@@ -307,7 +307,8 @@ TEST(SendToFile, ActiveWindowIsWrittenWithItsFrame)
     f.fake.screen->active = 3;
     f.fake.screen->trees[3] = {{3, QStringLiteral("Frame"), QRect(50, 40, 60, 30)}};
     f.form->SendItemClick();
-    const QImage written = QImage(f.dir.path() + QStringLiteral("/Screenshot.bmp")).convertToFormat(QImage::Format_RGB32);
+    const QImage written =
+        QImage(f.dir.path() + QStringLiteral("/Screenshot.bmp")).convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(written, f.fake.screen->screen.copy(50, 40, 60, 30));
 }
 

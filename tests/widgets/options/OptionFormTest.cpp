@@ -58,8 +58,8 @@ public:
         calls << QStringLiteral("replaceHotKey %1").arg(hotKey);
         if (hotKey == 4)
             return;
-        const HotKeyRegistration r =
-            hotKeyRegistration(hotKey, m_settings.HotKeyName[hotKey - 1], m_settings.HotKeyModifiers[hotKey - 1]);
+        const HotKeyRegistration r = hotKeyRegistration(hotKey, m_settings.HotKeyName[hotKey - 1],
+                                                        m_settings.HotKeyModifiers[hotKey - 1]);
         m_keys.unregisterKey(r.id);
         if (r.key)
             m_keys.registerKey(r.id, r.key, r.modifiers);
@@ -328,8 +328,8 @@ TEST(OptionForm, ResetThenOkStoresItsOwnTable)
     EXPECT_EQ(f.settings.HotKeyModifiers[4], 6);
     EXPECT_EQ(f.settings.HotKeyModifiers[5], 3);
     EXPECT_EQ(f.settings.QuickSavePath, QString("/home/user/Pictures/"));
-    EXPECT_EQ(f.host.calls.filter("replaceHotKey"), QStringList({"replaceHotKey 4", "replaceHotKey 5",
-                                                                 "replaceHotKey 6"}));
+    EXPECT_EQ(f.host.calls.filter("replaceHotKey"),
+              QStringList({"replaceHotKey 4", "replaceHotKey 5", "replaceHotKey 6"}));
 }
 
 TEST(OptionForm, SwappedEdgesAreStoredInOrder)
@@ -360,9 +360,9 @@ TEST(OptionForm, SpinBoxesTakeTheirRange)
                 QTest::keyClick(box, Qt::Key_Delete);
                 QTest::keyClicks(box, text);
             };
-            typeNumber(form.CSpinEdit5, "5");   // 10..400
-            typeNumber(form.CSpinEdit3, "");    // 1..100
-            typeNumber(form.CSpinDelay, "7x");  // digits only
+            typeNumber(form.CSpinEdit5, "5");  // 10..400
+            typeNumber(form.CSpinEdit3, "");   // 1..100
+            typeNumber(form.CSpinDelay, "7x"); // digits only
         },
         true));
     EXPECT_EQ(f.settings.TextWidth, 10);
