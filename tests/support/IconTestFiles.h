@@ -8,7 +8,16 @@
 #include <QImage>
 #include <QVector>
 
+#include <QString>
+
 #include <functional>
+#include <ostream>
+
+// Readable texts in test failures.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace orvex::testicons {
 
