@@ -547,7 +547,11 @@ IconFile readIconFile(const QString &path)
 
 std::optional<IconImage> loadCursorFile(const QString &path, int size)
 {
-    const IconSource s = readIconSourceFile(path);
+    return chooseCursorImage(readIconSourceFile(path), size);
+}
+
+std::optional<IconImage> chooseCursorImage(const IconSource &s, int size)
+{
     if (!s.ok() || (s.type != IconFileType::Cursor && !s.animated))
         return std::nullopt;
     // Chosen from the headers: the one image used is the only one decoded.

@@ -146,6 +146,9 @@ IconFile readIconFile(const QString &path);
 // headers; only that image is decoded.  Nothing when the file does not read
 // or holds no usable image.
 std::optional<IconImage> loadCursorFile(const QString &path, int size = 32);
+// The same choice among the entries of data already read; nothing for an
+// icon file (not a cursor).
+std::optional<IconImage> chooseCursorImage(const IconSource &source, int size = 32);
 
 // The picture with its transparency as premultiplied ARGB: masked pixels
 // transparent.
