@@ -15,6 +15,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb icewm xdotool x11-utils x11-xserver-utils x11-apps xterm xclip imagemagick
   libjpeg-turbo-progs optipng gifsicle scrot maim hyperfine
+  # fuzzing the file readers: clang with libFuzzer and the sanitizers' runtime
+  clang libclang-rt-14-dev
 )
 
 missing=()
