@@ -80,7 +80,7 @@ struct IconFile {
     IconFileType type = IconFileType::Icon;
     bool animated = false;          // read from the first frame of an .ani
     QVector<IconDirEntry> entries;  // the whole directory
-    QVector<IconImage> images;      // decoded in directory order, up to the first failure
+    QVector<IconImage> images;      // decoded in directory order, up to the first failure or the pixel budget
     IconError error = IconError::None;
     int failedIndex = -1;           // the directory entry that failed, if any
 
@@ -139,6 +139,8 @@ IconFile readAnimatedCursorData(const QByteArray &data);
 
 // Either of the above, told apart by the content ("RIFF" starts an .ani).
 IconFile readIconFileData(const QByteArray &data);
+// A regular file of at most kMaxIconFileBytes; anything else fails with
+// NotRegularFile, TooLarge or CannotOpen before a byte is decoded.
 IconFile readIconFile(const QString &path);
 
 // The image a cursor file offers for a cursor of `size` x `size` pixels:
