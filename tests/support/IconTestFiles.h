@@ -62,7 +62,9 @@ inline Img dib(int w, int h, int bpp, const std::function<quint32(int, int)> &va
         QByteArray row(stride, 0);
         for (int x = 0; x < w; ++x) {
             const quint32 v = value(x, y);
-            if (bpp <= 8) {
+            if (bpp < 8 && 8 % bpp != 0) {
+                continue; // bit counts the reader refuses: the bits do not matter
+            } else if (bpp <= 8) {
                 const int bit = x * bpp;
                 row[bit / 8] = char(uchar(row[bit / 8]) | (v << (8 - bpp - bit % 8)));
             } else {
