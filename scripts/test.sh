@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test tier: unit, widgets
 # and end to end (Release), then unit and widgets again under AddressSanitizer
-# and UndefinedBehaviorSanitizer.  The Release run includes the `install`
+# and UndefinedBehaviorSanitizer, and last the fuzzers of the file readers for
+# about a minute each (FUZZ_SECONDS).  The Release run includes the `install`
 # label: cmake --install into a temporary DESTDIR with the validators, and
 # the Debian package built, installed with dpkg, run and purged (as root).
 set -euo pipefail
@@ -19,4 +20,6 @@ echo "== unit and widgets under sanitizers"
 (cd build-asan && ctest -L 'unit|widgets' --output-on-failure -j "$jobs") || status=1
 echo "== every tier (Release)"
 (cd build && ctest --output-on-failure -j "$jobs") || status=1
+echo "== fuzzers of the file readers"
+bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}" || status=1
 exit $status

@@ -1,5 +1,7 @@
 #include "editor/IconFile.h"
 
+#include "editor/FileBytes.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -21,6 +23,7 @@ QString iconErrorText(IconError e)
     case IconError::BadPng: return QStringLiteral("damaged PNG image");
     case IconError::TooLarge: return QStringLiteral("image too large");
     case IconError::BadAnimation: return QStringLiteral("damaged animated cursor");
+    case IconError::NotRegularFile: return QStringLiteral("not a regular file");
     }
     return QString();
 }
@@ -81,28 +84,107 @@ quint32 premultiply(quint32 argb)
     return (a << 24) | (ch((argb >> 16) & 0xFF) << 16) | (ch((argb >> 8) & 0xFF) << 8) | ch(argb & 0xFF);
 }
 
-IconError decodePng(const Bytes &b, qint64 offset, qint64 available, IconImage &out)
+// Where the parts of a bitmap image lie, from its header.
+struct BitmapLayout {
+    int width = 0, height = 0, bitCount = 0, paletteSize = 0;
+    bool paletted = false;
+    qint64 stride = 0, maskStride = 0, paletteAt = 0, bitsAt = 0, maskAt = 0, end = 0;
+    bool hasMask = false;
+};
+
+// Checks a bitmap image's header against the data, in the order the list
+// reports problems: compression, then bit count, then what is cut short.
+IconError checkBitmap(const Bytes &b, qint64 offset, qint64 available, BitmapLayout &l, qint64 &shortBytes)
 {
-    // Check the announced size in IHDR before letting the decoder allocate.
-    if (available < 24)
+    if (available < 40) {
+        shortBytes = std::max<qint64>(available, 0);
         return IconError::Truncated;
+    }
+    const quint32 headerSize = b.u32(offset);
+    const qint32 width = b.i32(offset + 4);
+    const qint32 doubleHeight = b.i32(offset + 8);
+    const int bitCount = b.u16(offset + 14);
+    const quint32 compression = b.u32(offset + 16);
+    const quint32 coloursUsed = b.u32(offset + 32);
+    l.bitCount = bitCount;
+    if (headerSize < 40)
+        return IconError::BadBitmapHeader;
+    if (headerSize > quint32(available)) {
+        shortBytes = available;
+        return IconError::Truncated;
+    }
+    const qint32 height = doubleHeight >> 1; // the height counts the colour bits and the mask
+    if (width <= 0 || height <= 0)
+        return IconError::BadBitmapHeader;
+    l.width = width;
+    l.height = height;
+    if (compression != 0)
+        return IconError::UnsupportedCompression;
+    l.paletted = bitCount == 1 || bitCount == 2 || bitCount == 4 || bitCount == 8;
+    if (!l.paletted && bitCount != 24 && bitCount != 32)
+        return IconError::UnsupportedBitCount;
+    if (width > kMaxIconSide || height > kMaxIconSide)
+        return IconError::TooLarge;
+
+    if (l.paletted) {
+        l.paletteSize = 1 << bitCount;
+        if (coloursUsed > 0 && coloursUsed < quint32(l.paletteSize))
+            l.paletteSize = int(coloursUsed);
+    }
+    l.stride = ((qint64(bitCount) * width + 31) / 32) * 4;
+    l.maskStride = ((qint64(width) + 31) / 32) * 4;
+    l.paletteAt = offset + headerSize;
+    l.bitsAt = l.paletteAt + qint64(l.paletteSize) * 4;
+    l.maskAt = l.bitsAt + l.stride * height;
+    l.end = offset + available;
+    if (l.bitsAt > l.end) {
+        shortBytes = l.end - l.paletteAt;
+        return IconError::Truncated;
+    }
+    if (l.maskAt > l.end) {
+        shortBytes = l.end - l.bitsAt;
+        return IconError::Truncated;
+    }
+    l.hasMask = l.maskAt + l.maskStride * height <= l.end;
+    return IconError::None;
+}
+
+IconError checkPng(const Bytes &b, qint64 offset, qint64 available, int &w, int &h, qint64 &shortBytes)
+{
+    // The announced size in IHDR is checked before a decoder may allocate.
+    if (available < 24) {
+        shortBytes = available;
+        return IconError::Truncated;
+    }
     const uchar *p = b.at(offset);
     if (std::memcmp(p + 12, "IHDR", 4) != 0)
         return IconError::BadPng;
-    const quint32 w = (quint32(p[16]) << 24) | (quint32(p[17]) << 16) | (quint32(p[18]) << 8) | p[19];
-    const quint32 h = (quint32(p[20]) << 24) | (quint32(p[21]) << 16) | (quint32(p[22]) << 8) | p[23];
-    if (w == 0 || h == 0)
+    const quint32 pw = (quint32(p[16]) << 24) | (quint32(p[17]) << 16) | (quint32(p[18]) << 8) | p[19];
+    const quint32 ph = (quint32(p[20]) << 24) | (quint32(p[21]) << 16) | (quint32(p[22]) << 8) | p[23];
+    if (pw == 0 || ph == 0)
         return IconError::BadPng;
-    if (w > quint32(kMaxIconSide) || h > quint32(kMaxIconSide))
+    if (pw > quint32(kMaxIconSide) || ph > quint32(kMaxIconSide))
         return IconError::TooLarge;
-    QImage img = QImage::fromData(p, int(available), "PNG");
-    if (img.isNull() || img.width() != int(w) || img.height() != int(h))
+    w = int(pw);
+    h = int(ph);
+    return IconError::None;
+}
+
+IconError decodePng(const Bytes &b, qint64 offset, qint64 available, int w, int h, IconImage &out)
+{
+    QImage img = QImage::fromData(b.at(offset), int(available), "PNG");
+    if (img.isNull() || img.width() != w || img.height() != h)
         return IconError::BadPng;
+    out.stored = img.convertToFormat(QImage::Format_ARGB32);
     out.colour = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    out.mask = newMask(out.colour.width(), out.colour.height());
-    for (int y = 0; y < out.colour.height(); ++y) {
+    if (out.stored.isNull() || out.colour.isNull())
+        return IconError::TooLarge;
+    out.mask = newMask(w, h);
+    if (out.mask.isNull())
+        return IconError::TooLarge;
+    for (int y = 0; y < h; ++y) {
         const quint32 *row = reinterpret_cast<const quint32 *>(out.colour.constScanLine(y));
-        for (int x = 0; x < out.colour.width(); ++x) {
+        for (int x = 0; x < w; ++x) {
             if ((row[x] >> 24) == 0)
                 setMaskBit(out.mask, x, y);
         }
@@ -110,61 +192,21 @@ IconError decodePng(const Bytes &b, qint64 offset, qint64 available, IconImage &
     out.hasAlpha = true;
     out.png = true;
     out.bitCount = 32;
+    out.paletteSize = 0;
     return IconError::None;
 }
 
-IconError decodeBitmap(const Bytes &b, qint64 offset, qint64 available, IconImage &out)
+IconError decodeBitmap(const Bytes &b, const BitmapLayout &l, IconImage &out)
 {
-    if (available < 40)
-        return IconError::Truncated;
-    const quint32 headerSize = b.u32(offset);
-    const qint32 width = b.i32(offset + 4);
-    const qint32 doubleHeight = b.i32(offset + 8);
-    const int bitCount = b.u16(offset + 14);
-    const quint32 compression = b.u32(offset + 16);
-    const quint32 coloursUsed = b.u32(offset + 32);
-    if (headerSize < 40)
-        return IconError::BadBitmapHeader;
-    if (headerSize > quint32(available))
-        return IconError::Truncated;
-    const qint32 height = doubleHeight >> 1; // the height counts the colour bits and the mask
-    if (width <= 0 || height <= 0)
-        return IconError::BadBitmapHeader;
-    if (width > kMaxIconSide || height > kMaxIconSide)
-        return IconError::TooLarge;
-    const bool paletted = bitCount == 1 || bitCount == 2 || bitCount == 4 || bitCount == 8;
-    if (!paletted && bitCount != 24 && bitCount != 32)
-        return IconError::UnsupportedBitCount;
-    if (compression != 0)
-        return IconError::UnsupportedCompression;
-
-    int paletteSize = 0;
-    if (paletted) {
-        paletteSize = 1 << bitCount;
-        if (coloursUsed > 0 && coloursUsed < quint32(paletteSize))
-            paletteSize = int(coloursUsed);
-    }
-    const qint64 stride = ((qint64(bitCount) * width + 31) / 32) * 4;
-    const qint64 maskStride = ((qint64(width) + 31) / 32) * 4;
-    const qint64 paletteAt = offset + headerSize;
-    const qint64 bitsAt = paletteAt + qint64(paletteSize) * 4;
-    const qint64 maskAt = bitsAt + stride * height;
-    const qint64 end = offset + available;
-    if (bitsAt + stride * height > end)
-        return IconError::Truncated;
-    const bool haveMask = maskAt + maskStride * height <= end;
-
-    QImage colour(width, height, QImage::Format_ARGB32_Premultiplied);
-    if (colour.isNull())
-        return IconError::TooLarge;
+    const int width = l.width, height = l.height, bitCount = l.bitCount, paletteSize = l.paletteSize;
     quint32 palette[256] = {};
     for (int i = 0; i < paletteSize; ++i)
-        palette[i] = 0xFF000000u | (b.u32(paletteAt + 4 * i) & 0x00FFFFFFu);
+        palette[i] = 0xFF000000u | (b.u32(l.paletteAt + 4 * i) & 0x00FFFFFFu);
 
     bool anyAlpha = false;
     if (bitCount == 32) {
         for (int y = 0; y < height && !anyAlpha; ++y) {
-            const uchar *src = b.at(bitsAt + stride * (height - 1 - y));
+            const uchar *src = b.at(l.bitsAt + l.stride * y);
             for (int x = 0; x < width; ++x) {
                 if (src[4 * x + 3] != 0) {
                     anyAlpha = true;
@@ -173,36 +215,49 @@ IconError decodeBitmap(const Bytes &b, qint64 offset, qint64 available, IconImag
             }
         }
     }
-    if (!haveMask && !anyAlpha)
+    if (!l.hasMask && !anyAlpha)
         return IconError::Truncated;
 
+    QImage colour(width, height, QImage::Format_ARGB32_Premultiplied);
+    QImage stored;
+    if (anyAlpha)
+        stored = QImage(width, height, QImage::Format_ARGB32);
+    if (colour.isNull() || (anyAlpha && stored.isNull()))
+        return IconError::TooLarge;
     for (int y = 0; y < height; ++y) {
-        const uchar *src = b.at(bitsAt + stride * (height - 1 - y)); // rows are stored bottom-up
+        const uchar *src = b.at(l.bitsAt + l.stride * (height - 1 - y)); // rows are stored bottom-up
         quint32 *dst = reinterpret_cast<quint32 *>(colour.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            quint32 px;
-            if (paletted) {
+        if (l.paletted) {
+            const int valueMask = (1 << bitCount) - 1;
+            for (int x = 0; x < width; ++x) {
                 const int bitPos = x * bitCount;
-                const int index = (src[bitPos >> 3] >> (8 - bitCount - (bitPos & 7))) & ((1 << bitCount) - 1);
-                px = index < paletteSize ? palette[index] : 0xFF000000u;
-            } else if (bitCount == 24) {
+                const int index = (src[bitPos >> 3] >> (8 - bitCount - (bitPos & 7))) & valueMask;
+                dst[x] = index < paletteSize ? palette[index] : 0xFF000000u;
+            }
+        } else if (bitCount == 24) {
+            for (int x = 0; x < width; ++x) {
                 const uchar *p = src + 3 * x;
-                px = 0xFF000000u | (quint32(p[2]) << 16) | (quint32(p[1]) << 8) | p[0];
-            } else {
+                dst[x] = 0xFF000000u | (quint32(p[2]) << 16) | (quint32(p[1]) << 8) | p[0];
+            }
+        } else {
+            quint32 *raw = anyAlpha ? reinterpret_cast<quint32 *>(stored.scanLine(y)) : nullptr;
+            for (int x = 0; x < width; ++x) {
                 const uchar *p = src + 4 * x;
                 const quint32 a = anyAlpha ? p[3] : 255;
-                px = premultiply((a << 24) | (quint32(p[2]) << 16) | (quint32(p[1]) << 8) | p[0]);
+                const quint32 argb = (a << 24) | (quint32(p[2]) << 16) | (quint32(p[1]) << 8) | p[0];
+                if (raw)
+                    raw[x] = argb;
+                dst[x] = premultiply(argb);
             }
-            dst[x] = px;
         }
     }
 
     QImage mask = newMask(width, height);
     if (mask.isNull())
         return IconError::TooLarge;
-    if (haveMask) {
+    if (l.hasMask) {
         for (int y = 0; y < height; ++y)
-            std::memcpy(mask.scanLine(y), b.at(maskAt + maskStride * (height - 1 - y)), size_t((width + 7) / 8));
+            std::memcpy(mask.scanLine(y), b.at(l.maskAt + l.maskStride * (height - 1 - y)), size_t((width + 7) / 8));
     } else {
         for (int y = 0; y < height; ++y) {
             const quint32 *row = reinterpret_cast<const quint32 *>(colour.constScanLine(y));
@@ -213,6 +268,7 @@ IconError decodeBitmap(const Bytes &b, qint64 offset, qint64 available, IconImag
         }
     }
     out.colour = colour;
+    out.stored = stored;
     out.mask = mask;
     out.hasAlpha = anyAlpha;
     out.png = false;
@@ -221,99 +277,27 @@ IconError decodeBitmap(const Bytes &b, qint64 offset, qint64 available, IconImag
     return IconError::None;
 }
 
-IconFile readIconBytes(const Bytes &b)
-{
-    IconFile f;
-    if (b.size() > kMaxIconFileBytes) {
-        f.error = IconError::TooLarge;
-        return f;
-    }
-    if (!b.has(0, 6)) {
-        f.error = IconError::Truncated;
-        return f;
-    }
-    const int reserved = b.u16(0), type = b.u16(2), count = b.u16(4);
-    if (reserved != 0 || (type != 1 && type != 2)) {
-        f.error = IconError::NotIconFile;
-        return f;
-    }
-    f.type = IconFileType(type);
-    if (!b.has(6, qint64(count) * 16)) {
-        f.error = IconError::Truncated;
-        return f;
-    }
-    for (int i = 0; i < count; ++i) {
-        const qint64 o = 6 + 16 * qint64(i);
-        IconDirEntry e;
-        e.width = b.at(o)[0];
-        e.height = b.at(o)[1];
-        e.colourCount = b.at(o)[2];
-        e.planesOrHotX = b.u16(o + 4);
-        e.bitCountOrHotY = b.u16(o + 6);
-        e.bytes = b.u32(o + 8);
-        e.offset = b.u32(o + 12);
-        f.entries.append(e);
-    }
-    for (int i = 0; i < count; ++i) {
-        const IconDirEntry &e = f.entries[i];
-        IconImage img;
-        IconError err = IconError::None;
-        const qint64 offset = e.offset;
-        if (!b.has(offset, 8)) {
-            err = IconError::Truncated;
-        } else {
-            // The directory's byte count is often wrong in real files; the
-            // image may use whatever the file holds from its offset on.
-            const qint64 available = b.size() - offset;
-            if (std::memcmp(b.at(offset), kPngSignature, 8) == 0)
-                err = decodePng(b, offset, available, img);
-            else
-                err = decodeBitmap(b, offset, available, img);
-        }
-        if (err != IconError::None) {
-            f.error = err;
-            f.failedIndex = i;
-            break;
-        }
-        if (f.type == IconFileType::Cursor)
-            img.hotSpot = QPoint(e.planesOrHotX, e.bitCountOrHotY);
-        f.images.append(img);
-    }
-    return f;
-}
-
 bool tagIs(const Bytes &b, qint64 o, const char *tag)
 {
     return std::memcmp(b.at(o), tag, 4) == 0;
 }
 
-} // namespace
+// A real animation has a few dozen frames; the directory of frames is not
+// allowed to grow with a file made of empty chunks.
+constexpr int kMaxAniFrames = 1 << 16;
 
-IconFile readIconData(const QByteArray &data)
+// The .ani's frame shown first: its offset and size, or an error.
+IconError findAnimatedFrame(const Bytes &b, qint64 &frameAt, qint64 &frameSize)
 {
-    return readIconBytes(Bytes(reinterpret_cast<const uchar *>(data.constData()), data.size()));
-}
-
-IconFile readAnimatedCursorData(const QByteArray &data)
-{
-    IconFile bad;
-    bad.animated = true;
-    const Bytes b(reinterpret_cast<const uchar *>(data.constData()), data.size());
-    if (b.size() > kMaxIconFileBytes) {
-        bad.error = IconError::TooLarge;
-        return bad;
-    }
-    if (!b.has(0, 12) || !tagIs(b, 0, "RIFF") || !tagIs(b, 8, "ACON")) {
-        bad.error = b.has(0, 12) ? IconError::NotIconFile : IconError::Truncated;
-        return bad;
-    }
+    if (!b.has(0, 12) || !tagIs(b, 0, "RIFF") || !tagIs(b, 8, "ACON"))
+        return b.has(0, 12) ? IconError::NotIconFile : IconError::Truncated;
     const qint64 riffEnd = std::min<qint64>(b.size(), 8 + qint64(b.u32(4)));
 
     QVector<QPair<qint64, qint64>> frames; // offset and size of each "icon" chunk
     std::optional<quint32> firstStep;
     bool framesAreIcons = true;
 
-    // Walks the chunks in [from, to); descends into LIST "fram".
+    // Walks the chunks in [from, to); descends into LIST "fram" (one level).
     auto walk = [&](auto &&self, qint64 from, qint64 to, bool inFrames) -> void {
         qint64 o = from;
         while (o + 8 <= to) {
@@ -322,7 +306,8 @@ IconFile readAnimatedCursorData(const QByteArray &data)
             if (size > to - body)
                 break; // a chunk running past its container: stop here
             if (inFrames && tagIs(b, o, "icon")) {
-                frames.append({body, size});
+                if (frames.size() < kMaxAniFrames)
+                    frames.append({body, size});
             } else if (!inFrames && tagIs(b, o, "LIST") && size >= 4 && tagIs(b, body, "fram")) {
                 self(self, body + 4, body + size, true);
             } else if (!inFrames && tagIs(b, o, "seq ") && size >= 4 && !firstStep) {
@@ -335,57 +320,252 @@ IconFile readAnimatedCursorData(const QByteArray &data)
     };
     walk(walk, 12, riffEnd, false);
 
-    if (!framesAreIcons || frames.isEmpty()) {
-        bad.error = IconError::BadAnimation;
-        return bad;
-    }
+    if (!framesAreIcons || frames.isEmpty())
+        return IconError::BadAnimation;
     const qint64 index = firstStep && *firstStep < quint32(frames.size()) ? qint64(*firstStep) : 0;
-    const auto [offset, size] = frames[index];
-    IconFile f = readIconBytes(Bytes(b.at(offset), size));
+    frameAt = frames[index].first;
+    frameSize = frames[index].second;
+    return IconError::None;
+}
+
+Bytes viewOf(const IconSource &s)
+{
+    return Bytes(reinterpret_cast<const uchar *>(s.data.constData()) + s.start, s.length);
+}
+
+IconSource parseSource(const QByteArray &data, bool allowAnimated)
+{
+    IconSource s;
+    s.data = data;
+    s.length = data.size();
+    if (data.size() > kMaxIconFileBytes) {
+        s.error = IconError::TooLarge;
+        return s;
+    }
+    if (allowAnimated && data.startsWith("RIFF")) {
+        s.animated = true;
+        const Bytes whole(reinterpret_cast<const uchar *>(data.constData()), data.size());
+        qint64 at = 0, size = 0;
+        s.error = findAnimatedFrame(whole, at, size);
+        if (!s.ok())
+            return s;
+        s.start = at;
+        s.length = size;
+    }
+    const Bytes b = viewOf(s);
+    if (!b.has(0, 6)) {
+        s.error = IconError::Truncated;
+        return s;
+    }
+    const int reserved = b.u16(0), type = b.u16(2);
+    if (reserved != 0 || (type != 1 && type != 2)) {
+        s.error = IconError::NotIconFile;
+        return s;
+    }
+    s.type = IconFileType(type);
+    s.count = b.u16(4);
+    s.directoryBytes = std::min<qint64>(b.size() - 6, qint64(s.count) * 16);
+    if (!b.has(6, qint64(s.count) * 16)) {
+        s.error = IconError::Truncated;
+        return s;
+    }
+    s.entries.reserve(s.count);
+    for (int i = 0; i < s.count; ++i) {
+        const qint64 o = 6 + 16 * qint64(i);
+        IconDirEntry e;
+        e.width = b.at(o)[0];
+        e.height = b.at(o)[1];
+        e.colourCount = b.at(o)[2];
+        e.planesOrHotX = b.u16(o + 4);
+        e.bitCountOrHotY = b.u16(o + 6);
+        e.bytes = b.u32(o + 8);
+        e.offset = b.u32(o + 12);
+        s.entries.append(e);
+    }
+    return s;
+}
+
+// Both the inspection and the decoding start here, so that what is listed
+// is exactly what decodes.
+IconEntryInfo inspect(const IconSource &s, int index, BitmapLayout &layout)
+{
+    IconEntryInfo info;
+    if (!s.ok() || index < 0 || index >= s.entries.size()) {
+        info.error = s.ok() ? IconError::Truncated : s.error;
+        return info;
+    }
+    const Bytes b = viewOf(s);
+    const qint64 offset = s.entries[index].offset;
+    if (!b.has(offset, 8)) {
+        info.error = IconError::Truncated;
+        info.shortBytes = std::max<qint64>(0, b.size() - offset);
+        return info;
+    }
+    // The directory's byte count is often wrong in real files; the image may
+    // use whatever the file holds from its offset on.
+    const qint64 available = b.size() - offset;
+    if (std::memcmp(b.at(offset), kPngSignature, 8) == 0) {
+        info.png = true;
+        info.bitCount = 32;
+        info.error = checkPng(b, offset, available, info.width, info.height, info.shortBytes);
+        info.hasMask = true; // made from the alpha channel
+        return info;
+    }
+    info.error = checkBitmap(b, offset, available, layout, info.shortBytes);
+    info.width = layout.width;
+    info.height = layout.height;
+    info.bitCount = layout.bitCount;
+    info.paletteSize = layout.paletteSize;
+    info.hasMask = layout.hasMask;
+    if (info.ok() && !layout.hasMask)
+        info.shortBytes = std::max<qint64>(0, layout.end - layout.maskAt);
+    return info;
+}
+
+IconFile decodeAll(const IconSource &s)
+{
+    IconFile f;
+    f.type = s.type;
+    f.animated = s.animated;
+    f.entries = s.entries;
+    f.error = s.error;
+    if (!s.ok())
+        return f;
+    qint64 pixels = 0;
+    for (int i = 0; i < s.entries.size(); ++i) {
+        IconImage img;
+        BitmapLayout layout;
+        const IconEntryInfo info = inspect(s, i, layout);
+        IconError err = info.error;
+        if (err == IconError::None) {
+            pixels += qint64(info.width) * info.height;
+            err = pixels > kMaxIconTotalPixels ? IconError::TooLarge : decodeIconEntry(s, i, img);
+        }
+        if (err != IconError::None) {
+            f.error = err;
+            f.failedIndex = i;
+            break;
+        }
+        f.images.append(img);
+    }
+    return f;
+}
+
+IconError fromFileError(FileBytesError e)
+{
+    switch (e) {
+    case FileBytesError::None: return IconError::None;
+    case FileBytesError::CannotOpen: return IconError::CannotOpen;
+    case FileBytesError::NotRegularFile: return IconError::NotRegularFile;
+    case FileBytesError::TooLarge: return IconError::TooLarge;
+    }
+    return IconError::CannotOpen;
+}
+
+} // namespace
+
+IconSource readIconSource(const QByteArray &data)
+{
+    return parseSource(data, true);
+}
+
+IconSource readIconSourceFile(const QString &path)
+{
+    FileBytes file = readFileBytes(path, kMaxIconFileBytes);
+    if (!file.ok()) {
+        IconSource s;
+        s.error = fromFileError(file.error);
+        return s;
+    }
+    return readIconSource(file.data);
+}
+
+IconEntryInfo inspectIconEntry(const IconSource &source, int index)
+{
+    BitmapLayout layout;
+    return inspect(source, index, layout);
+}
+
+IconError decodeIconEntry(const IconSource &source, int index, IconImage &out)
+{
+    BitmapLayout layout;
+    const IconEntryInfo info = inspect(source, index, layout);
+    if (!info.ok())
+        return info.error;
+    const Bytes b = viewOf(source);
+    const qint64 offset = source.entries[index].offset;
+    IconImage img;
+    const IconError err = info.png ? decodePng(b, offset, b.size() - offset, info.width, info.height, img)
+                                   : decodeBitmap(b, layout, img);
+    if (err != IconError::None)
+        return err;
+    if (source.type == IconFileType::Cursor)
+        img.hotSpot = QPoint(source.entries[index].planesOrHotX, source.entries[index].bitCountOrHotY);
+    out = img;
+    return IconError::None;
+}
+
+IconFile readIconData(const QByteArray &data)
+{
+    return decodeAll(parseSource(data, false));
+}
+
+IconFile readAnimatedCursorData(const QByteArray &data)
+{
+    IconFile f;
+    if (!data.startsWith("RIFF")) {
+        f.animated = true;
+        f.error = data.size() >= 12 ? IconError::NotIconFile : IconError::Truncated;
+        return f;
+    }
+    f = decodeAll(parseSource(data, true));
     f.animated = true;
     return f;
 }
 
 IconFile readIconFileData(const QByteArray &data)
 {
-    if (data.startsWith("RIFF"))
-        return readAnimatedCursorData(data);
-    return readIconData(data);
+    return decodeAll(parseSource(data, true));
 }
 
 IconFile readIconFile(const QString &path)
 {
-    QFile file(path);
-    IconFile f;
-    if (!file.open(QIODevice::ReadOnly)) {
-        f.error = IconError::CannotOpen;
-        return f;
-    }
-    if (file.size() > kMaxIconFileBytes) {
-        f.error = IconError::TooLarge;
-        return f;
-    }
-    return readIconFileData(file.readAll());
+    return decodeAll(readIconSourceFile(path));
 }
 
 std::optional<IconImage> loadCursorFile(const QString &path, int size)
 {
-    const IconFile f = readIconFile(path);
-    if (!f.ok() || f.images.isEmpty())
+    return chooseCursorImage(readIconSourceFile(path), size);
+}
+
+std::optional<IconImage> chooseCursorImage(const IconSource &s, int size)
+{
+    if (!s.ok() || (s.type != IconFileType::Cursor && !s.animated))
         return std::nullopt;
-    if (f.type != IconFileType::Cursor && !f.animated)
-        return std::nullopt;
-    const IconImage *best = nullptr;
-    for (const IconImage &img : f.images) {
-        if (!best) {
-            best = &img;
+    // Chosen from the headers: the one image used is the only one decoded.
+    int best = -1;
+    IconEntryInfo bestInfo;
+    for (int i = 0; i < s.entries.size(); ++i) {
+        const IconEntryInfo info = inspectIconEntry(s, i);
+        if (!info.ok())
+            continue;
+        if (best < 0) {
+            best = i;
+            bestInfo = info;
             continue;
         }
-        const int d = std::abs(img.width() - size), bd = std::abs(best->width() - size);
-        if (d < bd || (d == bd && img.bitCount > best->bitCount))
-            best = &img;
+        const int d = std::abs(info.width - size), bd = std::abs(bestInfo.width - size);
+        if (d < bd || (d == bd && info.bitCount > bestInfo.bitCount)) {
+            best = i;
+            bestInfo = info;
+        }
     }
-    return *best;
+    if (best < 0)
+        return std::nullopt;
+    IconImage img;
+    if (decodeIconEntry(s, best, img) != IconError::None)
+        return std::nullopt;
+    return img;
 }
 
 QImage iconToArgb(const IconImage &icon)
@@ -457,7 +637,69 @@ IconImage mirroredIcon(const IconImage &icon, bool horizontal, bool vertical)
     IconImage out = icon;
     out.colour = icon.colour.mirrored(horizontal, vertical);
     out.mask = icon.mask.mirrored(horizontal, vertical);
+    if (!icon.stored.isNull())
+        out.stored = icon.stored.mirrored(horizontal, vertical);
     return out;
+}
+
+QImage iconColourBits(const IconImage &icon)
+{
+    const QImage &from = icon.stored.isNull() ? icon.colour : icon.stored;
+    if (from.isNull() || from.depth() != 32)
+        return QImage();
+    QImage out(from.size(), QImage::Format_RGB32);
+    if (out.isNull())
+        return out;
+    for (int y = 0; y < from.height(); ++y) {
+        const quint32 *src = reinterpret_cast<const quint32 *>(from.constScanLine(y));
+        quint32 *dst = reinterpret_cast<quint32 *>(out.scanLine(y));
+        for (int x = 0; x < from.width(); ++x)
+            dst[x] = 0xFF000000u | src[x];
+    }
+    return out;
+}
+
+QImage iconPicture(const IconImage &icon)
+{
+    QImage out = iconColourBits(icon);
+    if (out.isNull() || icon.mask.size() != out.size())
+        return QImage();
+    out = out.convertToFormat(QImage::Format_ARGB32); // already opaque: the bits stay as they are
+    for (int y = 0; y < out.height(); ++y) {
+        quint32 *row = reinterpret_cast<quint32 *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            if (maskBit(icon.mask, x, y))
+                row[x] = 0x00FEFEFEu;
+        }
+    }
+    return out;
+}
+
+void drawIconMasked(QImage &target, const IconImage &icon, QPoint topLeft, int flip)
+{
+    if (target.isNull() || target.depth() != 32)
+        return;
+    const bool horizontal = flip == 1 || flip == 3, vertical = flip == 2 || flip == 3;
+    const QImage bits = iconColourBits(icon).mirrored(horizontal, vertical);
+    const QImage mask = icon.mask.mirrored(horizontal, vertical);
+    if (bits.isNull() || mask.size() != bits.size())
+        return;
+    // A mirrored drawing lands one pixel further along the mirrored axis,
+    // as the reversed destination rectangle of the original drawing did.
+    const QPoint at = topLeft + QPoint(horizontal ? 1 : 0, vertical ? 1 : 0);
+    const int x0 = std::max(0, at.x()), y0 = std::max(0, at.y());
+    const int x1 = int(std::min<qint64>(target.width(), qint64(at.x()) + bits.width()));
+    const int y1 = int(std::min<qint64>(target.height(), qint64(at.y()) + bits.height()));
+    for (int y = y0; y < y1; ++y) {
+        const int sy = y - at.y();
+        const quint32 *src = reinterpret_cast<const quint32 *>(bits.constScanLine(sy));
+        quint32 *dst = reinterpret_cast<quint32 *>(target.scanLine(y));
+        for (int x = x0; x < x1; ++x) {
+            const int sx = x - at.x();
+            if (!maskBit(mask, sx, sy))
+                dst[x] = (dst[x] & 0xFF000000u) | (src[sx] & 0x00FFFFFFu);
+        }
+    }
 }
 
 } // namespace orvex
