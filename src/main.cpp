@@ -1,5 +1,6 @@
 #include "app/Application.h"
-#include "platform/Platform.h"
+#include "base/Settings.h"
+#include "platform/linux/DesktopPlatform.h"
 
 #include <QApplication>
 
@@ -10,6 +11,6 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
-    orvex::Platform platform = orvex::makeDesktopPlatform();
+    orvex::Platform platform = orvex::makeDesktopPlatform(QString::fromLatin1(orvex::kRegistryKeyPath));
     return orvex::runApplication(platform, QApplication::arguments().mid(1));
 }

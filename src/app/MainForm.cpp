@@ -5,7 +5,7 @@
 #include "app/MenuText.h"
 #include "capture/CaptureEngine.h"
 #include "editor/EditorForm.h"
-#include "platform/WindowHints.h"
+#include "base/WindowHints.h"
 
 #include <QAction>
 #include <QApplication>
@@ -595,7 +595,7 @@ void TMainForm::EditorItem2Click()
     if (!editorVisible()) {
         bringToForeground();
         if (QWidget *editor = static_cast<QWidget *>(windows.EditorForm)) {
-            keepOffTaskbar(editor);
+            keepOffTaskbar(*m_platform.windowHints, editor);
             editor->show();
         }
     }

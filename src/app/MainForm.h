@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "capture/WindowList.h"
 #include "editor/CaptureViewLogic.h"
 #include "editor/EditHistory.h"
@@ -8,7 +8,7 @@
 #include "editor/WindowPick.h"
 #include "output/ImageWriters.h"
 #include "output/OutputOptions.h"
-#include "platform/Platform.h"
+#include "base/Platform.h"
 
 #include <QCursor>
 #include <QHash>

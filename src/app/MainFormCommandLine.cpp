@@ -1,7 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/FormHelp.h"
 #include "app/MainForm.h"
-#include "platform/WindowHints.h"
+#include "base/WindowHints.h"
 
 #include <QDir>
 
@@ -21,7 +21,7 @@ void TMainForm::RunCommandLine()
     CommandLine = r.commandLine;
     if (r.showHelp && windows.FormHelp) {
         // A tray program's windows stay out of the taskbar.
-        keepOffTaskbar(windows.FormHelp);
+        keepOffTaskbar(*m_platform.windowHints, windows.FormHelp);
         windows.FormHelp->show();
         windows.FormHelp->raise();
         windows.FormHelp->activateWindow();

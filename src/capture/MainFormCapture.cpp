@@ -14,7 +14,7 @@
 #include "effects/RotateForm.h"
 #include "depository/DepositForm.h"
 #include "hunter/HunterForm.h"
-#include "platform/WindowHints.h"
+#include "base/WindowHints.h"
 
 #include <QAction>
 #include <QApplication>
@@ -227,7 +227,7 @@ void TMainForm::CatchScreenClick()
         if (HideEditorOnCapture) {
             editor->hide();
         } else {
-            keepOffTaskbar(editor);
+            keepOffTaskbar(*m_platform.windowHints, editor);
             editor->show();
             editor->raise();
             editor->activateWindow();
@@ -289,7 +289,7 @@ void TMainForm::CountdownTick()
             if (HideEditorOnCapture) {
                 editor->hide();
             } else {
-                keepOffTaskbar(editor);
+                keepOffTaskbar(*m_platform.windowHints, editor);
             editor->show();
                 editor->setStatusText(sizeText(ScreenPaint->width(), ScreenPaint->height()), Qt::AlignCenter);
                 updateUndoButtons();
@@ -307,7 +307,7 @@ void TMainForm::showView(const QRect &bounds, bool coverDocks)
     // Covering the taskbar needs the full-screen state; a plain frameless
     // window of the screen's size is kept out of the docks' area by the
     // window manager, which is what a capture without the taskbar wants.
-    keepOffTaskbar(this);
+    keepOffTaskbar(*m_platform.windowHints, this);
     if (coverDocks) {
         setGeometry(bounds);
         showFullScreen();

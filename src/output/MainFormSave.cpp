@@ -5,7 +5,7 @@
 #include "editor/EditorForm.h"
 #include "output/FormatOptions.h"
 #include "output/SaveNaming.h"
-#include "output/WriteError.h"
+#include "base/WriteError.h"
 
 #include <QApplication>
 #include <QFileDialog>

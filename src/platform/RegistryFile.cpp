@@ -5,8 +5,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "output/FileReplace.h"
-#include "output/WriteError.h"
+#include "base/FileReplace.h"
+#include "base/WriteError.h"
 
 namespace orvex {
 
