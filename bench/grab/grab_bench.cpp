@@ -78,11 +78,13 @@ int main(int argc, char **argv)
     report("memcpy of the frame (floor)", copy, copy.median);
     // What a freshly allocated frame costs on its first write: the kernel
     // faults its pages in one by one.
-    report("memcpy into fresh memory (page faults)", measure(rounds, [&] {
-               void *fresh = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-               std::memcpy(fresh, source.constBits(), bytes);
-               munmap(fresh, bytes);
-           }),
+    report("memcpy into fresh memory (page faults)",
+           measure(rounds,
+                   [&] {
+                       void *fresh = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+                       std::memcpy(fresh, source.constBits(), bytes);
+                       munmap(fresh, bytes);
+                   }),
            copy.median);
 
     // The bare server requests, answered into memory nobody copies.
@@ -92,28 +94,31 @@ int main(int argc, char **argv)
     const xcb_shm_seg_t seg = xcb_generate_id(c);
     std::free(xcb_request_check(c, xcb_shm_attach_checked(c, seg, std::uint32_t(id), 0)));
     shmctl(id, IPC_RMID, nullptr);
-    report("xcb_shm_get_image alone (floor)", measure(rounds, [&] {
-               std::free(xcb_shm_get_image_reply(
-                   c,
-                   xcb_shm_get_image(c, x->root(), 0, 0, std::uint16_t(size.width()), std::uint16_t(size.height()),
-                                     ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, seg, 0),
-                   nullptr));
-           }),
+    report("xcb_shm_get_image alone (floor)",
+           measure(rounds,
+                   [&] {
+                       std::free(xcb_shm_get_image_reply(
+                           c,
+                           xcb_shm_get_image(c, x->root(), 0, 0, std::uint16_t(size.width()),
+                                             std::uint16_t(size.height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, seg, 0),
+                           nullptr));
+                   }),
            copy.median);
     xcb_shm_detach(c, seg);
     shmdt(addr);
-    report("xcb_get_image alone (floor)", measure(std::max(10, rounds / 4), [&] {
-               std::free(xcb_get_image_reply(c,
-                                             xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, x->root(), 0, 0,
-                                                           std::uint16_t(size.width()),
-                                                           std::uint16_t(size.height()), ~0u),
-                                             nullptr));
-           }),
+    report("xcb_get_image alone (floor)",
+           measure(std::max(10, rounds / 4),
+                   [&] {
+                       std::free(xcb_get_image_reply(c,
+                                                     xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, x->root(), 0, 0,
+                                                                   std::uint16_t(size.width()),
+                                                                   std::uint16_t(size.height()), ~0u),
+                                                     nullptr));
+                   }),
            copy.median);
 
     bool ok = true;
-    report("grabInto, MIT-SHM, existing image", measure(rounds, [&] { ok &= shm.grabInto(all, target); }),
-           copy.median);
+    report("grabInto, MIT-SHM, existing image", measure(rounds, [&] { ok &= shm.grabInto(all, target); }), copy.median);
     ok &= shm.lastGrabUsedSharedMemory();
     report("grab, MIT-SHM, image on the segment", measure(rounds, [&] { ok &= !shm.grab(all).isNull(); }), copy.median);
     {
@@ -121,11 +126,13 @@ int main(int argc, char **argv)
         QImage held = shm.grab(all);
         report("grab, MIT-SHM, while an earlier one is held", measure(rounds, [&] { ok &= !shm.grab(all).isNull(); }),
                copy.median);
-        report("grab + copy() (a capture and its original)", measure(rounds, [&] {
-                   QImage capture = shm.grab(all);
-                   QImage original = capture.copy();
-                   ok &= !original.isNull();
-               }),
+        report("grab + copy() (a capture and its original)",
+               measure(rounds,
+                       [&] {
+                           QImage capture = shm.grab(all);
+                           QImage original = capture.copy();
+                           ok &= !original.isNull();
+                       }),
                copy.median);
     }
     // What "Capture Desktop" does from the command to the filled pictures:

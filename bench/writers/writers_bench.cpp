@@ -121,7 +121,8 @@ int main(int argc, char **argv)
         });
         const qint64 size = QFileInfo(path).size();
         if (c.format == ImageFormat::Gif || c.format == ImageFormat::Jpeg)
-            std::printf("%-36s %10.1f %12lld %8.2f\n", c.label, ms, static_cast<long long>(size), psnr(source, load(path)));
+            std::printf("%-36s %10.1f %12lld %8.2f\n", c.label, ms, static_cast<long long>(size),
+                        psnr(source, load(path)));
         else
             std::printf("%-36s %10.1f %12lld %8s\n", c.label, ms, static_cast<long long>(size), "-");
     }

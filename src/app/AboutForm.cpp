@@ -24,11 +24,11 @@ TAboutForm::TAboutForm(QWidget *parent) : QDialog(parent)
     text->setAlignment(Qt::AlignCenter);
     // Links open in the desktop's browser and mail program.
     text->setOpenExternalLinks(true);
-    text->setText(QStringLiteral(
-        "<p><b style='font-size:14pt'>Tessaly</b><br>version 3.6</p>"
-        "<p>Screen capture with a built-in screenshot editor.</p>"
-        "<p>Web site: <a href='https://www.example.org/tessaly/'>www.example.org/tessaly</a><br>"
-        "Support: <a href='mailto:support@example.org'>support@example.org</a></p>"));
+    text->setText(
+        QStringLiteral("<p><b style='font-size:14pt'>Tessaly</b><br>version 3.6</p>"
+                       "<p>Screen capture with a built-in screenshot editor.</p>"
+                       "<p>Web site: <a href='https://www.example.org/tessaly/'>www.example.org/tessaly</a><br>"
+                       "Support: <a href='mailto:support@example.org'>support@example.org</a></p>"));
     layout->addWidget(text);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -2,7 +2,6 @@
 
 #include "base/Settings.h"
 
-
 namespace orvex {
 
 namespace {

@@ -67,8 +67,8 @@ struct CommandLineRequest {
     std::optional<PartRect> part;         // "/f" with at least one edge switch
 
     // Main-window state.
-    bool showOptionDialogs = true;     // the four show flags of the output options ("/woff" absent)
-    bool hideEditorOnCapture = false;  // "/c" with "/x": the capture is never edited
+    bool showOptionDialogs = true;    // the four show flags of the output options ("/woff" absent)
+    bool hideEditorOnCapture = false; // "/c" with "/x": the capture is never edited
 
     // When quick saving is off and a target was given, the save dialog starts
     // in QuickSavePath with QuickSaveName and the default format's filter
@@ -104,8 +104,14 @@ SaveDialogPreset saveDialogPreset(const Settings &settings);
 // A switch counts as present when its text occurs in the lower-cased first
 // argument; "/c" does not count where it begins "/ca" or "/cur".
 bool hasSwitch(const QString &commandLine, const QString &switchText);
-inline bool commandLineSaves(const QString &commandLine) { return hasSwitch(commandLine, QStringLiteral("/s")); }
-inline bool commandLineExits(const QString &commandLine) { return hasSwitch(commandLine, QStringLiteral("/x")); }
+inline bool commandLineSaves(const QString &commandLine)
+{
+    return hasSwitch(commandLine, QStringLiteral("/s"));
+}
+inline bool commandLineExits(const QString &commandLine)
+{
+    return hasSwitch(commandLine, QStringLiteral("/x"));
+}
 
 struct PartLimits {
     int horizontal = 0; // the screen width

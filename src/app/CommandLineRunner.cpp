@@ -10,8 +10,7 @@ namespace orvex {
 CommandLineRunner::CommandLineRunner(Platform &platform, Settings &settings, CaptureSession &session,
                                      SaveController &saving, CommandLineShell &shell)
     : m_platform(platform), m_settings(settings), m_session(session), m_saving(saving), m_shell(shell)
-{
-}
+{}
 
 void CommandLineRunner::RunCommandLine(const QStringList &arguments, int workAreaHeight, const QString &exeFolder)
 {

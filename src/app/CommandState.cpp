@@ -179,8 +179,7 @@ TrayClick trayClick(const TrayClickInputs &in)
         return {K::BringForward, {}, false};
     switch (in.dialog) {
     case DialogMarker::Options:
-    case DialogMarker::About:
-        return {K::ActivateTitled, dialogTitle(in.dialog), in.captureShown};
+    case DialogMarker::About: return {K::ActivateTitled, dialogTitle(in.dialog), in.captureShown};
     case DialogMarker::Arrow:
     case DialogMarker::IconList:
     case DialogMarker::Gamma:
@@ -189,12 +188,9 @@ TrayClick trayClick(const TrayClickInputs &in)
     case DialogMarker::Rgb:
     case DialogMarker::Relief:
     case DialogMarker::Smooth:
-    case DialogMarker::Sharpness:
-        return {K::ActivateTitled, dialogTitle(in.dialog), true};
-    case DialogMarker::FormatOptions:
-        return {K::ActivateTitled, in.lastSaveName, true};
-    case DialogMarker::HunterFormatOptions:
-        return {K::BringForward, {}, false};
+    case DialogMarker::Sharpness: return {K::ActivateTitled, dialogTitle(in.dialog), true};
+    case DialogMarker::FormatOptions: return {K::ActivateTitled, in.lastSaveName, true};
+    case DialogMarker::HunterFormatOptions: return {K::BringForward, {}, false};
     default:
         // Print preview, save, open, font and colour dialogs and the
         // depository: whichever modal window is up comes forward.

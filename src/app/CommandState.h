@@ -33,10 +33,33 @@ enum class Command {
 // The items of the two menus, in their order: the tray's general menu
 // (PopupMenu1) and the capture view's menu (PopupMenu2).
 enum class MenuItem {
-    CatchScreen, Capture, HunterItem, SendItem, UndoItem1, SaveItem1, CopyItem1, ItemPaste, PrintItem1,
-    OptionsItem1, EditorItem1, DepositoryItem1, HelpItem1, AboutItem1, CloseItem1,
-    Undo, SaveItem2, CopyItem2, ItemPaste2, PrintItem2, Sendmail, OptionsItem2, EditorItem2, DepositoryItem2,
-    HelpItem2, AboutItem2, CloseItem2,
+    CatchScreen,
+    Capture,
+    HunterItem,
+    SendItem,
+    UndoItem1,
+    SaveItem1,
+    CopyItem1,
+    ItemPaste,
+    PrintItem1,
+    OptionsItem1,
+    EditorItem1,
+    DepositoryItem1,
+    HelpItem1,
+    AboutItem1,
+    CloseItem1,
+    Undo,
+    SaveItem2,
+    CopyItem2,
+    ItemPaste2,
+    PrintItem2,
+    Sendmail,
+    OptionsItem2,
+    EditorItem2,
+    DepositoryItem2,
+    HelpItem2,
+    AboutItem2,
+    CloseItem2,
     Count
 };
 constexpr int kMenuItemCount = int(MenuItem::Count);
@@ -44,13 +67,13 @@ constexpr int kMenuItemCount = int(MenuItem::Count);
 // One row of the menu table.
 struct MenuItemSpec {
     MenuItem item;
-    const char *name;        // the item's object name
-    int menu;                // 1 general, 2 capture view
+    const char *name; // the item's object name
+    int menu;         // 1 general, 2 capture view
     bool separatorBefore;
     const char *caption;
-    int image;               // index of the menu picture, -1 none
-    const char *shortcut;    // shown beside the caption
-    int menuBit;             // its "Menu" settings bit; -1 always shown
+    int image;            // index of the menu picture, -1 none
+    const char *shortcut; // shown beside the caption
+    int menuBit;          // its "Menu" settings bit; -1 always shown
     Command command;
 };
 const std::array<MenuItemSpec, kMenuItemCount> &menuTable();
@@ -59,8 +82,8 @@ const MenuItemSpec &menuSpec(MenuItem item);
 // Everything the enabled states depend on.
 struct CommandInputs {
     CapturePhase capture = CapturePhase::Idle;
-    bool hunterOpen = false;      // the Hunter's window is up
-    bool sending = false;         // a send to file is being written
+    bool hunterOpen = false; // the Hunter's window is up
+    bool sending = false;    // a send to file is being written
     DialogMarker dialog = DialogMarker::None;
     bool depositoryOn = false;
     bool clipboardHasPicture = false;
@@ -111,10 +134,10 @@ QString saveCaptionForSelection(bool quickSaving, bool partSelected);
 // What a left click on the tray icon does.
 struct TrayClick {
     enum class Kind {
-        ShowCapture,       // bring the view forward and activate the toolbox
-        BringForward,      // only the view
-        ActivateTitled,    // the dialog titled `title`, the view and toolbox under it
-        RaiseModal,        // whichever modal window is up
+        ShowCapture,    // bring the view forward and activate the toolbox
+        BringForward,   // only the view
+        ActivateTitled, // the dialog titled `title`, the view and toolbox under it
+        RaiseModal,     // whichever modal window is up
     };
     Kind kind = Kind::RaiseModal;
     QString title;
@@ -123,12 +146,12 @@ struct TrayClick {
     bool operator==(const TrayClick &) const = default;
 };
 struct TrayClickInputs {
-    bool captureShown = false;       // a desktop capture (counting down or shown)
-    bool windowPick = false;         // a window capture (counting down or shown)
+    bool captureShown = false; // a desktop capture (counting down or shown)
+    bool windowPick = false;   // a window capture (counting down or shown)
     bool catchScreenEnabled = true;
     bool sending = false;
     DialogMarker dialog = DialogMarker::None;
-    QString lastSaveName;            // the format option dialog's title
+    QString lastSaveName; // the format option dialog's title
 };
 TrayClick trayClick(const TrayClickInputs &in);
 

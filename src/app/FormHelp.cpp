@@ -32,8 +32,7 @@ QStringList TFormHelp::helpLines()
     };
 }
 
-TFormHelp::TFormHelp(QWidget *parent)
-    : QDialog(parent, Qt::Tool)
+TFormHelp::TFormHelp(QWidget *parent) : QDialog(parent, Qt::Tool)
 {
     setObjectName(QStringLiteral("FormHelp"));
     setWindowTitle(QStringLiteral("Command Line Help"));

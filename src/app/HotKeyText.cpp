@@ -74,7 +74,7 @@ HotKeyRegistration hunterHotKey(const Settings &s)
 
 QString hunterHotKeyRefusalMessage(const Settings &s)
 {
-    static const char *const kPrefixes[] = {"",       "Alt+",        "Ctrl+",        "Alt+Ctrl+",
+    static const char *const kPrefixes[] = {"",       "Alt+",       "Ctrl+",       "Alt+Ctrl+",
                                             "Shift+", "Alt+Shift+", "Ctrl+Shift+", "Alt+Ctrl+Shift+"};
     const int modifiers = settingModifiers(s, 4);
     const QString prefix = modifiers >= 1 && modifiers <= 7 ? QString::fromLatin1(kPrefixes[modifiers]) : QString();

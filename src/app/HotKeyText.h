@@ -45,13 +45,13 @@ QString hotKeyShortcutText(int hotKey, const QString &name, int modifiers);
 
 // Captions and shortcut texts that show the hot keys in the two menus.
 struct HotKeyMenuTexts {
-    QString catchScreenCaption;  // CatchScreen, hot key 1
+    QString catchScreenCaption; // CatchScreen, hot key 1
     QString catchScreenShortcut;
-    QString captureCaption;      // Capture, hot key 2
+    QString captureCaption; // Capture, hot key 2
     QString captureShortcut;
-    QString sendShortcut;        // SendItem, hot key 3
-    QString optionsShortcut;     // OptionsItem1 and OptionsItem2, hot key 5
-    QString closeShortcut;       // CloseItem1 and CloseItem2, hot key 6
+    QString sendShortcut;    // SendItem, hot key 3
+    QString optionsShortcut; // OptionsItem1 and OptionsItem2, hot key 5
+    QString closeShortcut;   // CloseItem1 and CloseItem2, hot key 6
     bool operator==(const HotKeyMenuTexts &) const = default;
 };
 

@@ -15,8 +15,12 @@ struct CtrlKey {
     MenuItem item;
 };
 const CtrlKey kCtrlKeys[] = {
-    {Qt::Key_U, MenuItem::Undo},       {Qt::Key_S, MenuItem::SaveItem2},  {Qt::Key_C, MenuItem::CopyItem2},
-    {Qt::Key_V, MenuItem::ItemPaste2}, {Qt::Key_P, MenuItem::PrintItem2}, {Qt::Key_M, MenuItem::Sendmail},
+    {Qt::Key_U, MenuItem::Undo},
+    {Qt::Key_S, MenuItem::SaveItem2},
+    {Qt::Key_C, MenuItem::CopyItem2},
+    {Qt::Key_V, MenuItem::ItemPaste2},
+    {Qt::Key_P, MenuItem::PrintItem2},
+    {Qt::Key_M, MenuItem::Sendmail},
     {Qt::Key_D, MenuItem::DepositoryItem1},
 };
 

@@ -114,12 +114,30 @@ TMainForm::~TMainForm()
         g_mainForm = nullptr;
 }
 
-CaptureController &TMainForm::capture() const { return *m_capture; }
-CaptureViewController &TMainForm::view() const { return *m_view; }
-SaveController &TMainForm::saving() const { return *m_saving; }
-KeyFilter &TMainForm::keys() const { return *m_keys; }
-TrayMenus &TMainForm::menus() const { return *m_menus; }
-Settings &TMainForm::settings() { return m_settings; }
+CaptureController &TMainForm::capture() const
+{
+    return *m_capture;
+}
+CaptureViewController &TMainForm::view() const
+{
+    return *m_view;
+}
+SaveController &TMainForm::saving() const
+{
+    return *m_saving;
+}
+KeyFilter &TMainForm::keys() const
+{
+    return *m_keys;
+}
+TrayMenus &TMainForm::menus() const
+{
+    return *m_menus;
+}
+Settings &TMainForm::settings()
+{
+    return m_settings;
+}
 
 void TMainForm::setWindows(const AppWindows &w)
 {
@@ -132,9 +150,8 @@ void TMainForm::start()
 {
     // The command line runs once, after start-up, from the event loop.
     if (!m_arguments.isEmpty())
-        QTimer::singleShot(0, this, [this] {
-            m_commandLine->RunCommandLine(m_arguments, m_capture->workAreaHeight(), m_exeFolder);
-        });
+        QTimer::singleShot(
+            0, this, [this] { m_commandLine->RunCommandLine(m_arguments, m_capture->workAreaHeight(), m_exeFolder); });
 }
 
 // ---------------------------------------------------------------- commands
@@ -208,9 +225,10 @@ void TMainForm::LoadSettings()
     env.workAreaHeight = m_capture->workAreaHeight();
     env.exeFolder = m_exeFolder;
     if (loadSettings(*m_platform.registry, env, m_settings) == LoadResult::DefaultsUsed)
-        QMessageBox::critical(nullptr, QStringLiteral("Tessaly"),
-                              QStringLiteral("Cannot read data from system registry! The program will use data by default."),
-                              QMessageBox::Ok);
+        QMessageBox::critical(
+            nullptr, QStringLiteral("Tessaly"),
+            QStringLiteral("Cannot read data from system registry! The program will use data by default."),
+            QMessageBox::Ok);
     ApplySettings();
 }
 

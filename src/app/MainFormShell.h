@@ -87,8 +87,7 @@ public:
     void sendFinished() override { f.m_commandLine->sendFinished(); }
     void showError(const QString &text, bool yesButton) override
     {
-        QMessageBox::critical(nullptr, QStringLiteral("Tessaly"), text,
-                              yesButton ? QMessageBox::Yes : QMessageBox::Ok);
+        QMessageBox::critical(nullptr, QStringLiteral("Tessaly"), text, yesButton ? QMessageBox::Yes : QMessageBox::Ok);
     }
 
     // SaveShell

@@ -5,7 +5,7 @@ namespace orvex {
 QVector<bool> separatorVisibility(const QVector<MenuEntry> &entries)
 {
     QVector<bool> shown(entries.size(), false);
-    int pending = -1;          // a separator waiting for a visible item after it
+    int pending = -1;           // a separator waiting for a visible item after it
     bool itemSinceLast = false; // a visible item since the last shown separator (or the top)
     for (int i = 0; i < entries.size(); ++i) {
         const MenuEntry &e = entries[i];

@@ -15,11 +15,24 @@ namespace orvex {
 namespace {
 
 const char *const kMenuImageFiles[18] = {
-    ":/menu/00-desktop.svg", ":/menu/01-window.svg", ":/menu/02-hunter.svg",  ":/menu/03-send.svg",
-    ":/menu/04-undo.svg",    ":/menu/05-save.svg",   ":/menu/06-copy.svg",    ":/menu/07-options.svg",
-    ":/menu/08-editor.svg",  ":/menu/09-help.svg",   nullptr,                 ":/menu/11-about.svg",
-    ":/menu/12-exit.svg",    ":/menu/13-depository.svg", ":/menu/14-print.svg", ":/menu/15-mail.svg",
-    nullptr,                 ":/menu/17-paste.svg",
+    ":/menu/00-desktop.svg",
+    ":/menu/01-window.svg",
+    ":/menu/02-hunter.svg",
+    ":/menu/03-send.svg",
+    ":/menu/04-undo.svg",
+    ":/menu/05-save.svg",
+    ":/menu/06-copy.svg",
+    ":/menu/07-options.svg",
+    ":/menu/08-editor.svg",
+    ":/menu/09-help.svg",
+    nullptr,
+    ":/menu/11-about.svg",
+    ":/menu/12-exit.svg",
+    ":/menu/13-depository.svg",
+    ":/menu/14-print.svg",
+    ":/menu/15-mail.svg",
+    nullptr,
+    ":/menu/17-paste.svg",
 };
 
 } // namespace

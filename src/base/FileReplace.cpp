@@ -57,7 +57,8 @@ void replaceFileContents(const QString &fileName, const QByteArray &data)
     const QString target = resolveLinks(fileName);
     const QFileInfo targetInfo(target);
     const QByteArray targetPath = QFile::encodeName(target);
-    const QString prefix = targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName() + QStringLiteral(".");
+    const QString prefix = targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName() +
+                           QStringLiteral(".");
 
     struct stat old {};
     const bool hadFile = ::stat(targetPath.constData(), &old) == 0;

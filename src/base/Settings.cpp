@@ -77,14 +77,10 @@ struct TextValue {
 };
 
 const TextValue kTexts[] = {
-    {"Path for file", &Settings::QuickSavePath},
-    {"Name for file", &Settings::QuickSaveName},
-    {"File for cursor", &Settings::CursorFile},
-    {"HotKey1", nullptr, 0, HotKeyNameBufferSize12},
-    {"HotKey2", nullptr, 1, HotKeyNameBufferSize12},
-    {"HotKey3", nullptr, 2, HotKeyNameBufferSize36},
-    {"HotKey4", nullptr, 3, HotKeyNameBufferSize36},
-    {"HotKey5", nullptr, 4, HotKeyNameBufferSize36},
+    {"Path for file", &Settings::QuickSavePath},     {"Name for file", &Settings::QuickSaveName},
+    {"File for cursor", &Settings::CursorFile},      {"HotKey1", nullptr, 0, HotKeyNameBufferSize12},
+    {"HotKey2", nullptr, 1, HotKeyNameBufferSize12}, {"HotKey3", nullptr, 2, HotKeyNameBufferSize36},
+    {"HotKey4", nullptr, 3, HotKeyNameBufferSize36}, {"HotKey5", nullptr, 4, HotKeyNameBufferSize36},
     {"HotKey6", nullptr, 5, HotKeyNameBufferSize36},
 };
 

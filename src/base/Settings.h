@@ -78,7 +78,7 @@ struct Settings {
     std::int32_t HunterWidth = 210;
     std::int32_t HunterHeight = 274;
     std::int32_t PartLeft = 0;
-    std::int32_t PartRight = 0;  // screen width
+    std::int32_t PartRight = 0; // screen width
     std::int32_t PartTop = 0;
     std::int32_t PartBottom = 0; // work-area height
     std::int32_t UndoLevels = 10;
@@ -100,7 +100,7 @@ struct Settings {
     QString QuickSaveName = QStringLiteral("Screenshot");
     QString CursorFile;
     QString HotKeyName[6] = {QStringLiteral("PrintScrn"), QStringLiteral("PrintScrn"), QStringLiteral("F"),
-                             QStringLiteral("H"), QStringLiteral("O"), QStringLiteral("X")};
+                             QStringLiteral("H"),         QStringLiteral("O"),         QStringLiteral("X")};
 
     // flags ("Settings")
     bool QuickSaving = false;
@@ -135,8 +135,8 @@ struct SettingsEnvironment {
 };
 
 enum class LoadResult {
-    Loaded,         // the key existed; missing values follow the missing-value rules
-    DefaultsUsed,   // the key could not be read: the caller shows the warning
+    Loaded,       // the key existed; missing values follow the missing-value rules
+    DefaultsUsed, // the key could not be read: the caller shows the warning
 };
 
 // Defaults of every field, with the screen-dependent ones filled in.

@@ -163,8 +163,8 @@ void CaptureController::deliverWindow(const QRect &r, const QVector<WindowInfo> 
         return;
     const QSize screen = m_platform.screen->screenSize();
     const FrameRect &frame = m_session.View.Shape1.bounds;
-    const WindowGrabLayout layout =
-        computeWindowGrabLayout(screen.width(), m_workAreaHeight, r, QPoint(frame.left, frame.top));
+    const WindowGrabLayout layout = computeWindowGrabLayout(screen.width(), m_workAreaHeight, r,
+                                                            QPoint(frame.left, frame.top));
 
     WindowRecord self{tree.isEmpty() ? QString() : tree.first().className, r};
     QVector<WindowRecord> children;
@@ -261,8 +261,8 @@ void CaptureController::SendItemClick()
         return;
     }
     m_grabPending = true;
-    m_platform.screen->requestGrab(visible,
-                                   [this, source, visible](QImage shot) { deliverSend(source, visible, std::move(shot)); });
+    m_platform.screen->requestGrab(
+        visible, [this, source, visible](QImage shot) { deliverSend(source, visible, std::move(shot)); });
 }
 
 void CaptureController::deliverSend(const QRect &source, const QRect &visible, QImage shot)

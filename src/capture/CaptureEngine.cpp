@@ -49,7 +49,7 @@ DesktopCapture prepareDesktopCapture(QImage screen, int FlipMode, const IconImag
 {
     DesktopCapture c;
     c.CaptureImage = screen.format() == QImage::Format_RGB32 ? std::move(screen)
-                                                              : screen.convertToFormat(QImage::Format_RGB32);
+                                                             : screen.convertToFormat(QImage::Format_RGB32);
     flipImage(c.CaptureImage, FlipMode);
     if (cursor) {
         QImage scratch; // the original is taken whole below

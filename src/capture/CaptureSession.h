@@ -34,15 +34,9 @@ struct CaptureSession {
     int CountdownValue = 0;
 
     // A desktop capture, counting down or shown.
-    bool CaptureShown() const
-    {
-        return phase == CapturePhase::DesktopCountdown || phase == CapturePhase::DesktopView;
-    }
+    bool CaptureShown() const { return phase == CapturePhase::DesktopCountdown || phase == CapturePhase::DesktopView; }
     // A window capture, counting down or shown.
-    bool WindowPickMode() const
-    {
-        return phase == CapturePhase::WindowCountdown || phase == CapturePhase::WindowView;
-    }
+    bool WindowPickMode() const { return phase == CapturePhase::WindowCountdown || phase == CapturePhase::WindowView; }
     bool CountdownRunning() const
     {
         return phase == CapturePhase::DesktopCountdown || phase == CapturePhase::WindowCountdown;

@@ -23,14 +23,13 @@ WindowList buildWindowList(const WindowRecord &target, const QVector<WindowRecor
     for (const WindowRecord &c : children) {
         const QRect &b = c.bounds;
         const int right = b.x() + b.width(), bottom = b.y() + b.height();
-        list.append(record(c.className, WindowBounds{b.x() - R.x(), b.y() - R.y(), right - R.x() + 1,
-                                                     bottom - R.y() + 1}));
+        list.append(
+            record(c.className, WindowBounds{b.x() - R.x(), b.y() - R.y(), right - R.x() + 1, bottom - R.y() + 1}));
     }
     return list;
 }
 
-WindowGrabLayout computeWindowGrabLayout(int screenWidth, int workAreaHeight, const QRect &target,
-                                         QPoint frameTopLeft)
+WindowGrabLayout computeWindowGrabLayout(int screenWidth, int workAreaHeight, const QRect &target, QPoint frameTopLeft)
 {
     WindowGrabLayout g;
     const int w = target.width(), h = target.height();

@@ -260,7 +260,8 @@ void CaptureViewController::applyViewUpdate(const ViewUpdate &u)
     if (u.activateEditor && editor && editor->isVisible() && !editor->isActiveWindow())
         editor->activateWindow();
     if (u.refreshMagnifier && editor && editor->isVisible())
-        editor->refreshMagnifier(view.LastPointer.x() - view.screenPaint.left, view.LastPointer.y() - view.screenPaint.top);
+        editor->refreshMagnifier(view.LastPointer.x() - view.screenPaint.left,
+                                 view.LastPointer.y() - view.screenPaint.top);
     if (u.pickWindow && m_pickThrottle.pointerMoved())
         m_pickTimer->start();
     if (u.playSound && m_settings.SoundOn)
@@ -359,7 +360,8 @@ void CaptureViewController::ButClearAllClick()
     if (!m_session.CaptureShown())
         return;
     CaptureViewState &view = m_session.View;
-    applyViewUpdate(restoreAll(view, m_session.CaptureImage, m_session.OriginalImage, outlinePen(), polygonButtonDown()));
+    applyViewUpdate(
+        restoreAll(view, m_session.CaptureImage, m_session.OriginalImage, outlinePen(), polygonButtonDown()));
     if (view.Shape1.visible || Shape1->isVisible()) {
         view.Shape1.bounds = {};
         view.Shape1.visible = false;

@@ -27,14 +27,10 @@ QPoint toWindow(const CaptureViewState &s, QPoint p)
 FrameShape frameShapeFor(SelectionShape s)
 {
     switch (s) {
-    case SelectionShape::RoundRect:
-        return FrameShape::RoundRect;
-    case SelectionShape::Ellipse:
-        return FrameShape::Ellipse;
-    case SelectionShape::Polygon:
-        return FrameShape::Nothing;
-    default:
-        return FrameShape::Rectangle;
+    case SelectionShape::RoundRect: return FrameShape::RoundRect;
+    case SelectionShape::Ellipse: return FrameShape::Ellipse;
+    case SelectionShape::Polygon: return FrameShape::Nothing;
+    default: return FrameShape::Rectangle;
     }
 }
 
@@ -182,11 +178,11 @@ ViewUpdate viewMouseMove(CaptureViewState &state, QImage &capture, QPoint pos, c
     if (banding) {
         const QPoint press = toWindow(state, state.PressPoint), now = toWindow(state, pos);
         const int dx = now.x() - press.x(), dy = now.y() - press.y();
-        state.Shape1.bounds = FrameRect{std::min(press.x(), now.x()), std::min(press.y(), now.y()),
-                                        std::abs(dx) + 1, std::abs(dy) + 1};
+        state.Shape1.bounds = FrameRect{std::min(press.x(), now.x()), std::min(press.y(), now.y()), std::abs(dx) + 1,
+                                        std::abs(dy) + 1};
         u.frameChanged = true;
-        const bool quiet = ctx.filePictureArmed && ctx.tool != EditorTool::Goodies &&
-                           ctx.tool != EditorTool::Stamp && ctx.tool != EditorTool::Select;
+        const bool quiet = ctx.filePictureArmed && ctx.tool != EditorTool::Goodies && ctx.tool != EditorTool::Stamp &&
+                           ctx.tool != EditorTool::Select;
         if (!quiet) {
             const int w = std::abs(std::abs(dx) - 1), h = std::abs(std::abs(dy) - 1);
             if (qint64(w) * h < 2)
@@ -414,22 +410,14 @@ ViewUpdate endCaptureView(CaptureViewState &state, QImage &capture, const Outlin
 ViewCursor toolCursor(const ToolContext &ctx)
 {
     switch (ctx.tool) {
-    case EditorTool::Select:
-        return ViewCursor::Cross;
-    case EditorTool::Picture:
-        return ViewCursor::Default;
-    case EditorTool::Erase:
-        return ViewCursor::Erase;
-    case EditorTool::Text:
-        return ViewCursor::IBeam;
-    case EditorTool::Stamp:
-        return ViewCursor::Stamp;
-    case EditorTool::Goodies:
-        return ViewCursor::Goodies;
-    case EditorTool::Figure:
-        return ViewCursor::Figure;
-    case EditorTool::Pencil:
-        return ViewCursor::Pencil;
+    case EditorTool::Select: return ViewCursor::Cross;
+    case EditorTool::Picture: return ViewCursor::Default;
+    case EditorTool::Erase: return ViewCursor::Erase;
+    case EditorTool::Text: return ViewCursor::IBeam;
+    case EditorTool::Stamp: return ViewCursor::Stamp;
+    case EditorTool::Goodies: return ViewCursor::Goodies;
+    case EditorTool::Figure: return ViewCursor::Figure;
+    case EditorTool::Pencil: return ViewCursor::Pencil;
     }
     return ctx.eyeDropperOn ? ViewCursor::EyeDropper : ViewCursor::Unchanged;
 }

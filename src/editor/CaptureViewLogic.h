@@ -58,10 +58,10 @@ struct SelectionFrame {
 };
 
 struct CaptureViewState {
-    bool windowView = false;  // window view (active-window capture) rather than desktop view
-    FrameRect screenPaint;    // ScreenPaint's bounds in the main window
-    QSize windowSize;         // the main window's client size
-    int borderWidth = 0;      // the main window's border width (borderless: 0)
+    bool windowView = false; // window view (active-window capture) rather than desktop view
+    FrameRect screenPaint;   // ScreenPaint's bounds in the main window
+    QSize windowSize;        // the main window's client size
+    int borderWidth = 0;     // the main window's border width (borderless: 0)
 
     Selection selection;
     SelectionFrame Shape1;
@@ -96,21 +96,21 @@ struct StatusText {
 // What the window must do after one of the functions below.  Every field
 // left at its default means "nothing to do".
 struct ViewUpdate {
-    bool frameChanged = false;          // apply state.Shape1 to the frame widget
-    bool repaint = false;               // CaptureImage changed: repaint ScreenPaint
-    std::optional<StatusText> status;   // new text for Panel3
-    std::optional<bool> clearButton;    // ButClear enabled
+    bool frameChanged = false;        // apply state.Shape1 to the frame widget
+    bool repaint = false;             // CaptureImage changed: repaint ScreenPaint
+    std::optional<StatusText> status; // new text for Panel3
+    std::optional<bool> clearButton;  // ButClear enabled
     std::optional<bool> editorKeyPreview;
     ViewCursor cursor = ViewCursor::Unchanged;
-    bool activateEditor = false;        // make the toolbox the active window
-    bool refreshMagnifier = false;      // at state.LastPointer (main-window coordinates)
-    bool sampleEyeDropper = false;      // read the pixel under the pointer into the swatch
-    bool toolMove = false;              // the drawing tool draws this move
-    bool toolRelease = false;           // the release belongs to a tool or a picture
-    bool takeStamp = false;             // a stamp pick ended: take the stamp from the Selection
-    bool pickWindow = false;            // window view: run window picking (throttled)
-    bool playSound = false;             // the capture sound, when SoundOn is on
-    bool selectionChanged = false;      // Selection or PartSelected changed (menu captions)
+    bool activateEditor = false;   // make the toolbox the active window
+    bool refreshMagnifier = false; // at state.LastPointer (main-window coordinates)
+    bool sampleEyeDropper = false; // read the pixel under the pointer into the swatch
+    bool toolMove = false;         // the drawing tool draws this move
+    bool toolRelease = false;      // the release belongs to a tool or a picture
+    bool takeStamp = false;        // a stamp pick ended: take the stamp from the Selection
+    bool pickWindow = false;       // window view: run window picking (throttled)
+    bool playSound = false;        // the capture sound, when SoundOn is on
+    bool selectionChanged = false; // Selection or PartSelected changed (menu captions)
 };
 
 // Sets up the state for a desktop view of `size`: ScreenPaint and the window
@@ -138,8 +138,7 @@ ViewUpdate viewDoubleClick(CaptureViewState &state, QImage &capture, const Outli
 // Removes the polygon outline from `capture`, empties the polygon, clears
 // erase-pending and, when BPolygon is down, starts building again.
 // True when the picture changed (repaint).
-bool EraseSelectionOutline(CaptureViewState &state, QImage &capture, const OutlinePen &pen,
-                           bool polygonButtonDown);
+bool EraseSelectionOutline(CaptureViewState &state, QImage &capture, const OutlinePen &pen, bool polygonButtonDown);
 
 // Ends polygon building (the flags only; the outline stays until erased).
 void endPolygonBuilding(CaptureViewState &state);

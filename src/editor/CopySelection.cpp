@@ -76,8 +76,7 @@ std::optional<RegionSpans> clearArea(const Selection &s)
     return clipped;
 }
 
-void CopySelection(const QImage &capture, const Selection &selection, const OutlinePen &pen, QImage &target,
-                   QRgb fill)
+void CopySelection(const QImage &capture, const Selection &selection, const OutlinePen &pen, QImage &target, QRgb fill)
 {
     target = copySelection(capture, selection, pen, fill);
 }

@@ -38,8 +38,8 @@ QString picturePath(const char *name)
 } // namespace
 
 TEditorForm::TEditorForm(QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       PPI(screenPpi())
 {
     setObjectName(QStringLiteral("EditorForm"));
@@ -137,8 +137,8 @@ const ToolButtonSpec kToolButtons[] = {
     {&TEditorForm::ButZoom, "ButZoom", "Zoom", "zoom", true, std::nullopt, false},
     {&TEditorForm::ButSelRect, "ButSelRect", "Select shape", "select", true, EditorTool::Select, true},
     {&TEditorForm::ButPen, "ButPen", "Pencil", "pencil", true, EditorTool::Pencil, false},
-    {&TEditorForm::ButFigure, "ButFigure", "Lines, arrows, rectangles, ellipses", "figure", true,
-     EditorTool::Figure, false},
+    {&TEditorForm::ButFigure, "ButFigure", "Lines, arrows, rectangles, ellipses", "figure", true, EditorTool::Figure,
+     false},
     {&TEditorForm::ButErase, "ButErase", "Erase", "erase", true, EditorTool::Erase, false},
     {&TEditorForm::ButStamp, "ButStamp", "Stamp", "stamp", true, EditorTool::Stamp, false},
     {&TEditorForm::ButText, "ButText", "Text", "text", true, EditorTool::Text, false},
@@ -525,8 +525,7 @@ bool TEditorForm::event(QEvent *event)
         if (const QWindow *window = windowHandle(); window && window->frameMargins() != m_fittedMargins)
             applyBounds();
         break;
-    default:
-        break;
+    default: break;
     }
     return handled;
 }

@@ -97,9 +97,9 @@ public:
     QWidget *Panel2 = nullptr;
     QFrame *CoolBar1 = nullptr;
     QWidget *ToolBar1 = nullptr;
-    QToolButton *ButZoom = nullptr, *ButSelRect = nullptr, *ButPen = nullptr, *ButFigure = nullptr,
-                *ButErase = nullptr, *ButStamp = nullptr, *ButText = nullptr, *ButPicture = nullptr,
-                *ButGoody = nullptr, *ButPipi = nullptr, *ButClear = nullptr;
+    QToolButton *ButZoom = nullptr, *ButSelRect = nullptr, *ButPen = nullptr, *ButFigure = nullptr, *ButErase = nullptr,
+                *ButStamp = nullptr, *ButText = nullptr, *ButPicture = nullptr, *ButGoody = nullptr, *ButPipi = nullptr,
+                *ButClear = nullptr;
     QWidget *Panel5 = nullptr;
     QFrame *Panel9 = nullptr;
     TPictureBox *Image3 = nullptr;
@@ -134,8 +134,8 @@ private:
     void buildZoomPanel();
     void buildToolPanel();
     void buildStatusPanel();
-    QToolButton *makeButton(QWidget *parent, const char *name, const QString &hint, const char *picture,
-                            bool checkable, QSize size);
+    QToolButton *makeButton(QWidget *parent, const char *name, const QString &hint, const char *picture, bool checkable,
+                            QSize size);
     void applyBounds();
     void placeShape2();
     void ToolSwitch(Tool tool);

@@ -11,26 +11,16 @@ namespace orvex {
 QString iconErrorText(IconError e)
 {
     switch (e) {
-    case IconError::None:
-        return QStringLiteral("no error");
-    case IconError::CannotOpen:
-        return QStringLiteral("the file cannot be read");
-    case IconError::NotIconFile:
-        return QStringLiteral("not an icon or cursor file");
-    case IconError::Truncated:
-        return QStringLiteral("the file is cut short");
-    case IconError::BadBitmapHeader:
-        return QStringLiteral("damaged image header");
-    case IconError::UnsupportedBitCount:
-        return QStringLiteral("unsupported number of bits per pixel");
-    case IconError::UnsupportedCompression:
-        return QStringLiteral("unsupported compression");
-    case IconError::BadPng:
-        return QStringLiteral("damaged PNG image");
-    case IconError::TooLarge:
-        return QStringLiteral("image too large");
-    case IconError::BadAnimation:
-        return QStringLiteral("damaged animated cursor");
+    case IconError::None: return QStringLiteral("no error");
+    case IconError::CannotOpen: return QStringLiteral("the file cannot be read");
+    case IconError::NotIconFile: return QStringLiteral("not an icon or cursor file");
+    case IconError::Truncated: return QStringLiteral("the file is cut short");
+    case IconError::BadBitmapHeader: return QStringLiteral("damaged image header");
+    case IconError::UnsupportedBitCount: return QStringLiteral("unsupported number of bits per pixel");
+    case IconError::UnsupportedCompression: return QStringLiteral("unsupported compression");
+    case IconError::BadPng: return QStringLiteral("damaged PNG image");
+    case IconError::TooLarge: return QStringLiteral("image too large");
+    case IconError::BadAnimation: return QStringLiteral("damaged animated cursor");
     }
     return QString();
 }
@@ -42,7 +32,10 @@ class Bytes {
 public:
     Bytes(const uchar *data, qint64 size) : m_data(data), m_size(size) {}
     qint64 size() const { return m_size; }
-    bool has(qint64 offset, qint64 n) const { return offset >= 0 && n >= 0 && offset <= m_size && n <= m_size - offset; }
+    bool has(qint64 offset, qint64 n) const
+    {
+        return offset >= 0 && n >= 0 && offset <= m_size && n <= m_size - offset;
+    }
     quint16 u16(qint64 o) const { return quint16(m_data[o] | (m_data[o + 1] << 8)); }
     quint32 u32(qint64 o) const
     {

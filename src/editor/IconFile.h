@@ -35,8 +35,8 @@ QString iconErrorText(IconError e);
 
 // One 16-byte directory entry as stored.
 struct IconDirEntry {
-    int width = 0;       // 0 means 256
-    int height = 0;      // 0 means 256
+    int width = 0;  // 0 means 256
+    int height = 0; // 0 means 256
     int colourCount = 0;
     int planesOrHotX = 0;
     int bitCountOrHotY = 0;
@@ -54,9 +54,9 @@ struct IconImage {
     QImage mask;
     bool hasAlpha = false; // a 32-bit image with alpha, or a PNG image
     bool png = false;
-    int bitCount = 0;      // bits per pixel as stored (PNG: 32)
-    int paletteSize = 0;   // palette entries read (0 without palette)
-    QPoint hotSpot;        // cursors: from the directory entry
+    int bitCount = 0;    // bits per pixel as stored (PNG: 32)
+    int paletteSize = 0; // palette entries read (0 without palette)
+    QPoint hotSpot;      // cursors: from the directory entry
 
     int width() const { return colour.width(); }
     int height() const { return colour.height(); }
@@ -66,11 +66,11 @@ enum class IconFileType { Icon = 1, Cursor = 2 };
 
 struct IconFile {
     IconFileType type = IconFileType::Icon;
-    bool animated = false;          // read from the first frame of an .ani
-    QVector<IconDirEntry> entries;  // the whole directory
-    QVector<IconImage> images;      // decoded in directory order, up to the first failure
+    bool animated = false;         // read from the first frame of an .ani
+    QVector<IconDirEntry> entries; // the whole directory
+    QVector<IconImage> images;     // decoded in directory order, up to the first failure
     IconError error = IconError::None;
-    int failedIndex = -1;           // the directory entry that failed, if any
+    int failedIndex = -1; // the directory entry that failed, if any
 
     bool ok() const { return error == IconError::None; }
 };

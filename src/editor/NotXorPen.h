@@ -32,7 +32,6 @@ inline QRgb rgbFromColour(std::uint32_t colour)
 void drawNotXorLine(QImage &image, QPoint from, QPoint to, const OutlinePen &pen, QPoint offset = QPoint());
 
 // Draws each segment with drawNotXorLine.
-void drawNotXorSegments(QImage &image, const QVector<QLine> &segments, const OutlinePen &pen,
-                        QPoint offset = QPoint());
+void drawNotXorSegments(QImage &image, const QVector<QLine> &segments, const OutlinePen &pen, QPoint offset = QPoint());
 
 } // namespace orvex

@@ -10,8 +10,7 @@ void beginWindowView(CaptureViewState &state, const WindowGrabLayout &layout)
     state.PressPoint = layout.pressPoint;
     state.Shape1.bounds = FrameRect{layout.frame.x(), layout.frame.y(), layout.frame.width(), layout.frame.height()};
     state.Shape1.visible = true;
-    state.selection.setRect(layout.selectionLeft, layout.selectionTop, layout.selectionRight,
-                            layout.selectionBottom);
+    state.selection.setRect(layout.selectionLeft, layout.selectionTop, layout.selectionRight, layout.selectionBottom);
     state.selection.PartSelected = false;
     state.LastPick = -1;
     state.RubberBandDrag = state.DrawingDrag = state.ControlDrag = false;
@@ -32,8 +31,8 @@ int pickWindowEntry(const WindowList &list, QPoint screenPaintPos, QPoint pointe
 
 QString windowPickHint(int frameWidth, int frameHeight, const QString &className)
 {
-    return QStringLiteral("Size: ") + QString::number(frameWidth) + QStringLiteral("x") +
-           QString::number(frameHeight) + QStringLiteral("\n") + QStringLiteral("Name: ") + className;
+    return QStringLiteral("Size: ") + QString::number(frameWidth) + QStringLiteral("x") + QString::number(frameHeight) +
+           QStringLiteral("\n") + QStringLiteral("Name: ") + className;
 }
 
 ViewUpdate pickWindowAt(CaptureViewState &state, const WindowList &list, QPoint pointer)
@@ -50,8 +49,7 @@ ViewUpdate pickWindowAt(CaptureViewState &state, const WindowList &list, QPoint 
     const ACTWINDOWPAR &entry = list[index];
     if (index > 0) {
         state.Shape1.bounds = FrameRect{origin.x() + entry.Bounds.left, origin.y() + entry.Bounds.top,
-                                        entry.Bounds.right - entry.Bounds.left,
-                                        entry.Bounds.bottom - entry.Bounds.top};
+                                        entry.Bounds.right - entry.Bounds.left, entry.Bounds.bottom - entry.Bounds.top};
         state.Shape1.visible = true;
         state.selection.PartSelected = true;
     } else {
@@ -72,8 +70,7 @@ ViewUpdate windowViewMarginMove(CaptureViewState &state)
     state.Shape1.bounds = state.screenPaint;
     state.Shape1.visible = true;
     state.selection.PartSelected = false;
-    setSelectionFromFrame(state.selection, state.Shape1.bounds,
-                          QPoint(state.screenPaint.left, state.screenPaint.top));
+    setSelectionFromFrame(state.selection, state.Shape1.bounds, QPoint(state.screenPaint.left, state.screenPaint.top));
     u.frameChanged = true;
     u.selectionChanged = true;
     return u;

@@ -33,8 +33,8 @@ int positionFor(BmpFormat f)
 
 } // namespace
 
-TBMPForm::TBMPForm(const QImage &source, const Settings &settings, const OutputOptions &options,
-                   const QString &caption, QWidget *parent)
+TBMPForm::TBMPForm(const QImage &source, const Settings &settings, const OutputOptions &options, const QString &caption,
+                   QWidget *parent)
     : TOptionsDialog(parent)
 {
     setObjectName(QStringLiteral("BMPForm"));

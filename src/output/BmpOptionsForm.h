@@ -46,7 +46,6 @@ public:
     QPushButton *Button2;
 
 protected:
-
 private:
     void RadioGroup1Click();
     void SpeedButton1Click();

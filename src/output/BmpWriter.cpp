@@ -133,9 +133,7 @@ QByteArray encodeBmp(const QImage &image, int bits)
             for (int x = 0; x < w; ++x)
                 put16(reinterpret_cast<char *>(dst + 2 * x), to555(row[x]));
             break;
-        case 8:
-            mapRow(row, w, *nearest, dst);
-            break;
+        case 8: mapRow(row, w, *nearest, dst); break;
         case 4:
             mapRow(row, w, *nearest, indices.data());
             for (int x = 0; x < w; ++x)

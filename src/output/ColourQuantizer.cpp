@@ -27,8 +27,7 @@ public:
         : m_limit(limit),
           m_capacity(std::size_t(1) << std::max(4, int(std::ceil(std::log2(double(std::max(1, limit)) * 2 + 2))))),
           m_keys(m_capacity, 0), m_counts(m_capacity, 0)
-    {
-    }
+    {}
 
     bool overflow() const { return m_overflow; }
 
@@ -277,10 +276,9 @@ private:
     }
 
     double maximize(const Box &c, Dir d, int first, int last, int &cutAt, std::int64_t wr, std::int64_t wg,
-                     std::int64_t wb, std::int64_t ww) const
+                    std::int64_t wb, std::int64_t ww) const
     {
-        const std::int64_t br = bottom(c, d, mr), bg = bottom(c, d, mg), bb = bottom(c, d, mb),
-                           bw = bottom(c, d, wt);
+        const std::int64_t br = bottom(c, d, mr), bg = bottom(c, d, mg), bb = bottom(c, d, mb), bw = bottom(c, d, wt);
         double best = 0.0;
         cutAt = -1;
         for (int i = first; i < last; ++i) {

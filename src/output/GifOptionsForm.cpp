@@ -16,10 +16,9 @@ namespace orvex {
 namespace {
 
 // List positions, from 0, and what they stand for.
-constexpr ReductionMethod kReductions[8] = {rmNetscape, rmMonochrome, rmGrayScale, rmWindowsGray,
+constexpr ReductionMethod kReductions[8] = {rmNetscape,  rmMonochrome, rmGrayScale, rmWindowsGray,
                                             rmWindows20, rmWindows256, rmQuantize,  rmQuantizeWindows};
-constexpr DitherMode kDithers[7] = {dmFloydSteinberg, dmStucki, dmSierra, dmJaJuNI,
-                                    dmSteveArche,     dmBurkes, dmNearest};
+constexpr DitherMode kDithers[7] = {dmFloydSteinberg, dmStucki, dmSierra, dmJaJuNI, dmSteveArche, dmBurkes, dmNearest};
 
 template <typename T, std::size_t N>
 int positionOf(const T (&values)[N], T v, int fallback)
@@ -41,8 +40,8 @@ QComboBox *makeCombo(QWidget *parent, const QString &name, const QStringList &it
 
 } // namespace
 
-TGifForm::TGifForm(const QImage &source, const Settings &settings, const OutputOptions &options,
-                   const QString &caption, QWidget *parent)
+TGifForm::TGifForm(const QImage &source, const Settings &settings, const OutputOptions &options, const QString &caption,
+                   QWidget *parent)
     : TOptionsDialog(parent)
 {
     setObjectName(QStringLiteral("GifForm"));

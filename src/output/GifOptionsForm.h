@@ -47,7 +47,6 @@ public:
     QPushButton *Button2;
 
 protected:
-
 private:
     void ComboReductionChange();
     void ComboDitherChange();

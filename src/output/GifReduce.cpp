@@ -18,14 +18,14 @@ struct Tap {
 // The error-diffusion kernels: where each pixel's error goes, in parts of
 // the sum of the weights.
 constexpr Tap kFloydSteinberg[] = {{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}};
-constexpr Tap kStucki[] = {{1, 0, 8}, {2, 0, 4}, {-2, 1, 2}, {-1, 1, 4}, {0, 1, 8}, {1, 1, 4}, {2, 1, 2},
-                           {-2, 2, 1}, {-1, 2, 2}, {0, 2, 4}, {1, 2, 2}, {2, 2, 1}};
+constexpr Tap kStucki[] = {{1, 0, 8}, {2, 0, 4},  {-2, 1, 2}, {-1, 1, 4}, {0, 1, 8}, {1, 1, 4},
+                           {2, 1, 2}, {-2, 2, 1}, {-1, 2, 2}, {0, 2, 4},  {1, 2, 2}, {2, 2, 1}};
 constexpr Tap kSierra[] = {{1, 0, 5}, {2, 0, 3}, {-2, 1, 2}, {-1, 1, 4}, {0, 1, 5},
-                           {1, 1, 4}, {2, 1, 2}, {-1, 2, 2}, {0, 2, 3}, {1, 2, 2}};
-constexpr Tap kJarvisJudiceNinke[] = {{1, 0, 7}, {2, 0, 5}, {-2, 1, 3}, {-1, 1, 5}, {0, 1, 7}, {1, 1, 5},
-                                      {2, 1, 3}, {-2, 2, 1}, {-1, 2, 3}, {0, 2, 5}, {1, 2, 3}, {2, 2, 1}};
-constexpr Tap kStevensonArce[] = {{2, 0, 32},  {-3, 1, 12}, {-1, 1, 26}, {1, 1, 30}, {3, 1, 16}, {-2, 2, 12},
-                                  {0, 2, 26},  {2, 2, 12},  {-3, 3, 5},  {-1, 3, 12}, {1, 3, 12}, {3, 3, 5}};
+                           {1, 1, 4}, {2, 1, 2}, {-1, 2, 2}, {0, 2, 3},  {1, 2, 2}};
+constexpr Tap kJarvisJudiceNinke[] = {{1, 0, 7}, {2, 0, 5},  {-2, 1, 3}, {-1, 1, 5}, {0, 1, 7}, {1, 1, 5},
+                                      {2, 1, 3}, {-2, 2, 1}, {-1, 2, 3}, {0, 2, 5},  {1, 2, 3}, {2, 2, 1}};
+constexpr Tap kStevensonArce[] = {{2, 0, 32}, {-3, 1, 12}, {-1, 1, 26}, {1, 1, 30},  {3, 1, 16}, {-2, 2, 12},
+                                  {0, 2, 26}, {2, 2, 12},  {-3, 3, 5},  {-1, 3, 12}, {1, 3, 12}, {3, 3, 5}};
 constexpr Tap kBurkes[] = {{1, 0, 8}, {2, 0, 4}, {-2, 1, 2}, {-1, 1, 4}, {0, 1, 8}, {1, 1, 4}, {2, 1, 2}};
 
 template <std::size_t N>
@@ -164,10 +164,8 @@ void mapDithered(DitherMode mode, const std::vector<const QRgb *> &rows, int wid
             return mapDithered<kFloydSteinberg>(rows, from, to, width, palette, transparentColour, out);
         case dmStucki: return mapDithered<kStucki>(rows, from, to, width, palette, transparentColour, out);
         case dmSierra: return mapDithered<kSierra>(rows, from, to, width, palette, transparentColour, out);
-        case dmJaJuNI:
-            return mapDithered<kJarvisJudiceNinke>(rows, from, to, width, palette, transparentColour, out);
-        case dmSteveArche:
-            return mapDithered<kStevensonArce>(rows, from, to, width, palette, transparentColour, out);
+        case dmJaJuNI: return mapDithered<kJarvisJudiceNinke>(rows, from, to, width, palette, transparentColour, out);
+        case dmSteveArche: return mapDithered<kStevensonArce>(rows, from, to, width, palette, transparentColour, out);
         case dmBurkes: return mapDithered<kBurkes>(rows, from, to, width, palette, transparentColour, out);
         case dmNearest: break;
         }

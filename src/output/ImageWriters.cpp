@@ -31,8 +31,7 @@ int WriteOptions::screenBytesPerPixel() const
 QByteArray encodeImage(ImageFormat format, const QImage &image, const WriteOptions &options)
 {
     switch (format) {
-    case ImageFormat::Jpeg:
-        return encodeJpeg(image, options.jpegQuality);
+    case ImageFormat::Jpeg: return encodeJpeg(image, options.jpegQuality);
     case ImageFormat::Gif: {
         GifOptions gif;
         gif.reduction = options.output.GifReduction;
@@ -49,8 +48,7 @@ QByteArray encodeImage(ImageFormat format, const QImage &image, const WriteOptio
         png.transparent = options.pngTransparentColor;
         return encodePng(image, png);
     }
-    case ImageFormat::Bmp:
-        break;
+    case ImageFormat::Bmp: break;
     }
     return encodeBmp(image, bmpBitsPerPixel(options.output.BmpPixelFormat, options.screenBitsPerPixel));
 }

@@ -13,9 +13,9 @@ namespace orvex {
 // Everything the four writers read, gathered from the settings record, the
 // run-time writer options and the screen.
 struct WriteOptions {
-    int jpegQuality = 100;               // JpegQuality
-    int pngCompression = 9;              // PngCompression
-    bool pngInterlace = false;           // PngInterlace
+    int jpegQuality = 100;                 // JpegQuality
+    int pngCompression = 9;                // PngCompression
+    bool pngInterlace = false;             // PngInterlace
     Colour pngTransparentColor = 0xFFFFFF; // PngTransparentColor
     OutputOptions output;
     int screenBitsPerPixel = 32; // what the BMP device format writes

@@ -10,8 +10,8 @@
 
 namespace orvex {
 
-TJPGForm::TJPGForm(const QImage &source, const Settings &settings, const OutputOptions &options,
-                   const QString &caption, QWidget *parent)
+TJPGForm::TJPGForm(const QImage &source, const Settings &settings, const OutputOptions &options, const QString &caption,
+                   QWidget *parent)
     : TOptionsDialog(parent)
 {
     setObjectName(QStringLiteral("JPGForm"));

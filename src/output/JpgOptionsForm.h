@@ -41,7 +41,6 @@ public:
     QPushButton *Button2;
 
 protected:
-
 private:
     void TrackBar1Change();
     void SpeedButton1Click();

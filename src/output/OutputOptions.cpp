@@ -14,7 +14,12 @@ int bmpBitsPerPixel(BmpFormat format, int screenBitsPerPixel)
     case BmpFormat::Device: break;
     }
     switch (screenBitsPerPixel) {
-    case 1: case 4: case 8: case 16: case 24: case 32: return screenBitsPerPixel;
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32: return screenBitsPerPixel;
     case 15: return 16;
     default: return 32;
     }

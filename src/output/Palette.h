@@ -11,13 +11,13 @@ namespace orvex {
 using Palette = std::vector<QRgb>;
 
 namespace palettes {
-Palette blackWhite();       // black, white
-Palette windows16();        // the 16 standard colours of 4-bit bitmaps
-Palette windows20();        // the 20 static system colours
-Palette windowsGray();      // black, grey, silver, white
-Palette web216();           // 6 x 6 x 6 cube, levels 0, 51, ..., 255
-Palette grayScale256();     // every grey level
-Palette halftone256();      // the system colours around the web cube, with extra greys
+Palette blackWhite();   // black, white
+Palette windows16();    // the 16 standard colours of 4-bit bitmaps
+Palette windows20();    // the 20 static system colours
+Palette windowsGray();  // black, grey, silver, white
+Palette web216();       // 6 x 6 x 6 cube, levels 0, 51, ..., 255
+Palette grayScale256(); // every grey level
+Palette halftone256();  // the system colours around the web cube, with extra greys
 } // namespace palettes
 
 // Finds the palette entry (at most 256) nearest to a colour: squared RGB
@@ -65,8 +65,8 @@ private:
     struct Entry {
         int r, g, b, index;
     };
-    std::vector<Entry> m_entries;  // in palette order
-    std::vector<Entry> m_byGreen;  // sorted by green
+    std::vector<Entry> m_entries; // in palette order
+    std::vector<Entry> m_byGreen; // sorted by green
     std::array<int, 256> m_startByGreen{};
     std::vector<std::int32_t> m_cellStart; // into m_candidates; -1 until built
     std::vector<std::uint16_t> m_cellCount;

@@ -25,9 +25,7 @@ void filterRow(PngFilterType type, const std::uint8_t *cur, const std::uint8_t *
     out[0] = type;
     std::uint8_t *o = out + 1;
     switch (type) {
-    case FilterNone:
-        std::memcpy(o, cur, std::size_t(n));
-        break;
+    case FilterNone: std::memcpy(o, cur, std::size_t(n)); break;
     case FilterSub:
         for (int i = 0; i < Bpp && i < n; ++i)
             o[i] = cur[i];

@@ -14,7 +14,6 @@ void filterRowAdaptive(const std::uint8_t *cur, const std::uint8_t *prev, int ro
                        std::uint8_t *scratch);
 
 // One given filter; used by tests and the adaptive choice.
-void filterRow(PngFilterType type, const std::uint8_t *cur, const std::uint8_t *prev, int rowBytes,
-               std::uint8_t *out);
+void filterRow(PngFilterType type, const std::uint8_t *cur, const std::uint8_t *prev, int rowBytes, std::uint8_t *out);
 
 } // namespace orvex

@@ -21,8 +21,7 @@ namespace orvex {
 class TPNGForm : public TOptionsDialog {
     Q_OBJECT
 public:
-    TPNGForm(const Settings &settings, const OutputOptions &options, const QString &caption,
-             QWidget *parent = nullptr);
+    TPNGForm(const Settings &settings, const OutputOptions &options, const QString &caption, QWidget *parent = nullptr);
 
     void storeInto(Settings &settings, OutputOptions &options) const;
     static bool run(QWidget *parent, Settings &settings, OutputOptions &options, const QString &caption);
@@ -41,7 +40,7 @@ public:
 
     QCheckBox *CheckBox1; // "Set" (interlace)
     QSpinBox *CSpinEdit1;
-    QFrame *Panel1;       // the colour box
+    QFrame *Panel1; // the colour box
     QToolButton *SpeedButton2;
     QCheckBox *CheckBox2; // "Show always"
     QToolButton *SpeedButton1;

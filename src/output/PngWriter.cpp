@@ -16,9 +16,9 @@ namespace {
 // One row of the filtered image data: a row of the image, or of one of the
 // seven Adam7 passes.
 struct RowJob {
-    int y;           // source row
-    int x0, dx;      // source columns x0, x0 + dx, ...
-    int width;       // pixels in this row
+    int y;      // source row
+    int x0, dx; // source columns x0, x0 + dx, ...
+    int width;  // pixels in this row
     bool firstOfPass;
     qsizetype offset; // of its filter byte in the filtered data
 };
@@ -129,8 +129,8 @@ QByteArray encodePng(const QImage &image, const PngOptions &options)
     const qsizetype filteredSize = jobs.back().offset + 1 + qsizetype(jobs.back().width) * 3;
     std::vector<std::uint8_t> filtered(static_cast<std::size_t>(filteredSize));
 
-    const int threads =
-        int(std::min<std::size_t>(std::size_t(writerThreads(options.threads)), std::max<std::size_t>(1, jobs.size() / 64)));
+    const int threads = int(
+        std::min<std::size_t>(std::size_t(writerThreads(options.threads)), std::max<std::size_t>(1, jobs.size() / 64)));
     const std::size_t per = (jobs.size() + std::size_t(threads) - 1) / std::size_t(threads);
     runParts(threads, [&](int t) {
         const std::size_t from = std::min(jobs.size(), per * std::size_t(t));

@@ -7,10 +7,10 @@
 namespace orvex {
 
 struct PngOptions {
-    int compression = 9;             // zlib level 0..9 (clamped)
-    bool interlace = false;          // Adam7
+    int compression = 9;                  // zlib level 0..9 (clamped)
+    bool interlace = false;               // Adam7
     std::uint32_t transparent = 0xFFFFFF; // 0x00BBGGRR, written as the tRNS chunk
-    int threads = 0;                 // 0: every core
+    int threads = 0;                      // 0: every core
 };
 
 // An 8-bit-per-sample RGB PNG of the picture with a tRNS chunk naming the

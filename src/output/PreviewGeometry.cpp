@@ -34,7 +34,8 @@ QImage previewCrop(const QImage &source, QSize box)
     const QImage src = source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
     const int w = std::min(box.width(), src.width()), h = std::min(box.height(), src.height());
     for (int y = 0; y < h; ++y)
-        std::copy_n(reinterpret_cast<const QRgb *>(src.constScanLine(y)), w, reinterpret_cast<QRgb *>(crop.scanLine(y)));
+        std::copy_n(reinterpret_cast<const QRgb *>(src.constScanLine(y)), w,
+                    reinterpret_cast<QRgb *>(crop.scanLine(y)));
     return crop;
 }
 

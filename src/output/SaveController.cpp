@@ -36,8 +36,7 @@ private:
 
 SaveController::SaveController(Platform &platform, Settings &settings, SaveShell &shell)
     : m_platform(platform), m_settings(settings), m_shell(shell)
-{
-}
+{}
 
 SaveController::~SaveController()
 {
@@ -76,9 +75,10 @@ bool SaveController::writeImageFile(ImageFormat format, QImage &image, const QSt
     } catch (const ImageWriteError &e) {
         QMessageBox::critical(nullptr, QStringLiteral("Tessaly"), e.message(), QMessageBox::Ok);
     } catch (const std::exception &e) {
-        QMessageBox::critical(nullptr, QStringLiteral("Tessaly"),
-                              QStringLiteral("Cannot write the file \"%1\": %2").arg(fileName, QString::fromLocal8Bit(e.what())),
-                              QMessageBox::Ok);
+        QMessageBox::critical(
+            nullptr, QStringLiteral("Tessaly"),
+            QStringLiteral("Cannot write the file \"%1\": %2").arg(fileName, QString::fromLocal8Bit(e.what())),
+            QMessageBox::Ok);
     }
     return false;
 }
@@ -95,9 +95,9 @@ bool SaveController::runFormatOptions(ImageFormat format, const QImage &picture,
     if (!show)
         return true;
     m_shell.setOpenDialog(marker);
-    const bool ok = FormatOptionsDialog
-                        ? FormatOptionsDialog(format, picture, marker)
-                        : runFormatOptionsDialog(m_shell.dialogParent(), format, picture, m_settings, Output, LastSaveName);
+    const bool ok = FormatOptionsDialog ? FormatOptionsDialog(format, picture, marker)
+                                        : runFormatOptionsDialog(m_shell.dialogParent(), format, picture, m_settings,
+                                                                 Output, LastSaveName);
     m_shell.setOpenDialog(DialogMarker::None);
     return ok;
 }
@@ -183,8 +183,8 @@ void SaveController::SaveImageWithDialog(QImage image, ImageSourceKind source)
     if (!name.isEmpty()) {
         LastSaveName = name;
         const ImageFormat format = formatForFileName(name);
-        const DialogMarker marker =
-            source == ImageSourceKind::Hunter ? DialogMarker::HunterFormatOptions : DialogMarker::FormatOptions;
+        const DialogMarker marker = source == ImageSourceKind::Hunter ? DialogMarker::HunterFormatOptions
+                                                                      : DialogMarker::FormatOptions;
         if (runFormatOptions(format, image, marker))
             writeImageFile(format, image, LastSaveName);
     }

@@ -77,7 +77,7 @@ private:
     QPointer<QFileDialog> m_saveDialog;
     int m_filterIndex = 1;
     QString m_defaultExt = QStringLiteral("bmp");
-    QString m_folder;   // empty: the dialog's own choice
+    QString m_folder; // empty: the dialog's own choice
     QString m_fileName;
 };
 

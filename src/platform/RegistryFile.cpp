@@ -68,8 +68,7 @@ bool replaceFile(const QString &path, const QByteArray &data)
 
 RegistryFile::RegistryFile(QString filePath, QString keyPath)
     : m_path(std::move(filePath)), m_keyPath(std::move(keyPath))
-{
-}
+{}
 
 QString RegistryFile::defaultPath()
 {

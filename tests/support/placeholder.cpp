@@ -1,2 +1,4 @@
 // Keeps the support library non-empty before any fixture exists.
-namespace orvex_test { int supportLinked = 1; }
+namespace orvex_test {
+int supportLinked = 1;
+}

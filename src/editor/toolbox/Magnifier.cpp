@@ -24,8 +24,8 @@ void magnifyInto(QImage &target, const QImage &source, QPoint p, int level, QRgb
     // Only the covered part of the source is converted when it is not a
     // 32-bit picture; the capture itself is used in place.
     const QRect covered = sq & source.rect();
-    const bool direct = source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32
-                        || source.format() == QImage::Format_ARGB32_Premultiplied;
+    const bool direct = source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32 ||
+                        source.format() == QImage::Format_ARGB32_Premultiplied;
     QImage converted;
     const QImage *src = &source;
     QPoint origin(0, 0);

@@ -42,8 +42,8 @@ private:
 
 class FakeScreenSource : public ScreenSource {
 public:
-    QImage screen;      // the whole desktop, Format_RGB32
-    QRect work;         // work area; the whole screen when null
+    QImage screen; // the whole desktop, Format_RGB32
+    QRect work;    // work area; the whole screen when null
     int bpp = 32;
     std::optional<NativeWindow> active;
     std::optional<NativeWindow> taskbar;

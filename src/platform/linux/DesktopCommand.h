@@ -20,11 +20,11 @@ class DesktopCommand {
 public:
     struct Outcome {
         enum Kind {
-            Missing,  // no such program on the PATH
-            NoStart,  // found but could not be started
-            Exited,   // ended within the wait; see exitCode
-            Crashed,  // ended by a signal within the wait
-            Running,  // still running after the wait
+            Missing, // no such program on the PATH
+            NoStart, // found but could not be started
+            Exited,  // ended within the wait; see exitCode
+            Crashed, // ended by a signal within the wait
+            Running, // still running after the wait
         } kind = Missing;
         int exitCode = 0;
     };

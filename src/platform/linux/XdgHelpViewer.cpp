@@ -13,8 +13,7 @@ bool XdgHelpViewer::show(const QString &helpFile)
     const bool isUrl = QUrl(helpFile).scheme().size() > 1;
     const QString target = isUrl ? helpFile : QFileInfo(helpFile).absoluteFilePath();
     const DesktopCommand::Outcome r = m_command.run({target});
-    return r.kind == DesktopCommand::Outcome::Running
-        || (r.kind == DesktopCommand::Outcome::Exited && r.exitCode == 0);
+    return r.kind == DesktopCommand::Outcome::Running || (r.kind == DesktopCommand::Outcome::Exited && r.exitCode == 0);
 }
 
 void XdgHelpViewer::closeLast()

@@ -14,17 +14,14 @@ MailClient::Result XdgMailClient::send(const QString &subject, const QString &bo
                                                      body, QStringLiteral("--attach"),
                                                      QFileInfo(attachment).absoluteFilePath()});
     switch (r.kind) {
-    case DesktopCommand::Outcome::Missing:
-        return Result::NoMailSystem;
-    case DesktopCommand::Outcome::Running:
-        return Result::Sent;
+    case DesktopCommand::Outcome::Missing: return Result::NoMailSystem;
+    case DesktopCommand::Outcome::Running: return Result::Sent;
     case DesktopCommand::Outcome::Exited:
         if (r.exitCode == 0)
             return Result::Sent;
         return r.exitCode == kNoMethod ? Result::NoMailSystem : Result::Failed;
     case DesktopCommand::Outcome::NoStart:
-    case DesktopCommand::Outcome::Crashed:
-        break;
+    case DesktopCommand::Outcome::Crashed: break;
     }
     return Result::Failed;
 }

@@ -115,8 +115,8 @@ bool X11HotKeys::registerKey(int id, int key, unsigned modifiers)
     if (modifiers & HotKeyMod::Shift)
         g.mask |= XCB_MOD_MASK_SHIFT;
     g.locks = std::uint16_t(XCB_MOD_MASK_LOCK | numLock);
-    for (std::uint16_t v : {std::uint16_t(0), std::uint16_t(XCB_MOD_MASK_LOCK), numLock,
-                            std::uint16_t(XCB_MOD_MASK_LOCK | numLock)})
+    for (std::uint16_t v :
+         {std::uint16_t(0), std::uint16_t(XCB_MOD_MASK_LOCK), numLock, std::uint16_t(XCB_MOD_MASK_LOCK | numLock)})
         if (!(v & g.mask) && std::find(g.variants.begin(), g.variants.end(), v) == g.variants.end())
             g.variants.push_back(v);
 
@@ -135,9 +135,9 @@ bool X11HotKeys::registerKey(int id, int key, unsigned modifiers)
     for (std::uint8_t code : g.keycodes)
         for (std::uint16_t v : g.variants) {
             const std::uint16_t mods = g.mask | v;
-            pending.push_back({code, mods,
-                               xcb_grab_key_checked(c, 0, m_x->root(), mods, code, XCB_GRAB_MODE_ASYNC,
-                                                    XCB_GRAB_MODE_ASYNC)});
+            pending.push_back(
+                {code, mods,
+                 xcb_grab_key_checked(c, 0, m_x->root(), mods, code, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)});
         }
     bool refused = false;
     std::vector<const Pending *> granted;
@@ -213,7 +213,8 @@ bool X11HotKeys::nativeEventFilter(const QByteArray &eventType, void *message, q
         // Delivered from the event loop, like any posted message, so that a
         // handler may open a modal window.
         const int hotKey = id;
-        QMetaObject::invokeMethod(this, [this, hotKey] { emit activated(hotKey); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, hotKey] { emit activated(hotKey); }, Qt::QueuedConnection);
         return true;
     }
     return false;

@@ -84,15 +84,16 @@ QRect X11ScreenSource::workArea() const
     if (!m_x || screen.isEmpty())
         return screen;
     const xcb_window_t root = m_x->root();
-    const std::vector<std::uint32_t> desktop =
-        m_x->property32(root, m_x->atom("_NET_CURRENT_DESKTOP"), XCB_ATOM_CARDINAL, 1);
+    const std::vector<std::uint32_t> desktop = m_x->property32(root, m_x->atom("_NET_CURRENT_DESKTOP"),
+                                                               XCB_ATOM_CARDINAL, 1);
     const std::vector<std::uint32_t> areas = m_x->property32(root, m_x->atom("_NET_WORKAREA"), XCB_ATOM_CARDINAL);
     std::size_t index = desktop.empty() ? 0 : desktop[0];
     if (areas.size() < 4 * (index + 1))
         index = 0;
     if (areas.size() >= 4 * (index + 1)) {
         const std::uint32_t *a = areas.data() + 4 * index;
-        const QRect area = QRect(std::int32_t(a[0]), std::int32_t(a[1]), std::int32_t(a[2]), std::int32_t(a[3])) & screen;
+        const QRect area = QRect(std::int32_t(a[0]), std::int32_t(a[1]), std::int32_t(a[2]), std::int32_t(a[3])) &
+                           screen;
         if (!area.isEmpty())
             return area;
     }
@@ -113,8 +114,8 @@ QImage X11ScreenSource::grab(const QRect &rect)
         // rather than copy it once more.  Small copies are cheap to copy and
         // should not pin a screen-sized segment each.
         const QSize screen = screenSize();
-        if (QRect(QPoint(0, 0), screen).contains(rect)
-            && 2 * qint64(rect.width()) * rect.height() >= qint64(screen.width()) * screen.height()) {
+        if (QRect(QPoint(0, 0), screen).contains(rect) &&
+            2 * qint64(rect.width()) * rect.height() >= qint64(screen.width()) * screen.height()) {
             QImage kept = m_shm != Shm::Unavailable ? grabShared(rect, screen) : QImage();
             if (kept.isNull() && m_shm == Shm::Unavailable)
                 kept = grabReply(rect);
@@ -250,8 +251,9 @@ QImage X11ScreenSource::grabReply(const QRect &rect)
         return {};
     }
     m_lastShm = false;
-    return QImage(xcb_get_image_data(r), rect.width(), rect.height(), stride, QImage::Format_RGB32,
-                  [](void *reply) { std::free(reply); }, r);
+    return QImage(
+        xcb_get_image_data(r), rect.width(), rect.height(), stride, QImage::Format_RGB32,
+        [](void *reply) { std::free(reply); }, r);
 }
 
 QImage X11ScreenSource::grabShared(const QRect &rect, QSize screen)
@@ -306,7 +308,8 @@ void X11ScreenSource::copyPixels(const std::uint8_t *data, int stride, int w, in
     const QImage::Format format = m_layout == Layout::Rgb565 ? QImage::Format_RGB16 : QImage::Format_BGR888;
     const QImage converted = QImage(data, w, h, stride, format).convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < h; ++y)
-        std::memcpy(target.scanLine(at.y() + y) + qsizetype(at.x()) * 4, converted.constScanLine(y), std::size_t(w) * 4);
+        std::memcpy(target.scanLine(at.y() + y) + qsizetype(at.x()) * 4, converted.constScanLine(y),
+                    std::size_t(w) * 4);
 }
 
 std::optional<NativeWindow> X11ScreenSource::topLevelOf(xcb_window_t w)
@@ -328,8 +331,8 @@ std::optional<NativeWindow> X11ScreenSource::activeWindow()
 {
     if (!m_x || !m_x->usable())
         return std::nullopt;
-    const std::vector<std::uint32_t> active =
-        m_x->property32(m_x->root(), m_x->atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 1);
+    const std::vector<std::uint32_t> active = m_x->property32(m_x->root(), m_x->atom("_NET_ACTIVE_WINDOW"),
+                                                              XCB_ATOM_WINDOW, 1);
     if (active.empty() || active[0] == XCB_WINDOW_NONE || active[0] == m_x->root())
         return std::nullopt;
     return topLevelOf(active[0]);
@@ -366,7 +369,8 @@ std::optional<NativeWindow> X11ScreenSource::taskbarWindow()
         for (int i = 0; i < n; ++i)
             attrs.push_back(xcb_get_window_attributes(c, kids[i]));
         for (int i = n - 1; i >= 0; --i) {
-            Reply<xcb_get_window_attributes_reply_t> a(xcb_get_window_attributes_reply(c, attrs[std::size_t(i)], nullptr));
+            Reply<xcb_get_window_attributes_reply_t> a(
+                xcb_get_window_attributes_reply(c, attrs[std::size_t(i)], nullptr));
             if (a && a->map_state == XCB_MAP_STATE_VIEWABLE)
                 level.push_back({kids[i], kids[i]});
         }
@@ -494,7 +498,8 @@ void X11ScreenSource::appendChildren(xcb_window_t parent, QPoint origin, const Q
     };
     std::vector<Child> visible;
     for (int i = 0; i < n; ++i) {
-        Reply<xcb_get_window_attributes_reply_t> a(xcb_get_window_attributes_reply(c, pending[std::size_t(i)].attrs, nullptr));
+        Reply<xcb_get_window_attributes_reply_t> a(
+            xcb_get_window_attributes_reply(c, pending[std::size_t(i)].attrs, nullptr));
         Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, pending[std::size_t(i)].geometry, nullptr));
         Reply<xcb_get_property_reply_t> cls(xcb_get_property_reply(c, pending[std::size_t(i)].cls, nullptr));
         if (!a || !g || a->map_state != XCB_MAP_STATE_VIEWABLE || a->_class == XCB_WINDOW_CLASS_INPUT_ONLY)

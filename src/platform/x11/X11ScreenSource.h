@@ -67,8 +67,7 @@ private:
     void copyPixels(const std::uint8_t *data, int stride, int w, int h, QImage &target, QPoint at) const;
     int strideFor(int width) const;
     std::optional<NativeWindow> topLevelOf(xcb_window_t w);
-    void appendChildren(xcb_window_t parent, QPoint origin, const QRect &clip, QVector<WindowInfo> &out,
-                        int depth);
+    void appendChildren(xcb_window_t parent, QPoint origin, const QRect &clip, QVector<WindowInfo> &out, int depth);
 
     std::shared_ptr<x11::XConnection> m_x;
     Method m_method;

@@ -31,8 +31,7 @@ const xcb_screen_t *screenOf(xcb_connection_t *c, int number)
 
 XConnection::XConnection(xcb_connection_t *c, int screenNumber, bool owned)
     : m_c(c), m_screen(screenOf(c, screenNumber)), m_owned(owned)
-{
-}
+{}
 
 XConnection::~XConnection()
 {

@@ -100,11 +100,9 @@ TEST_F(DesktopCommandTest, MailResultFollowsXdgEmail)
         MailClient::Result expected;
     };
     const Case cases[] = {
-        {"0", MailClient::Result::Sent},
-        {"3", MailClient::Result::NoMailSystem}, // no program for mailto:
-        {"2", MailClient::Result::Failed},       // e.g. attachment missing
-        {"4", MailClient::Result::Failed},
-        {"stay", MailClient::Result::Sent},      // the mail program it started runs on
+        {"0", MailClient::Result::Sent},   {"3", MailClient::Result::NoMailSystem}, // no program for mailto:
+        {"2", MailClient::Result::Failed},                                          // e.g. attachment missing
+        {"4", MailClient::Result::Failed}, {"stay", MailClient::Result::Sent}, // the mail program it started runs on
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.mode);

@@ -51,8 +51,8 @@ private:
 QPoint rootPosition(x11::XConnection &x, WId w)
 {
     xcb_connection_t *c = x.get();
-    x11::Reply<xcb_translate_coordinates_reply_t> t(xcb_translate_coordinates_reply(
-        c, xcb_translate_coordinates(c, xcb_window_t(w), x.root(), 0, 0), nullptr));
+    x11::Reply<xcb_translate_coordinates_reply_t> t(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, xcb_window_t(w), x.root(), 0, 0), nullptr));
     return t ? QPoint(t->dst_x, t->dst_y) : QPoint(-1, -1);
 }
 
@@ -171,11 +171,11 @@ TEST_F(ScreenSourceTest, PartsOutsideTheScreenAreBlack)
     ASSERT_EQ(size, QGuiApplication::primaryScreen()->geometry().size());
     // Corners away from the taskbar's clock, which may change between grabs.
     const QRect cases[] = {
-        QRect(-10, -20, 50, 60),                        // top left
-        QRect(size.width() - 10, -5, 30, 20),           // top right
-        QRect(-5, size.height() - 8, 20, 20),           // bottom left
-        QRect(-3, where.y(), size.width() + 6, 4),      // wider than the screen, through the pattern
-        QRect(size.width() + 5, 10, 10, 10),            // wholly outside
+        QRect(-10, -20, 50, 60),                   // top left
+        QRect(size.width() - 10, -5, 30, 20),      // top right
+        QRect(-5, size.height() - 8, 20, 20),      // bottom left
+        QRect(-3, where.y(), size.width() + 6, 4), // wider than the screen, through the pattern
+        QRect(size.width() + 5, 10, 10, 10),       // wholly outside
     };
     for (auto method : {X11ScreenSource::Method::Auto, X11ScreenSource::Method::GetImage}) {
         X11ScreenSource s(x, method);
@@ -260,14 +260,14 @@ TEST_F(ScreenSourceTest, WindowTreeListsVisibleWindowsParentsFirstBottomToTop)
     QMap<WId, QRect> bounds;
     for (const WindowInfo &w : tree) {
         EXPECT_TRUE(tree.first().bounds.contains(w.bounds));
-        if (w.id == top.winId() || w.id == a->winId() || w.id == a1->winId() || w.id == b->winId()
-            || w.id == hidden->winId()) {
+        if (w.id == top.winId() || w.id == a->winId() || w.id == a1->winId() || w.id == b->winId() ||
+            w.id == hidden->winId()) {
             ours << w.id;
             bounds[w.id] = w.bounds;
         }
     }
-    EXPECT_EQ(ours, (QVector<NativeWindow>{NativeWindow(top.winId()), NativeWindow(a->winId()), NativeWindow(a1->winId()),
-                                          NativeWindow(b->winId())}));
+    EXPECT_EQ(ours, (QVector<NativeWindow>{NativeWindow(top.winId()), NativeWindow(a->winId()),
+                                           NativeWindow(a1->winId()), NativeWindow(b->winId())}));
 
     const QPoint origin = rootPosition(*x, top.winId());
     EXPECT_EQ(bounds[top.winId()], QRect(origin, top.size()));
@@ -289,7 +289,8 @@ TEST_F(ScreenSourceTest, ActiveWindowIsTheFrameOfAnotherProgram)
     std::optional<NativeWindow> frame;
     QVector<WindowInfo> tree;
     const auto client = [&] {
-        return std::find_if(tree.begin(), tree.end(), [](const WindowInfo &w) { return w.className == "OrvexTestTerm"; });
+        return std::find_if(tree.begin(), tree.end(),
+                            [](const WindowInfo &w) { return w.className == "OrvexTestTerm"; });
     };
     EXPECT_TRUE(waitFor([&] {
         frame = screen.activeWindow();

@@ -229,9 +229,8 @@ TEST(CommandLine, DelayReadsTwoCharactersThenOne)
         std::optional<int> delay;
     };
     const Case cases[] = {
-        {"/c/d=5", 5},   {"/c/d=75", 7}, {"/c/d=x", std::nullopt}, {"/d=60/c", 60}, {"/d=61", 6},
-        {"/d=05", 5},    {"/d=0", 0},    {"/d=", std::nullopt},     {"/d=-1", std::nullopt},
-        {"/c", std::nullopt},
+        {"/c/d=5", 5}, {"/c/d=75", 7}, {"/c/d=x", std::nullopt}, {"/d=60/c", 60},         {"/d=61", 6},
+        {"/d=05", 5},  {"/d=0", 0},    {"/d=", std::nullopt},    {"/d=-1", std::nullopt}, {"/c", std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.first);

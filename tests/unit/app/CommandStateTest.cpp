@@ -31,29 +31,34 @@ std::string names(const std::vector<M> &items)
 TEST(CommandState, EachNamedPhaseEnablesItsItems)
 {
     // Items that are enabled in every phase below.
-    const std::vector<M> always = {M::HelpItem1, M::CloseItem1, M::Undo,
-                                   M::OptionsItem2, M::HelpItem2, M::AboutItem2, M::CloseItem2};
+    const std::vector<M> always = {M::HelpItem1, M::CloseItem1, M::Undo,      M::OptionsItem2,
+                                   M::HelpItem2, M::AboutItem2, M::CloseItem2};
     const struct {
         const char *phase;
         CommandInputs in;
         std::vector<M> enabled; // besides `always`
     } cases[] = {
-        {"idle", CommandPhases::idle(),
+        {"idle",
+         CommandPhases::idle(),
          {M::CatchScreen, M::Capture, M::HunterItem, M::SendItem, M::OptionsItem1, M::AboutItem1, M::EditorItem2}},
         {"desktop countdown", CommandPhases::countdown(false), {M::UndoItem1, M::EditorItem2}},
         {"window countdown", CommandPhases::countdown(true), {M::UndoItem1}},
-        {"desktop view", CommandPhases::desktopView(),
+        {"desktop view",
+         CommandPhases::desktopView(),
          {M::UndoItem1, M::SaveItem1, M::CopyItem1, M::PrintItem1, M::OptionsItem1, M::EditorItem1, M::AboutItem1,
           M::SaveItem2, M::CopyItem2, M::PrintItem2, M::Sendmail, M::EditorItem2}},
-        {"window pick", CommandPhases::windowPick(),
+        {"window pick",
+         CommandPhases::windowPick(),
          {M::UndoItem1, M::SaveItem1, M::CopyItem1, M::PrintItem1, M::OptionsItem1, M::AboutItem1, M::SaveItem2,
           M::CopyItem2, M::PrintItem2, M::Sendmail}},
         {"hunter open", CommandPhases::hunterOpen(), {M::UndoItem1, M::EditorItem2}},
         // A modal dialog or a send changes no item: it only keeps the tray's
         // menu closed (see below).
-        {"modal dialog", CommandPhases::modalDialog(DialogMarker::Options),
+        {"modal dialog",
+         CommandPhases::modalDialog(DialogMarker::Options),
          {M::CatchScreen, M::Capture, M::HunterItem, M::SendItem, M::OptionsItem1, M::AboutItem1, M::EditorItem2}},
-        {"sending", CommandPhases::sending(),
+        {"sending",
+         CommandPhases::sending(),
          {M::CatchScreen, M::Capture, M::HunterItem, M::SendItem, M::OptionsItem1, M::AboutItem1, M::EditorItem2}},
     };
     for (const auto &c : cases) {
@@ -114,8 +119,11 @@ TEST(CommandState, DepositoryPasteAndToolboxFollowTheirInputs)
     const struct {
         int undo, redo;
         bool on, undoButton, redoButton;
-    } toolbox[] = {{1, 0, true, false, false}, {2, 0, true, true, false}, {2, 1, true, true, true},
-                   {1, 1, true, false, true},  {3, 2, false, false, false}};
+    } toolbox[] = {{1, 0, true, false, false},
+                   {2, 0, true, true, false},
+                   {2, 1, true, true, true},
+                   {1, 1, true, false, true},
+                   {3, 2, false, false, false}};
     for (const auto &t : toolbox) {
         in.undoCount = t.undo;
         in.redoCount = t.redo;

@@ -41,8 +41,8 @@ TEST(HotKeyText, CaptionsFollowKeyAndDelay)
          "Alt+Shift+W"},
         // A stored name that is no capital still counts as a letter key, but
         // gives no shortcut.
-        {"lower case", withKey(2, "w", 1, 12), "Capture desktop in 12s (PrintScrn)", "",
-         "Capture active window in 12s", ""},
+        {"lower case", withKey(2, "w", 1, 12), "Capture desktop in 12s (PrintScrn)", "", "Capture active window in 12s",
+         ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -69,7 +69,7 @@ TEST(HotKeyText, ShortcutsOfTheOtherItems)
         const char *text;
     };
     const Case cases[] = {
-        {0, "Q"}, {1, "Alt+Q"}, {2, "Ctrl+Q"}, {4, "Shift+Q"}, {7, "Ctrl+Alt+Shift+Q"},
+        {0, "Q"},          {1, "Alt+Q"}, {2, "Ctrl+Q"}, {4, "Shift+Q"}, {7, "Ctrl+Alt+Shift+Q"},
         {8 | 2, "Ctrl+Q"}, // bits the settings do not know are left out
     };
     for (const Case &c : cases) {
@@ -117,9 +117,10 @@ TEST(HotKeyText, RegistrationTable)
 
 TEST(HotKeyText, HunterRefusalMessage)
 {
-    const char *const prefixes[] = {"", "Alt+", "Ctrl+", "Alt+Ctrl+", "Shift+", "Alt+Shift+", "Ctrl+Shift+",
-                                    "Alt+Ctrl+Shift+"};
-    const QString rest = QStringLiteral(" hot key was not registered in system. Try set another one via the Options item.");
+    const char *const prefixes[] = {"",       "Alt+",       "Ctrl+",       "Alt+Ctrl+",
+                                    "Shift+", "Alt+Shift+", "Ctrl+Shift+", "Alt+Ctrl+Shift+"};
+    const QString rest = QStringLiteral(
+        " hot key was not registered in system. Try set another one via the Options item.");
     for (int modifiers = 0; modifiers <= 7; ++modifiers) {
         SCOPED_TRACE(modifiers);
         EXPECT_EQ(hunterHotKeyRefusalMessage(withKey(4, "F", modifiers)), prefixes[modifiers] + QString("F") + rest);

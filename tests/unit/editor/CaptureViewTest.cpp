@@ -64,8 +64,8 @@ TEST(RubberBand, ReleaseRuleDecidesBetweenPartAndWholePicture)
     for (const Case &c : cases) {
         View v;
         const ViewUpdate u = v.drag(c.press, c.release);
-        SCOPED_TRACE(testing::Message() << "press " << c.press.x() << "," << c.press.y() << " release "
-                                        << c.release.x() << "," << c.release.y());
+        SCOPED_TRACE(testing::Message() << "press " << c.press.x() << "," << c.press.y() << " release " << c.release.x()
+                                        << "," << c.release.y());
         EXPECT_EQ(v.sel().PartSelected, c.part);
         EXPECT_EQ(v.sel().Left, c.left);
         EXPECT_EQ(v.sel().Top, c.top);
@@ -268,8 +268,7 @@ TEST(Polygon, ClosingStatusOffsetsAndTheNextPressErases)
     View v;
     buildPolygon(v, {{40, 50}, {140, 50}, {90, 150}});
     ASSERT_EQ(v.sel().pointCount(), 5);
-    EXPECT_EQ(v.sel().PolygonOffsets,
-              (QVector<QPoint>{{0, 0}, {100, 0}, {50, 100}, {50, 100}, {0, 0}}));
+    EXPECT_EQ(v.sel().PolygonOffsets, (QVector<QPoint>{{0, 0}, {100, 0}, {50, 100}, {50, 100}, {0, 0}}));
     EXPECT_EQ(v.sel().PolygonWidth, 100);
     EXPECT_EQ(v.sel().PolygonHeight, 100);
 
@@ -419,10 +418,10 @@ TEST(ToolCursor, OnePerTool)
 {
     ToolContext c;
     const std::pair<EditorTool, ViewCursor> table[] = {
-        {EditorTool::Select, ViewCursor::Cross},    {EditorTool::Picture, ViewCursor::Default},
-        {EditorTool::Erase, ViewCursor::Erase},     {EditorTool::Text, ViewCursor::IBeam},
-        {EditorTool::Stamp, ViewCursor::Stamp},     {EditorTool::Goodies, ViewCursor::Goodies},
-        {EditorTool::Figure, ViewCursor::Figure},   {EditorTool::Pencil, ViewCursor::Pencil},
+        {EditorTool::Select, ViewCursor::Cross},  {EditorTool::Picture, ViewCursor::Default},
+        {EditorTool::Erase, ViewCursor::Erase},   {EditorTool::Text, ViewCursor::IBeam},
+        {EditorTool::Stamp, ViewCursor::Stamp},   {EditorTool::Goodies, ViewCursor::Goodies},
+        {EditorTool::Figure, ViewCursor::Figure}, {EditorTool::Pencil, ViewCursor::Pencil},
     };
     for (auto [tool, cursor] : table) {
         c.tool = tool;

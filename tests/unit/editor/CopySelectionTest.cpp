@@ -91,10 +91,10 @@ TEST(CopySelection, EllipseTouchesEverySideAndCutsTheCorners)
     const QImage out = copySelection(cap, rectSelection(SelectionShape::Ellipse, 10, 20, 110, 70), OutlinePen{});
     ASSERT_EQ(out.size(), QSize(100, 50));
     // Ellipse through the extreme pixel centres: centre (49.5, 24.5), semi-axes 49.5 and 24.5.
-    const QVector<QPoint> in = {{49, 0}, {50, 0}, {45, 0}, {54, 0}, {0, 24}, {0, 25}, {0, 23}, {99, 24},
-                                {50, 49}, {16, 8}, {5, 15}, {83, 8}, {16, 41}, {49, 24}};
-    const QVector<QPoint> out_ = {{0, 0}, {99, 0}, {0, 49}, {99, 49}, {35, 0}, {64, 0}, {0, 15},
-                                  {99, 15}, {10, 4}, {89, 45}, {35, 49}};
+    const QVector<QPoint> in = {{49, 0},  {50, 0},  {45, 0}, {54, 0}, {0, 24}, {0, 25},  {0, 23},
+                                {99, 24}, {50, 49}, {16, 8}, {5, 15}, {83, 8}, {16, 41}, {49, 24}};
+    const QVector<QPoint> out_ = {{0, 0},  {99, 0},  {0, 49}, {99, 49}, {35, 0}, {64, 0},
+                                  {0, 15}, {99, 15}, {10, 4}, {89, 45}, {35, 49}};
     expectPixels(out, 10, 20, in, out_);
 }
 
@@ -203,9 +203,9 @@ TEST(Regions, EllipseFollowsTheCurveWithinHalfAPixel)
                 // Distance from the curve, roughly, in pixels.
                 const double nx = (x - a), ny = (y - b);
                 const double grown = (nx * nx) / ((a + 0.5) * (a + 0.5)) + (ny * ny) / ((b + 0.5) * (b + 0.5));
-                const double shrunk = a > 0.5 && b > 0.5 ? (nx * nx) / ((a - 0.5) * (a - 0.5)) +
-                                                               (ny * ny) / ((b - 0.5) * (b - 0.5))
-                                                         : 2.0;
+                const double shrunk = a > 0.5 && b > 0.5
+                                          ? (nx * nx) / ((a - 0.5) * (a - 0.5)) + (ny * ny) / ((b - 0.5) * (b - 0.5))
+                                          : 2.0;
                 if (shrunk < 1.0) {
                     ASSERT_TRUE(r.contains(x, y)) << w << "x" << h << " at " << x << "," << y;
                 }
@@ -232,11 +232,9 @@ TEST(Regions, PlatformEdgeRules)
     // Slanted edges: a pixel is in when its top-left corner is on or right
     // of the left edge and strictly left of the right edge.
     const QVector<QPoint> right{{0, 0}, {10, 0}, {0, 4}}; // right edge x = 10 - 2.5 y
-    EXPECT_EQ(polygonRegion(right, 3).spans,
-              (QVector<Span>{{0, 0, 10}, {1, 0, 8}, {2, 0, 5}, {3, 0, 3}}));
+    EXPECT_EQ(polygonRegion(right, 3).spans, (QVector<Span>{{0, 0, 10}, {1, 0, 8}, {2, 0, 5}, {3, 0, 3}}));
     const QVector<QPoint> left{{10, 0}, {10, 4}, {0, 4}}; // left edge x = 10 - 2.5 y
-    EXPECT_EQ(polygonRegion(left, 3).spans,
-              (QVector<Span>{{1, 8, 10}, {2, 5, 10}, {3, 3, 10}}));
+    EXPECT_EQ(polygonRegion(left, 3).spans, (QVector<Span>{{1, 8, 10}, {2, 5, 10}, {3, 3, 10}}));
     // Even-odd: a pentagram's centre is a hole.
     const QVector<QPoint> star{{50, 0}, {79, 90}, {2, 35}, {98, 35}, {21, 90}};
     const RegionSpans s = polygonRegion(star, 5);

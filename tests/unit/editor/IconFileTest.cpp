@@ -39,11 +39,11 @@ struct Img {
 // mask rows, both bottom-up.  `value` gives a palette index, 0xRRGGBB or
 // 0xAARRGGBB depending on `bpp`; `masked` the AND mask bit.
 Img dib(int w, int h, int bpp, const std::function<quint32(int, int)> &value,
-        const std::function<bool(int, int)> &masked, const QVector<quint32> &palette = {},
-        int coloursUsed = 0, int compression = 0)
+        const std::function<bool(int, int)> &masked, const QVector<quint32> &palette = {}, int coloursUsed = 0,
+        int compression = 0)
 {
-    QByteArray d = le32(40) + le32(w) + le32(2 * h) + le16(1) + le16(bpp) + le32(compression) + le32(0) +
-                   le32(0) + le32(0) + le32(coloursUsed) + le32(0);
+    QByteArray d = le32(40) + le32(w) + le32(2 * h) + le16(1) + le16(bpp) + le32(compression) + le32(0) + le32(0) +
+                   le32(0) + le32(coloursUsed) + le32(0);
     if (bpp <= 8) {
         const int n = coloursUsed ? coloursUsed : (1 << bpp);
         for (int i = 0; i < n; ++i)
@@ -146,7 +146,8 @@ QByteArray threeImageIcon()
     auto idx = [](int x, int y) { return quint32((x + y) % 16); };
     auto none = [](int, int) { return false; };
     return iconFile(1, {dib(16, 16, 4, idx, none), dib(32, 32, 8, idx, none),
-                        dib(48, 48, 32, [](int x, int) { return 0x80000000u | quint32(x); }, none)});
+                        dib(
+                            48, 48, 32, [](int x, int) { return 0x80000000u | quint32(x); }, none)});
 }
 
 } // namespace
@@ -183,7 +184,8 @@ TEST(IconFile, ShortPaletteFromColoursUsed)
 {
     auto value = [](int x, int) { return quint32(x % 3); };
     const IconFile f = readIconData(
-        iconFile(1, {dib(4, 2, 8, value, [](int, int) { return false; }, {0x112233, 0x445566, 0x778899}, 3)}));
+        iconFile(1, {dib(
+                        4, 2, 8, value, [](int, int) { return false; }, {0x112233, 0x445566, 0x778899}, 3)}));
     ASSERT_TRUE(f.ok());
     EXPECT_EQ(f.images[0].paletteSize, 3);
     EXPECT_EQ(px(f.images[0].colour, 2, 1), 0xFF778899u);
@@ -227,8 +229,8 @@ TEST(IconFile, PngImagesAndCursorHotSpots)
     Img png = pngImage(src);
     png.hotX = 3;
     png.hotY = 4;
-    Img bmp = dib(8, 8, 1, [](int x, int) { return quint32(x & 1); }, [](int, int) { return false; },
-                  {0x000000, 0xFFFFFF});
+    Img bmp = dib(
+        8, 8, 1, [](int x, int) { return quint32(x & 1); }, [](int, int) { return false; }, {0x000000, 0xFFFFFF});
     bmp.hotX = 7;
     bmp.hotY = 1;
     const IconFile f = readIconData(iconFile(2, {png, bmp}));
@@ -264,7 +266,8 @@ TEST(IconFile, SixteenBitImageStopsTheReading)
 {
     auto v = [](int, int) { return 0u; };
     auto none = [](int, int) { return false; };
-    const IconFile f = readIconData(iconFile(1, {dib(4, 4, 4, v, none), dib(4, 4, 16, v, none), dib(4, 4, 8, v, none)}));
+    const IconFile f = readIconData(
+        iconFile(1, {dib(4, 4, 4, v, none), dib(4, 4, 16, v, none), dib(4, 4, 8, v, none)}));
     EXPECT_EQ(f.error, IconError::UnsupportedBitCount);
     EXPECT_EQ(f.failedIndex, 1);
     EXPECT_EQ(f.images.size(), 1);
@@ -273,7 +276,8 @@ TEST(IconFile, SixteenBitImageStopsTheReading)
 TEST(IconFile, AnimatedCursorGivesItsFirstShownFrame)
 {
     auto frame = [](quint32 colour, int hot) {
-        Img i = dib(4, 4, 24, [colour](int, int) { return colour; }, [](int, int) { return false; });
+        Img i = dib(
+            4, 4, 24, [colour](int, int) { return colour; }, [](int, int) { return false; });
         i.hotX = hot;
         i.hotY = hot;
         return iconFile(2, {i});
@@ -299,8 +303,8 @@ TEST(IconFile, DrawingUsesMaskOrAlpha)
     // 1-bit cursor: black/white colour bits against the AND mask.
     //   x = 0: mask 0, black -> black      x = 1: mask 0, white -> white
     //   x = 2: mask 1, black -> unchanged  x = 3: mask 1, white -> inverted
-    Img c = dib(4, 1, 1, [](int x, int) { return quint32(x & 1); }, [](int x, int) { return x >= 2; },
-                {0x000000, 0xFFFFFF});
+    Img c = dib(
+        4, 1, 1, [](int x, int) { return quint32(x & 1); }, [](int x, int) { return x >= 2; }, {0x000000, 0xFFFFFF});
     const IconFile f = readIconData(iconFile(2, {c}));
     ASSERT_TRUE(f.ok());
     QImage target(6, 2, QImage::Format_RGB32);
@@ -341,10 +345,13 @@ TEST(IconFile, FilesAndCursorChoice)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     auto none = [](int, int) { return false; };
-    Img small = dib(16, 16, 24, [](int, int) { return 0x0000FFu; }, none);
+    Img small = dib(
+        16, 16, 24, [](int, int) { return 0x0000FFu; }, none);
     Img exact4 = dib(32, 32, 4, [](int, int) { return 1u; }, none, {0, 0xFF0000});
-    Img exact24 = dib(32, 32, 24, [](int, int) { return 0x00FF00u; }, none);
-    Img large = dib(48, 48, 24, [](int, int) { return 0xFFFFFFu; }, none);
+    Img exact24 = dib(
+        32, 32, 24, [](int, int) { return 0x00FF00u; }, none);
+    Img large = dib(
+        48, 48, 24, [](int, int) { return 0xFFFFFFu; }, none);
     exact24.hotX = 9;
     exact24.hotY = 11;
     const QString cur = dir.filePath(QStringLiteral("arrow.cur"));
@@ -374,7 +381,8 @@ TEST(IconFile, FilesAndCursorChoice)
 TEST(IconFile, MalformedFilesAreRefused)
 {
     auto none = [](int, int) { return false; };
-    const QByteArray good = iconFile(1, {dib(4, 4, 8, [](int, int) { return 0u; }, none)});
+    const QByteArray good = iconFile(1, {dib(
+                                            4, 4, 8, [](int, int) { return 0u; }, none)});
     auto patched = [&](int at, const QByteArray &bytes) {
         QByteArray d = good;
         d.replace(at, bytes.size(), bytes);
@@ -412,7 +420,11 @@ TEST(IconFile, MalformedFilesAreRefused)
          IconError::Truncated},
         {"riff without acon", QByteArray("RIFF\4\0\0\0WAVE", 12), IconError::NotIconFile},
         {"riff cut", QByteArray("RIFF\4\0", 6), IconError::Truncated},
-        {"ani chunk too long", QByteArray("RIFF\x20\0\0\0ACONLIST\xf0\xff\xff\xff" "fram", 24), IconError::BadAnimation},
+        {"ani chunk too long",
+         QByteArray("RIFF\x20\0\0\0ACONLIST\xf0\xff\xff\xff"
+                    "fram",
+                    24),
+         IconError::BadAnimation},
         {"ani bad frame", aniFile({QByteArray("\0\0\2\0\1\0", 6)}, {}), IconError::Truncated},
     };
     for (const Case &c : cases) {

@@ -41,10 +41,7 @@ TEST(WindowPick, StrictComparisonsAndLastMatchWins)
         {{115, 60}, 0},  // on Button's top edge
         {{115, 91}, 0},  // on Button's bottom bound
         {{100, 60}, -1}, // on the window's own left edge
-        {{101, 51}, 0},
-        {{300, 100}, 0},
-        {{301, 100}, -1},
-        {{20, 20}, -1},
+        {{101, 51}, 0},  {{300, 100}, 0}, {{301, 100}, -1}, {{20, 20}, -1},
     };
     for (const Case &c : cases)
         EXPECT_EQ(pickWindowEntry(list, o, c.p), c.expected) << c.p.x() << "," << c.p.y();

@@ -58,7 +58,9 @@ TEST_P(BmpDepth, QtReadsBackTheExpectedPixels)
     const QImage decoded = QImage::fromData(file, "BMP");
     ASSERT_FALSE(decoded.isNull());
     ASSERT_EQ(decoded.size(), source.size());
-    const Palette palette = bits == 1 ? palettes::blackWhite() : bits == 4 ? palettes::windows16() : palettes::halftone256();
+    const Palette palette = bits == 1   ? palettes::blackWhite()
+                            : bits == 4 ? palettes::windows16()
+                                        : palettes::halftone256();
     for (int y = 0; y < 23; ++y)
         for (int x = 0; x < 37; ++x) {
             const QRgb want = source.pixel(x, y), got = decoded.pixel(x, y);

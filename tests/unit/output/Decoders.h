@@ -30,7 +30,10 @@ struct GifResult {
     bool sortFlag = false;
     int transparentIndex = -1;
     int imageCount = 0;
-    QRgb colourAt(int x, int y) const { return colourMap[indices[std::size_t(y) * std::size_t(width) + std::size_t(x)]]; }
+    QRgb colourAt(int x, int y) const
+    {
+        return colourMap[indices[std::size_t(y) * std::size_t(width) + std::size_t(x)]];
+    }
 };
 std::optional<GifResult> decodeGif(const QByteArray &data);
 

@@ -100,8 +100,7 @@ TEST_P(GifMethod, DecodersReadTheReducedPixels)
     if (!fixed.empty()) {
         const std::set<QRgb> allowed(fixed.begin(), fixed.end());
         for (QRgb colour : reduced.palette)
-            EXPECT_TRUE(allowed.count(colour | 0xFF000000u) || allowed.count(colour & 0xFFFFFF))
-                << std::hex << colour;
+            EXPECT_TRUE(allowed.count(colour | 0xFF000000u) || allowed.count(colour & 0xFFFFFF)) << std::hex << colour;
     }
 }
 

@@ -46,12 +46,13 @@ TEST_P(PngRoundTrip, LibpngReadsBackEveryPixelAndTheTransparentColour)
 
 // Tiny pictures leave Adam7 passes empty; the large ones span several
 // pieces of the parallel compressor.
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PngRoundTrip,
-    ::testing::Values(PngCase{67, 45, false, 9, 0}, PngCase{67, 45, true, 9, 0}, PngCase{67, 45, false, 0, 0},
-                      PngCase{67, 45, true, 0, 0}, PngCase{1, 1, true, 9, 0}, PngCase{3, 2, true, 6, 0},
-                      PngCase{5, 1, false, 1, 0}, PngCase{640, 480, false, 9, 2}, PngCase{640, 480, true, 9, 3},
-                      PngCase{640, 480, false, 0, 2}, PngCase{640, 480, false, 6, 1}));
+INSTANTIATE_TEST_SUITE_P(Cases, PngRoundTrip,
+                         ::testing::Values(PngCase{67, 45, false, 9, 0}, PngCase{67, 45, true, 9, 0},
+                                           PngCase{67, 45, false, 0, 0}, PngCase{67, 45, true, 0, 0},
+                                           PngCase{1, 1, true, 9, 0}, PngCase{3, 2, true, 6, 0},
+                                           PngCase{5, 1, false, 1, 0}, PngCase{640, 480, false, 9, 2},
+                                           PngCase{640, 480, true, 9, 3}, PngCase{640, 480, false, 0, 2},
+                                           PngCase{640, 480, false, 6, 1}));
 
 TEST(PngWriter, DefaultOptionsMarkWhiteTransparent)
 {

@@ -59,8 +59,8 @@ TEST(SaveNaming, ExtensionsChooseFormats)
         const char *name;
         ImageFormat format;
     } cases[] = {
-        {"Shot.JPEG", ImageFormat::Jpeg}, {"a.jpg", ImageFormat::Jpeg},  {"a.Jpg", ImageFormat::Jpeg},
-        {"a.gif", ImageFormat::Gif},      {"a.PNG", ImageFormat::Png},   {"Shot.txt", ImageFormat::Bmp},
+        {"Shot.JPEG", ImageFormat::Jpeg}, {"a.jpg", ImageFormat::Jpeg},    {"a.Jpg", ImageFormat::Jpeg},
+        {"a.gif", ImageFormat::Gif},      {"a.PNG", ImageFormat::Png},     {"Shot.txt", ImageFormat::Bmp},
         {"noext", ImageFormat::Bmp},      {"dir.png/x", ImageFormat::Bmp}, {"a.png.bmp", ImageFormat::Bmp},
         {"/tmp/x.gif", ImageFormat::Gif},
     };
@@ -75,10 +75,11 @@ TEST(SaveNaming, PickingAFilterRewritesTheExtension)
         int index;
         const char *result;
     } cases[] = {
-        {"shot.png", 3, "shot.gif"}, {"shot", 3, "shot.gif"},         {"a.jpeg", 3, "a.gif"},
-        {"a.gif", 1, "a.bmp"},       {"a.gif", 2, "a.jpg"},           {"a.bmp", 4, "a.png"},
-        {"a.b.c", 4, "a.b.png"},     {"my.dir/shot", 2, "my.dir/shot.jpg"}, {"x.png", 9, "x.bmp"},
-        {"", 3, ""},
+        {"shot.png", 3, "shot.gif"}, {"shot", 3, "shot.gif"},
+        {"a.jpeg", 3, "a.gif"},      {"a.gif", 1, "a.bmp"},
+        {"a.gif", 2, "a.jpg"},       {"a.bmp", 4, "a.png"},
+        {"a.b.c", 4, "a.b.png"},     {"my.dir/shot", 2, "my.dir/shot.jpg"},
+        {"x.png", 9, "x.bmp"},       {"", 3, ""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(renameForFilter(c.text, c.index), QString(c.result)) << c.text << " / " << c.index;

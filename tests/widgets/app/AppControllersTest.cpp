@@ -45,7 +45,7 @@ TEST(KeyFilter, ReleasesAreSwallowedAndRunEnabledCommands)
     sendKey(&target, QEvent::KeyRelease, Qt::Key_C, Qt::ControlModifier);
     sendKey(&target, QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier);
     sendKey(&target, QEvent::KeyRelease, Qt::Key_V, Qt::ControlModifier); // nothing to paste: nothing
-    sendKey(&target, QEvent::KeyRelease, Qt::Key_C, Qt::NoModifier);     // no Ctrl: nothing
+    sendKey(&target, QEvent::KeyRelease, Qt::Key_C, Qt::NoModifier);      // no Ctrl: nothing
     // Ctrl let go a moment before the letter still counts.
     sendKey(&target, QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier);
     sendKey(&target, QEvent::KeyRelease, Qt::Key_S, Qt::NoModifier);
@@ -79,7 +79,8 @@ TEST(HotKeyController, RegistersFromTheSettingsAndRunsEnabledCommands)
     settings.HotKeyModifiers[1] = 1;
     CommandInputs in = CommandPhases::idle();
     QVector<Command> ran;
-    HotKeyController keys(fake.platform, settings, [&] { return commandState(in); }, [&](Command c) { ran << c; });
+    HotKeyController keys(
+        fake.platform, settings, [&] { return commandState(in); }, [&](Command c) { ran << c; });
     keys.RegisterHotKeys();
     EXPECT_TRUE(fake.hotKeys->registered.contains(HotKeyId::CaptureDesktop));
     EXPECT_TRUE(fake.hotKeys->registered.contains(HotKeyId::CaptureWindow));

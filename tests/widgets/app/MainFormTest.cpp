@@ -66,21 +66,38 @@ QStringList shownItems(QMenu *menu)
 TEST(MainFormMenus, DefaultMenusShowEveryItemWithTheirShortcuts)
 {
     MainFormFixture f;
-    EXPECT_EQ(shownItems(f.menu1()),
-              (QStringList{"Capture desktop (PrintScrn)", "Capture active window (Alt+PrintScrn)", "Hunter",
-                           "Send to file", "-", "Undo capture", "-", "Save", "Copy to clipboard",
-                           "Paste from clipboard", "Print", "-", "Options", "Screenshot Editor",
-                           "Screenshot Depository", "-", "Help", "About", "-", "Exit"}));
+    EXPECT_EQ(shownItems(f.menu1()), (QStringList{"Capture desktop (PrintScrn)",
+                                                  "Capture active window (Alt+PrintScrn)",
+                                                  "Hunter",
+                                                  "Send to file",
+                                                  "-",
+                                                  "Undo capture",
+                                                  "-",
+                                                  "Save",
+                                                  "Copy to clipboard",
+                                                  "Paste from clipboard",
+                                                  "Print",
+                                                  "-",
+                                                  "Options",
+                                                  "Screenshot Editor",
+                                                  "Screenshot Depository",
+                                                  "-",
+                                                  "Help",
+                                                  "About",
+                                                  "-",
+                                                  "Exit"}));
     EXPECT_EQ(menuShortcutText(f.item(MenuItem::SendItem)), QStringLiteral("Ctrl+F"));
     EXPECT_EQ(menuShortcutText(f.item(MenuItem::OptionsItem1)), QStringLiteral("Ctrl+Shift+O"));
     EXPECT_EQ(menuShortcutText(f.item(MenuItem::CloseItem2)), QStringLiteral("Ctrl+X"));
     EXPECT_TRUE(menuShortcutText(f.item(MenuItem::CatchScreen)).isEmpty());
     // Enabled states at start.
-    for (QAction *a : {f.item(MenuItem::UndoItem1), f.item(MenuItem::SaveItem1), f.item(MenuItem::CopyItem1), f.item(MenuItem::ItemPaste),
-                       f.item(MenuItem::PrintItem1), f.item(MenuItem::EditorItem1), f.item(MenuItem::ItemPaste2)})
+    for (QAction *a : {f.item(MenuItem::UndoItem1), f.item(MenuItem::SaveItem1), f.item(MenuItem::CopyItem1),
+                       f.item(MenuItem::ItemPaste), f.item(MenuItem::PrintItem1), f.item(MenuItem::EditorItem1),
+                       f.item(MenuItem::ItemPaste2)})
         EXPECT_FALSE(a->isEnabled()) << menuCaption(a).toStdString();
-    for (QAction *a : {f.item(MenuItem::CatchScreen), f.item(MenuItem::Capture), f.item(MenuItem::HunterItem), f.item(MenuItem::SendItem),
-                       f.item(MenuItem::OptionsItem1), f.item(MenuItem::HelpItem1), f.item(MenuItem::AboutItem1), f.item(MenuItem::CloseItem1)})
+    for (QAction *a : {f.item(MenuItem::CatchScreen), f.item(MenuItem::Capture), f.item(MenuItem::HunterItem),
+                       f.item(MenuItem::SendItem), f.item(MenuItem::OptionsItem1), f.item(MenuItem::HelpItem1),
+                       f.item(MenuItem::AboutItem1), f.item(MenuItem::CloseItem1)})
         EXPECT_TRUE(a->isEnabled()) << menuCaption(a).toStdString();
     // The depository items follow the depository switch, which is off.
     EXPECT_FALSE(f.item(MenuItem::DepositoryItem1)->isEnabled());
@@ -130,7 +147,8 @@ TEST(MainFormMenus, SaveCaptionsFollowQuickSavingAndTheSelection)
 {
     for (bool quick : {false, true}) {
         MainFormFixture f(MenuDefault, SettingsBits::Default | (quick ? SettingsBits::QuickSaving : 0));
-        EXPECT_EQ(menuCaption(f.item(MenuItem::SaveItem1)), quick ? QStringLiteral("Save quick All") : QStringLiteral("Save"));
+        EXPECT_EQ(menuCaption(f.item(MenuItem::SaveItem1)),
+                  quick ? QStringLiteral("Save quick All") : QStringLiteral("Save"));
         TEditorForm editor;
         AppWindows windows;
         windows.EditorForm = &editor;
@@ -144,7 +162,8 @@ TEST(MainFormMenus, SaveCaptionsFollowQuickSavingAndTheSelection)
         QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(219, 179));
         ASSERT_TRUE(f.form->session().PartSelected());
         f.menu2()->popup(QPoint(0, 0));
-        EXPECT_EQ(menuCaption(f.item(MenuItem::SaveItem2)), quick ? QStringLiteral("Save quick Part") : QStringLiteral("Save Part"));
+        EXPECT_EQ(menuCaption(f.item(MenuItem::SaveItem2)),
+                  quick ? QStringLiteral("Save quick Part") : QStringLiteral("Save Part"));
         EXPECT_EQ(menuCaption(f.item(MenuItem::SaveItem1)), menuCaption(f.item(MenuItem::SaveItem2)));
         f.menu2()->close();
 
@@ -152,11 +171,13 @@ TEST(MainFormMenus, SaveCaptionsFollowQuickSavingAndTheSelection)
         QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
         ASSERT_FALSE(f.form->session().PartSelected());
         f.menu1()->popup(QPoint(0, 0));
-        EXPECT_EQ(menuCaption(f.item(MenuItem::SaveItem1)), quick ? QStringLiteral("Save quick All") : QStringLiteral("Save All"));
+        EXPECT_EQ(menuCaption(f.item(MenuItem::SaveItem1)),
+                  quick ? QStringLiteral("Save quick All") : QStringLiteral("Save All"));
         f.menu1()->close();
 
         f.form->ApplyMenuSettings(true);
-        EXPECT_EQ(menuCaption(f.item(MenuItem::SaveItem1)), quick ? QStringLiteral("Save quick All") : QStringLiteral("Save All"));
+        EXPECT_EQ(menuCaption(f.item(MenuItem::SaveItem1)),
+                  quick ? QStringLiteral("Save quick All") : QStringLiteral("Save All"));
         f.form->runCommand(Command::UndoCapture);
     }
 }

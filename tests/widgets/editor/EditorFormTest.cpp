@@ -84,8 +84,8 @@ TEST(EditorForm, StartsCollapsedWithSelectRectangleAndToggles)
     QApplication::processEvents();
     // Every button of the tool bar is there, in order, and the tool panel
     // fits in the window.
-    const char *const names[] = {"ButZoom", "ButSelRect", "ButPen",  "ButFigure", "ButErase", "ButStamp",
-                                 "ButText", "ButPicture", "ButGoody", "ButPipi",  "ButClear"};
+    const char *const names[] = {"ButZoom", "ButSelRect", "ButPen",   "ButFigure", "ButErase", "ButStamp",
+                                 "ButText", "ButPicture", "ButGoody", "ButPipi",   "ButClear"};
     int lastTop = -1;
     for (const char *name : names) {
         auto *button = form.ToolBar1->findChild<QToolButton *>(QLatin1String(name));
@@ -107,8 +107,8 @@ TEST(EditorForm, PointerMarkSitsAtTheMagnifierCentre)
     const int ppi = f.form.PPI;
     const QWidget *image1 = f.form.Image1;
     EXPECT_EQ(f.form.Shape2->parentWidget(), image1);
-    EXPECT_EQ(f.form.Shape2->geometry(), QRect(image1->width() / 2 - 2 * ppi / 96, image1->height() / 2 + ppi / 96,
-                                               6 * ppi / 96, 6 * ppi / 96));
+    EXPECT_EQ(f.form.Shape2->geometry(),
+              QRect(image1->width() / 2 - 2 * ppi / 96, image1->height() / 2 + ppi / 96, 6 * ppi / 96, 6 * ppi / 96));
     EXPECT_EQ(f.form.magnifierPicture().size(), image1->size());
 }
 
@@ -181,8 +181,8 @@ TEST(Magnifier, WheelLevels)
         int level, delta, step, expected;
     };
     const Case cases[] = {
-        {0, 120, 40, 3},     {0, -120, 40, -3}, {0, 39, 40, 0},     {6, 120, 40, 8},   {8, 120, 40, 8},
-        {-35, -120, 40, -36}, {0, 120, 0, 8},   {0, -120, 0, -36},  {3, 0, 0, 3},      {0, 240, 120, 2},
+        {0, 120, 40, 3},      {0, -120, 40, -3}, {0, 39, 40, 0},    {6, 120, 40, 8}, {8, 120, 40, 8},
+        {-35, -120, 40, -36}, {0, 120, 0, 8},    {0, -120, 0, -36}, {3, 0, 0, 3},    {0, 240, 120, 2},
     };
     for (const Case &c : cases)
         EXPECT_EQ(magnifier::levelAfterWheel(c.level, c.delta, c.step), c.expected)
@@ -222,7 +222,7 @@ TEST(EditorForm, UndoRedoButtonStates)
         bool on, undoEnabled, redoEnabled;
     };
     const Case cases[] = {
-        {1, 0, true, false, false}, {2, 0, true, true, false}, {1, 1, true, false, true},
+        {1, 0, true, false, false}, {2, 0, true, true, false},   {1, 1, true, false, true},
         {11, 3, true, true, true},  {5, 2, false, false, false}, {0, 0, true, false, false},
     };
     for (const Case &c : cases) {
@@ -314,11 +314,11 @@ TEST(EditorForm, KeysNudgeOnlyWithKeyPreview)
         int dx, dy;
     };
     const Case cases[] = {
-        {Qt::Key_Right, Qt::NoModifier, 1, 0},    {Qt::Key_Left, Qt::NoModifier, -1, 0},
-        {Qt::Key_Up, Qt::NoModifier, 0, -1},      {Qt::Key_Down, Qt::NoModifier, 0, 1},
-        {Qt::Key_6, Qt::KeypadModifier, 1, 0},    {Qt::Key_4, Qt::KeypadModifier, -1, 0},
-        {Qt::Key_8, Qt::KeypadModifier, 0, -1},   {Qt::Key_2, Qt::KeypadModifier, 0, 1},
-        {Qt::Key_6, Qt::NoModifier, 0, 0},        {Qt::Key_A, Qt::NoModifier, 0, 0},
+        {Qt::Key_Right, Qt::NoModifier, 1, 0},  {Qt::Key_Left, Qt::NoModifier, -1, 0},
+        {Qt::Key_Up, Qt::NoModifier, 0, -1},    {Qt::Key_Down, Qt::NoModifier, 0, 1},
+        {Qt::Key_6, Qt::KeypadModifier, 1, 0},  {Qt::Key_4, Qt::KeypadModifier, -1, 0},
+        {Qt::Key_8, Qt::KeypadModifier, 0, -1}, {Qt::Key_2, Qt::KeypadModifier, 0, 1},
+        {Qt::Key_6, Qt::NoModifier, 0, 0},      {Qt::Key_A, Qt::NoModifier, 0, 0},
     };
     for (const Case &c : cases) {
         nudge.clear();

@@ -95,7 +95,9 @@ TEST(OptionForms, TheFormatChoosesTheDialog)
     const struct {
         ImageFormat format;
         const char *name;
-    } cases[] = {{ImageFormat::Bmp, "BMPForm"}, {ImageFormat::Jpeg, "JPGForm"}, {ImageFormat::Gif, "GifForm"},
+    } cases[] = {{ImageFormat::Bmp, "BMPForm"},
+                 {ImageFormat::Jpeg, "JPGForm"},
+                 {ImageFormat::Gif, "GifForm"},
                  {ImageFormat::Png, "PNGForm"}};
     for (const auto &c : cases) {
         QString seen, caption;
@@ -162,8 +164,8 @@ TEST(BmpForm, PreviewBoxesCentreSmallPicturesAndCropLargeOnes)
     {
         TBMPForm form(gradient(10, 10), settings, options, "a");
         const QRect inner = form.PanelSrc->contentsRect();
-        EXPECT_EQ(box(&form, "ImageSrc")->geometry(), QRect(inner.x() + (inner.width() - 10) / 2,
-                                                            inner.y() + (inner.height() - 10) / 2, 10, 10));
+        EXPECT_EQ(box(&form, "ImageSrc")->geometry(),
+                  QRect(inner.x() + (inner.width() - 10) / 2, inner.y() + (inner.height() - 10) / 2, 10, 10));
         EXPECT_EQ(box(&form, "ImageBMP")->geometry(), box(&form, "ImageSrc")->geometry());
     }
     const QImage large = gradient(1000, 800);

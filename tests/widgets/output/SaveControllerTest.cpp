@@ -61,14 +61,14 @@ TEST(SaveController, QuickSaveWritesTheSelectionUnderTheNextNames)
     f.saving->SaveItem2Click();
     f.saving->SaveItem2Click();
     EXPECT_EQ(f.files(), (QStringList{"Screenshot.bmp", "Screenshot1.bmp"}));
-    const QImage written = QImage(f.dir.filePath(QStringLiteral("Screenshot.bmp"))).convertToFormat(QImage::Format_RGB32);
+    const QImage written =
+        QImage(f.dir.filePath(QStringLiteral("Screenshot.bmp"))).convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(written, f.shell.selection);
     EXPECT_EQ(f.fake.sound->plays, 2);
     // Busy while writing, back to the program's picture after.
-    EXPECT_EQ(f.shell.trays, (QVector<ShellPort::TrayPicture>{ShellPort::TrayPicture::Busy,
-                                                               ShellPort::TrayPicture::Application,
-                                                               ShellPort::TrayPicture::Busy,
-                                                               ShellPort::TrayPicture::Application}));
+    EXPECT_EQ(f.shell.trays,
+              (QVector<ShellPort::TrayPicture>{ShellPort::TrayPicture::Busy, ShellPort::TrayPicture::Application,
+                                               ShellPort::TrayPicture::Busy, ShellPort::TrayPicture::Application}));
     EXPECT_EQ(f.shell.afterSaves, 2);
 }
 
