@@ -36,8 +36,6 @@ namespace orvex {
 
 namespace {
 
-TMainForm *g_mainForm = nullptr;
-
 QColor toQColor(Colour c)
 {
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
@@ -51,16 +49,10 @@ bool clipboardHasBitmap()
 
 } // namespace
 
-TMainForm *mainForm()
-{
-    return g_mainForm;
-}
-
 TMainForm::TMainForm(Platform &platform, QStringList arguments, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::Tool), m_platform(platform),
       m_arguments(std::move(arguments))
 {
-    g_mainForm = this;
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Tessaly"));
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -108,11 +100,7 @@ TMainForm::TMainForm(Platform &platform, QStringList arguments, QWidget *parent)
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { EndSession(); });
 }
 
-TMainForm::~TMainForm()
-{
-    if (g_mainForm == this)
-        g_mainForm = nullptr;
-}
+TMainForm::~TMainForm() = default;
 
 CaptureController &TMainForm::capture() const
 {
@@ -164,7 +152,7 @@ void TMainForm::runCommand(Command command)
     case Command::SendToFile: m_capture->SendItemClick(); break;
     case Command::UndoCapture: m_capture->UndoClick(); break;
     case Command::Save: m_saving->SaveItem2Click(); break;
-    case Command::Editor: EditorItem2Click(); break;
+    case Command::Editor: m_view->EditorItem2Click(); break;
     case Command::Help: HelpItem1Click(); break;
     case Command::About: AboutItem1Click(); break;
     case Command::Exit: CloseItem1Click(); break;
@@ -429,17 +417,6 @@ void TMainForm::AboutItem1Click()
     m_shell->setOpenDialog(DialogMarker::None);
     if (m_session.CaptureShown())
         activateEditor();
-}
-
-void TMainForm::EditorItem2Click()
-{
-    QWidget *editor = static_cast<QWidget *>(m_windows.EditorForm);
-    if (editor && !editor->isVisible()) {
-        bringToForeground();
-        keepOffTaskbar(*m_platform.windowHints, editor);
-        editor->show();
-    }
-    activateEditor();
 }
 
 void TMainForm::setHunterOpen(bool open)

@@ -102,7 +102,6 @@ private:
     void ApplySettings();
     void HelpItem1Click();
     void AboutItem1Click();
-    void EditorItem2Click();
     void PopupMenu2Popup();
     void showView(const QRect &bounds, bool coverDocks);
     bool ownWindowInFront(NativeWindow target);
@@ -130,8 +129,5 @@ private:
     std::unique_ptr<HotKeyController> m_hotKeys;
     std::unique_ptr<CommandLineRunner> m_commandLine;
 };
-
-// The main window of this process (the program has exactly one).
-TMainForm *mainForm();
 
 } // namespace orvex

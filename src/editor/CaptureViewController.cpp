@@ -335,6 +335,19 @@ void CaptureViewController::FormMouseMove()
 
 // ------------------------------------------------------------- toolbox
 
+void CaptureViewController::EditorItem2Click()
+{
+    if (!m_editor)
+        return;
+    if (!m_editor->isVisible()) {
+        m_shell.bringToForeground();
+        keepOffTaskbar(*m_platform.windowHints, static_cast<QWidget *>(m_editor));
+        m_editor->show();
+    }
+    m_editor->raise();
+    m_editor->activateWindow();
+}
+
 void CaptureViewController::ButClearClick()
 {
     if (!m_session.CaptureShown())

@@ -25,6 +25,8 @@ public:
     virtual ~ViewShell() = default;
     // The history or the selection changed (toolbox buttons, Save captions).
     virtual void commandsChanged() = 0;
+    // The view comes in front of other programs' windows.
+    virtual void bringToForeground() = 0;
 };
 
 // The capture view's glue: it puts ScreenPaint and the selection frame
@@ -73,6 +75,8 @@ public:
     void FormMouseMove();
 
     // --- toolbox commands
+    // "Screenshot Editor": the toolbox shows (again) over the view.
+    void EditorItem2Click();
     void ButClearClick();
     void ButClearAllClick();
     void ButUndoClick();

@@ -15,7 +15,9 @@ namespace {
 
 struct CountingViewShell : ViewShell {
     int changes = 0;
+    int foregrounds = 0;
     void commandsChanged() override { ++changes; }
+    void bringToForeground() override { ++foregrounds; }
 };
 
 // The view glue on a plain host window with the toolbox, over a desktop
@@ -152,4 +154,18 @@ TEST(CaptureViewController, WindowPictureIsPlacedInItsLayout)
     // The view's pointer rules ignore a rubber band while a window is picked.
     f.drag(QPoint(5, 5), QPoint(50, 50));
     EXPECT_FALSE(f.session.View.selection.PartSelected);
+}
+
+TEST(CaptureViewController, EditorCommandShowsTheHiddenToolboxAgain)
+{
+    ViewFixture f;
+    f.showDesktop();
+    f.editor.hide();
+    f.view->EditorItem2Click();
+    EXPECT_TRUE(f.editor.isVisible());
+    EXPECT_EQ(f.shell.foregrounds, 1);
+    EXPECT_EQ(f.fake.windowHints->keptOffTaskbar.size(), 2) << "kept off the taskbar at each show";
+    // Already shown: only brought forward.
+    f.view->EditorItem2Click();
+    EXPECT_EQ(f.shell.foregrounds, 1);
 }
