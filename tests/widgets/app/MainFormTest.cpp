@@ -269,3 +269,18 @@ TEST(MainFormStart, UncreatableQuickSaveFolderStopsTheStart)
         EXPECT_EQ(e.message, QStringLiteral("Cannot create such /proc/orvex-cannot-create/ directory."));
     }
 }
+
+TEST(MainFormMenus, ScreenshotEditorComesBackAfterACancelledDelayedWindowCapture)
+{
+    MainFormFixture f;
+    f.form->settings().CaptureDelay = 3;
+    f.form->runCommand(Command::CaptureWindow);
+    ASSERT_EQ(f.form->session().phase, CapturePhase::WindowCountdown);
+    EXPECT_FALSE(f.item(MenuItem::EditorItem2)->isEnabled());
+    EXPECT_FALSE(f.item(MenuItem::CatchScreen)->isEnabled());
+    EXPECT_TRUE(f.item(MenuItem::UndoItem1)->isEnabled());
+    f.form->runCommand(Command::UndoCapture);
+    EXPECT_TRUE(f.item(MenuItem::EditorItem2)->isEnabled());
+    EXPECT_TRUE(f.item(MenuItem::CatchScreen)->isEnabled());
+    EXPECT_FALSE(f.item(MenuItem::UndoItem1)->isEnabled());
+}
