@@ -114,10 +114,6 @@ SaveController &TMainForm::saving() const
 {
     return *m_saving;
 }
-KeyFilter &TMainForm::keys() const
-{
-    return *m_keys;
-}
 TrayMenus &TMainForm::menus() const
 {
     return *m_menus;
@@ -191,11 +187,6 @@ void TMainForm::refreshCommands()
         editor->ButUndo->setEnabled(state.toolboxUndo);
         editor->ButRedo->setEnabled(state.toolboxRedo);
     }
-}
-
-QMenu *TMainForm::currentContextMenu() const
-{
-    return m_session.CaptureShown() || m_session.WindowPickMode() ? m_menus->PopupMenu2 : m_menus->PopupMenu1;
 }
 
 void TMainForm::PopupMenu2Popup()

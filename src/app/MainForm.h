@@ -11,8 +11,6 @@
 
 #include <memory>
 
-class QMenu;
-
 namespace orvex {
 
 class TEditorForm;
@@ -81,14 +79,12 @@ public:
     CommandState commandState() const;
     void refreshCommands();
     TrayMenus &menus() const;
-    QMenu *currentContextMenu() const;
 
     // The subsystems (read by tests and by later subsystems' wiring).
     const CaptureSession &session() const { return m_session; }
     CaptureController &capture() const;
     CaptureViewController &view() const;
     SaveController &saving() const;
-    KeyFilter &keys() const;
 
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
