@@ -7,7 +7,7 @@ namespace {
 using M = MenuItem;
 using C = Command;
 
-const std::array<MenuItemSpec, kMenuItemCount> kMenuTable = {{
+const std::array<MenuItemRow, kMenuItemCount> kMenuTable = {{
     {M::CatchScreen, "CatchScreen", 1, false, "Capture Desktop", 0, "", MenuCatchScreen, C::CaptureDesktop},
     {M::Capture, "Capture", 1, false, "Capture active window", 1, "", MenuCapture, C::CaptureWindow},
     {M::HunterItem, "HunterItem", 1, false, "Hunter", 2, "", MenuHunterItem, C::Hunter},
@@ -41,12 +41,12 @@ const std::array<MenuItemSpec, kMenuItemCount> kMenuTable = {{
 
 } // namespace
 
-const std::array<MenuItemSpec, kMenuItemCount> &menuTable()
+const std::array<MenuItemRow, kMenuItemCount> &menuTable()
 {
     return kMenuTable;
 }
 
-const MenuItemSpec &menuSpec(MenuItem item)
+const MenuItemRow &menuRow(MenuItem item)
 {
     return kMenuTable[std::size_t(item)];
 }
@@ -54,8 +54,8 @@ const MenuItemSpec &menuSpec(MenuItem item)
 CommandState commandState(const CommandInputs &in)
 {
     CommandState s;
-    for (const MenuItemSpec &spec : kMenuTable)
-        s.visible[std::size_t(spec.item)] = spec.menuBit < 0 || (in.menuShown >> spec.menuBit & 1u) != 0;
+    for (const MenuItemRow &row : kMenuTable)
+        s.visible[std::size_t(row.item)] = row.menuBit < 0 || (in.menuShown >> row.menuBit & 1u) != 0;
     auto set = [&s](MenuItem item, bool on) { s.enabled[std::size_t(item)] = on; };
     auto shown = [&s](MenuItem item) { return s.isVisible(item); };
 

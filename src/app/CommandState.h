@@ -65,7 +65,7 @@ enum class MenuItem {
 constexpr int kMenuItemCount = int(MenuItem::Count);
 
 // One row of the menu table.
-struct MenuItemSpec {
+struct MenuItemRow {
     MenuItem item;
     const char *name; // the item's object name
     int menu;         // 1 general, 2 capture view
@@ -76,8 +76,8 @@ struct MenuItemSpec {
     int menuBit;          // its "Menu" settings bit; -1 always shown
     Command command;
 };
-const std::array<MenuItemSpec, kMenuItemCount> &menuTable();
-const MenuItemSpec &menuSpec(MenuItem item);
+const std::array<MenuItemRow, kMenuItemCount> &menuTable();
+const MenuItemRow &menuRow(MenuItem item);
 
 // Everything the enabled states depend on.
 struct CommandInputs {

@@ -70,7 +70,7 @@ bool KeyFilter::KeyReleaseShortcuts(QKeyEvent *event)
     } else {
         for (const CtrlKey &k : kCtrlKeys)
             if (k.key == event->key() && ctrl && state.isEnabled(k.item))
-                later(menuSpec(k.item).command);
+                later(menuRow(k.item).command);
     }
     return true;
 }

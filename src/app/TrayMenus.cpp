@@ -50,20 +50,20 @@ TrayMenus::TrayMenus(QWidget *owner) : QObject(owner)
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     PopupMenu2 = new QMenu(owner);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    for (const MenuItemSpec &spec : menuTable()) {
-        QMenu *menu = spec.menu == 1 ? PopupMenu1 : PopupMenu2;
-        if (spec.separatorBefore && !menu->isEmpty())
+    for (const MenuItemRow &row : menuTable()) {
+        QMenu *menu = row.menu == 1 ? PopupMenu1 : PopupMenu2;
+        if (row.separatorBefore && !menu->isEmpty())
             menu->addSeparator();
         auto *a = new QAction(menu);
-        a->setObjectName(QString::fromLatin1(spec.name));
-        if (spec.image >= 0)
-            a->setIcon(images[spec.image]);
-        setMenuCaption(a, QString::fromLatin1(spec.caption));
-        setMenuShortcutText(a, QString::fromLatin1(spec.shortcut));
+        a->setObjectName(QString::fromLatin1(row.name));
+        if (row.image >= 0)
+            a->setIcon(images[row.image]);
+        setMenuCaption(a, QString::fromLatin1(row.caption));
+        setMenuShortcutText(a, QString::fromLatin1(row.shortcut));
         menu->addAction(a);
-        m_actions[std::size_t(spec.item)] = a;
-        const Command command = spec.command;
-        const MenuItem item = spec.item;
+        m_actions[std::size_t(row.item)] = a;
+        const Command command = row.command;
+        const MenuItem item = row.item;
         connect(a, &QAction::triggered, this, [this, command, item] { emit triggered(command, item); });
     }
     for (QMenu *menu : {PopupMenu1, PopupMenu2})

@@ -15,11 +15,11 @@ namespace orvex {
 namespace {
 
 // Tool cursors: file and hot spot on a 32 x 32 picture.
-struct ToolCursorSpec {
+struct ToolCursorRow {
     const char *file;
     int x, y;
 };
-const ToolCursorSpec kToolCursors[8] = {
+const ToolCursorRow kToolCursors[8] = {
     {nullptr, 0, 0},
     {":/cursors/1-crosshair.svg", 16, 16},
     {":/cursors/2-pencil.svg", 7, 24},

@@ -124,7 +124,7 @@ namespace {
 // the tool group; the drawing tools, the eye dropper and the zoom window
 // join later, until then their buttons show where they will be but cannot
 // be pressed.
-struct ToolButtonSpec {
+struct ToolButtonRow {
     QToolButton *TEditorForm::*button;
     const char *name;
     const char *hint;
@@ -133,7 +133,7 @@ struct ToolButtonSpec {
     std::optional<EditorTool> tool;
     bool usable;
 };
-const ToolButtonSpec kToolButtons[] = {
+const ToolButtonRow kToolButtons[] = {
     {&TEditorForm::ButZoom, "ButZoom", "Zoom", "zoom", true, std::nullopt, false},
     {&TEditorForm::ButSelRect, "ButSelRect", "Select shape", "select", true, EditorTool::Select, true},
     {&TEditorForm::ButPen, "ButPen", "Pencil", "pencil", true, EditorTool::Pencil, false},
@@ -150,15 +150,15 @@ const ToolButtonSpec kToolButtons[] = {
 };
 
 // The selection shapes, two by two in the middle of their panel.
-struct ShapeButtonSpec {
+struct ShapeButtonRow {
     QToolButton *TEditorForm::*button;
     const char *name;
     const char *hint;
     const char *picture;
     SelectionShape shape;
-    int row, column;
+    int gridRow, gridColumn;
 };
-const ShapeButtonSpec kShapeButtons[] = {
+const ShapeButtonRow kShapeButtons[] = {
     {&TEditorForm::BRectangle, "BRectangle", "Rectangle", "rectangle", SelectionShape::Rectangle, 0, 1},
     {&TEditorForm::BRoundRect, "BRoundRect", "Round rectangle", "roundrect", SelectionShape::RoundRect, 0, 2},
     {&TEditorForm::BEllipse, "BEllipse", "Ellipse", "ellipse", SelectionShape::Ellipse, 1, 1},
@@ -166,7 +166,7 @@ const ShapeButtonSpec kShapeButtons[] = {
 };
 
 // The history bar: Clear All on the left, Undo and Redo on the right.
-struct HistoryButtonSpec {
+struct HistoryButtonRow {
     QToolButton *TEditorForm::*button;
     const char *name;
     const char *hint;
@@ -174,7 +174,7 @@ struct HistoryButtonSpec {
     void (TEditorForm::*signal)();
     bool enabled;
 };
-const HistoryButtonSpec kHistoryButtons[] = {
+const HistoryButtonRow kHistoryButtons[] = {
     {&TEditorForm::ButClearAll, "ButClearAll", "Clear All", "clearall", &TEditorForm::clearAllClicked, true},
     {&TEditorForm::ButUndo, "ButUndo", "Undo", "undo", &TEditorForm::undoClicked, false},
     {&TEditorForm::ButRedo, "ButRedo", "Redo", "redo", &TEditorForm::redoClicked, false},
@@ -206,14 +206,14 @@ void TEditorForm::buildToolPanel()
     toolLayout->setSpacing(0);
     m_toolGroup = new QButtonGroup(this);
     m_toolGroup->setExclusive(true);
-    for (const ToolButtonSpec &spec : kToolButtons) {
-        QToolButton *b = makeButton(ToolBar1, spec.name, QString::fromLatin1(spec.hint), spec.picture, spec.checkable,
+    for (const ToolButtonRow &row : kToolButtons) {
+        QToolButton *b = makeButton(ToolBar1, row.name, QString::fromLatin1(row.hint), row.picture, row.checkable,
                                     QSize(px(24), px(23)));
-        this->*spec.button = b;
+        this->*row.button = b;
         toolLayout->addWidget(b);
-        if (spec.tool)
-            m_toolGroup->addButton(b, static_cast<int>(*spec.tool));
-        b->setEnabled(spec.usable);
+        if (row.tool)
+            m_toolGroup->addButton(b, static_cast<int>(*row.tool));
+        b->setEnabled(row.usable);
     }
     connect(ButSelRect, &QToolButton::clicked, this, &TEditorForm::ButSelRectClick);
     connect(ButClear, &QToolButton::clicked, this, &TEditorForm::clearRectangleClicked);
@@ -245,13 +245,13 @@ void TEditorForm::buildToolPanel()
     shapeLayout->setSpacing(px(2));
     m_shapeGroup = new QButtonGroup(this);
     m_shapeGroup->setExclusive(true);
-    for (const ShapeButtonSpec &spec : kShapeButtons) {
-        QToolButton *b = makeButton(PanelSelRect, spec.name, QString::fromLatin1(spec.hint), spec.picture, true,
+    for (const ShapeButtonRow &shape : kShapeButtons) {
+        QToolButton *b = makeButton(PanelSelRect, shape.name, QString::fromLatin1(shape.hint), shape.picture, true,
                                     QSize(px(28), px(26)));
-        this->*spec.button = b;
-        shapeLayout->addWidget(b, spec.row, spec.column);
-        m_shapeGroup->addButton(b, static_cast<int>(spec.shape));
-        connect(b, &QToolButton::clicked, this, [this, shape = spec.shape] { ShapeButtonClick(shape); });
+        this->*shape.button = b;
+        shapeLayout->addWidget(b, shape.gridRow, shape.gridColumn);
+        m_shapeGroup->addButton(b, static_cast<int>(shape.shape));
+        connect(b, &QToolButton::clicked, this, [this, s = shape.shape] { ShapeButtonClick(s); });
     }
     shapeLayout->setColumnStretch(0, 1);
     shapeLayout->setColumnStretch(3, 1);
@@ -265,15 +265,15 @@ void TEditorForm::buildToolPanel()
     auto *historyLayout = new QHBoxLayout(ToolBar2);
     historyLayout->setContentsMargins(0, 0, 0, 0);
     historyLayout->setSpacing(0);
-    for (const HistoryButtonSpec &spec : kHistoryButtons) {
-        QToolButton *b = makeButton(ToolBar2, spec.name, QString::fromLatin1(spec.hint), spec.picture, false,
+    for (const HistoryButtonRow &row : kHistoryButtons) {
+        QToolButton *b = makeButton(ToolBar2, row.name, QString::fromLatin1(row.hint), row.picture, false,
                                     QSize(px(24), px(23)));
-        this->*spec.button = b;
+        this->*row.button = b;
         historyLayout->addWidget(b);
-        if (spec.button == &TEditorForm::ButClearAll)
+        if (row.button == &TEditorForm::ButClearAll)
             historyLayout->addStretch(1);
-        b->setEnabled(spec.enabled);
-        connect(b, &QToolButton::clicked, this, spec.signal);
+        b->setEnabled(row.enabled);
+        connect(b, &QToolButton::clicked, this, row.signal);
     }
     panel5Layout->addWidget(ToolBar2);
 

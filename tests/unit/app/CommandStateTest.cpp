@@ -12,9 +12,9 @@ using M = MenuItem;
 std::vector<M> enabledItems(const CommandState &s)
 {
     std::vector<M> out;
-    for (const MenuItemSpec &spec : menuTable())
-        if (s.isEnabled(spec.item))
-            out.push_back(spec.item);
+    for (const MenuItemRow &row : menuTable())
+        if (s.isEnabled(row.item))
+            out.push_back(row.item);
     return out;
 }
 
@@ -22,7 +22,7 @@ std::string names(const std::vector<M> &items)
 {
     std::string out;
     for (M item : items)
-        out += std::string(menuSpec(item).name) + " ";
+        out += std::string(menuRow(item).name) + " ";
     return out;
 }
 
@@ -145,9 +145,9 @@ TEST(CommandState, EditorItemComesBackAfterACancelledWindowCountdown)
 TEST(CommandState, MenuTableHoldsEveryItemOnceInOrder)
 {
     int index = 0;
-    for (const MenuItemSpec &spec : menuTable()) {
-        EXPECT_EQ(int(spec.item), index++);
-        EXPECT_EQ(&menuSpec(spec.item), &spec);
+    for (const MenuItemRow &row : menuTable()) {
+        EXPECT_EQ(int(row.item), index++);
+        EXPECT_EQ(&menuRow(row.item), &row);
     }
     EXPECT_EQ(index, kMenuItemCount);
 }
