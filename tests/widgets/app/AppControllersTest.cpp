@@ -6,10 +6,13 @@
 #include "app/CommandLineRunner.h"
 #include "app/HotKeyController.h"
 #include "app/KeyFilter.h"
+#include "app/TrayMenus.h"
 #include "output/SaveController.h"
 #include "platform/fake/FakePlatform.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -198,4 +201,31 @@ TEST(CommandLineRunner, SwitchesWithoutAnActionWaitForTheNextCapture)
     g.runner.captureFinished(true, 220);
     EXPECT_EQ(g.shell.exits, 0);
     EXPECT_EQ(g.shell.frames, 0);
+}
+
+TEST(TrayMenus, AppliesTheCommandStateAndReportsChosenCommands)
+{
+    QWidget owner;
+    TrayMenus menus(&owner);
+    CommandInputs in = CommandPhases::desktopView();
+    in.menuShown = MenuDefault & ~(1u << MenuUndoItem1);
+    menus.apply(commandState(in));
+    EXPECT_FALSE(menus.action(MenuItem::UndoItem1)->isVisible());
+    EXPECT_TRUE(menus.action(MenuItem::SaveItem1)->isEnabled());
+    EXPECT_FALSE(menus.action(MenuItem::CatchScreen)->isEnabled());
+    // The separators around the hidden item do not double up.
+    QStringList shown;
+    for (QAction *a : menus.PopupMenu1->actions())
+        if (a->isVisible())
+            shown << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+    EXPECT_EQ(shown.mid(3, 3), (QStringList{"SendItem", "-", "SaveItem1"}));
+
+    QVector<Command> chosen;
+    QObject::connect(&menus, &TrayMenus::triggered, [&](Command c, MenuItem) { chosen << c; });
+    menus.action(MenuItem::Sendmail)->trigger();
+    menus.action(MenuItem::SaveItem1)->trigger();
+    EXPECT_EQ(chosen, (QVector<Command>{Command::Mail, Command::Save}));
+
+    menus.setSaveCaption(QStringLiteral("Save Part"));
+    EXPECT_EQ(menus.action(MenuItem::SaveItem2)->text(), QStringLiteral("Save Part\tCtrl+S"));
 }
