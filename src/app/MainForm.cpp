@@ -96,7 +96,14 @@ TMainForm::TMainForm(Platform &platform, QStringList arguments, QWidget *parent)
 
     // The clipboard tells us when it changes; no need to wait for the pointer
     // to move over the tray icon.
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TMainForm::refreshCommands);
+    // Asking the clipboard may mean a round trip to another program, so it
+    // is asked when it changes and when the tray is clicked, not at every
+    // refresh.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+        m_clipboardPicture = clipboardHasBitmap();
+        refreshCommands();
+    });
+    m_clipboardPicture = clipboardHasBitmap();
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { EndSession(); });
 }
 
@@ -171,7 +178,7 @@ CommandState TMainForm::commandState() const
     in.sending = m_capture && m_capture->sendInProgress();
     in.dialog = m_openDialog;
     in.depositoryOn = m_settings.DepositoryOn;
-    in.clipboardHasPicture = clipboardHasBitmap();
+    in.clipboardHasPicture = m_clipboardPicture;
     in.menuShown = m_settings.MenuItemShown;
     in.undoCount = m_session.History.undoCount();
     in.redoCount = m_session.History.redoCount();
@@ -245,6 +252,7 @@ void TMainForm::ApplyMenuSettings(bool afterOptions)
 
 void TMainForm::TrayNotify(QSystemTrayIcon::ActivationReason reason)
 {
+    m_clipboardPicture = clipboardHasBitmap();
     const CommandState state = commandState();
     if (reason == QSystemTrayIcon::Context) {
         if (state.trayMenu) {

@@ -115,6 +115,7 @@ private:
     QString m_exeFolder;
     DialogMarker m_openDialog = DialogMarker::None;
     bool m_hunterOpen = false;
+    bool m_clipboardPicture = false;
     bool m_quitting = false;
     std::unique_ptr<Shell> m_shell;
     std::unique_ptr<TrayMenus> m_menus;
