@@ -1,6 +1,7 @@
 #include "app/Application.h"
 #include "app/CommandLine.h"
-#include "platform/Platform.h"
+#include "base/Settings.h"
+#include "platform/linux/DesktopPlatform.h"
 
 #include <QApplication>
 
@@ -59,6 +60,6 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
-    orvex::Platform platform = orvex::makeDesktopPlatform();
+    orvex::Platform platform = orvex::makeDesktopPlatform(QString::fromLatin1(orvex::kRegistryKeyPath));
     return orvex::runApplication(platform, QApplication::arguments().mid(1));
 }

@@ -8,7 +8,8 @@
 //   bench_cli_steps png|jpg OUT_FILE [PNG_LEVEL|JPEG_QUALITY]
 
 #include "output/ImageWriters.h"
-#include "platform/Platform.h"
+#include "base/Settings.h"
+#include "platform/linux/DesktopPlatform.h"
 
 #include <QApplication>
 
@@ -39,7 +40,7 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     const double qt = lap();
-    Platform platform = makeDesktopPlatform();
+    Platform platform = makeDesktopPlatform(QString::fromLatin1(kRegistryKeyPath));
     const QRect work = platform.screen->workArea();
     const double setup = lap();
 

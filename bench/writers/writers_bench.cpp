@@ -7,7 +7,7 @@
 
 #include "output/ImageWriters.h"
 #include "output/JpegCodec.h"
-#include "output/WriteError.h"
+#include "base/WriteError.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "app/HotKeyText.h"
 
-#include "app/Settings.h"
-#include "platform/GlobalHotKeys.h"
+#include "base/Settings.h"
+#include "base/GlobalHotKeys.h"
 
 namespace orvex {
 

@@ -152,4 +152,15 @@ QImage countdownIconPicture(const QImage &icon, int n)
     return out;
 }
 
+QRect sendPartRect(const Settings &settings)
+{
+    return QRect(settings.PartLeft, settings.PartTop, settings.PartRight - settings.PartLeft,
+                 settings.PartBottom - settings.PartTop);
+}
+
+QRect sendCopiedArea(QSize screen, int workAreaHeight, bool activeWindow, bool withTaskBar)
+{
+    return QRect(0, 0, screen.width(), activeWindow || withTaskBar ? screen.height() : workAreaHeight);
+}
+
 } // namespace orvex

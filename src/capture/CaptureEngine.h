@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Settings.h"
 #include "editor/IconFile.h"
 
 #include <QImage>
@@ -57,5 +58,11 @@ CountdownStep countdownTick(int &CountdownValue, int CaptureDelay);
 // the largest whole scale that fits; numbers too wide for the icon are
 // clipped at its sides.  Format_ARGB32_Premultiplied, the icon's size.
 QImage countdownIconPicture(const QImage &icon, int n);
+
+// Send to file: the screen part from the settings' edges.
+QRect sendPartRect(const Settings &settings);
+// Send to file: the screen area that is copied: the work area, unless the
+// taskbar is included or a window is sent (then the whole screen).
+QRect sendCopiedArea(QSize screen, int workAreaHeight, bool activeWindow, bool withTaskBar);
 
 } // namespace orvex

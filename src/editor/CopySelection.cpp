@@ -21,21 +21,11 @@ QImage copySelection(const QImage &capture, const Selection &sel, const OutlineP
     const bool realPolygon = polygon && sel.PolygonClosed && sel.pointCount() >= 4;
     QPoint origin(sel.Left, sel.Top);
     RegionSpans area;
-    switch (sel.Shape) {
-    case SelectionShape::RoundRect: {
-        const int corner = std::min(width / 5, height / 5);
-        area = roundRectRegion(0, 0, width + 1, height + 1, corner, corner);
-        break;
-    }
-    case SelectionShape::Ellipse: area = ellipticRegion(0, 0, width + 1, height + 1); break;
-    case SelectionShape::Polygon:
-        if (realPolygon) {
-            origin = QPoint(sel.PolygonLeft, sel.PolygonTop);
-            area = polygonRegion(sel.PolygonOffsets, sel.pointCount() - 1);
-            break;
-        }
-        [[fallthrough]];
-    default: area = rectRegion(0, 0, width, height); break;
+    if (realPolygon) {
+        origin = QPoint(sel.PolygonLeft, sel.PolygonTop);
+        area = polygonRegion(sel.PolygonOffsets, sel.pointCount() - 1);
+    } else {
+        area = shapeRegion(sel.Shape, 0, 0, width, height);
     }
     copyThroughRegion(src, origin, target, area);
 
@@ -51,6 +41,39 @@ QImage copySelection(const QImage &capture, const Selection &sel, const OutlineP
         }
     }
     return target;
+}
+
+RegionSpans shapeRegion(SelectionShape shape, int left, int top, int width, int height)
+{
+    // The platform's regions leave out their right and bottom edge; the
+    // round rectangle and the ellipse are asked one pixel larger.
+    switch (shape) {
+    case SelectionShape::RoundRect: {
+        const int corner = std::min(width / 5, height / 5);
+        return roundRectRegion(left, top, left + width + 1, top + height + 1, corner, corner);
+    }
+    case SelectionShape::Ellipse: return ellipticRegion(left, top, left + width + 1, top + height + 1);
+    default: return rectRegion(left, top, left + width, top + height);
+    }
+}
+
+std::optional<RegionSpans> clearArea(const Selection &s)
+{
+    RegionSpans area;
+    if (s.Shape == SelectionShape::Polygon) {
+        if (s.pointCount() < 1)
+            return std::nullopt;
+        area = polygonRegion(s.PolygonPoints, s.pointCount() - 1);
+    } else {
+        area = shapeRegion(s.Shape, s.Left, s.Top, s.width(), s.height());
+    }
+    RegionSpans clipped;
+    for (const Span &sp : area.spans) {
+        const int x0 = std::max(sp.x0, s.Left), x1 = std::min(sp.x1, s.Right);
+        if (sp.y >= s.Top && sp.y < s.Bottom && x0 < x1)
+            clipped.spans.append({sp.y, x0, x1});
+    }
+    return clipped;
 }
 
 void CopySelection(const QImage &capture, const Selection &selection, const OutlinePen &pen, QImage &target, QRgb fill)

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "editor/Regions.h"
+
+#include <optional>
+
 #include "editor/NotXorPen.h"
 #include "editor/Selection.h"
 
@@ -31,5 +35,15 @@ void CopySelection(const QImage &capture, const Selection &selection, const Outl
 // The same, returning the new image.
 QImage copySelection(const QImage &capture, const Selection &selection, const OutlinePen &pen,
                      QRgb fill = kNewBitmapFill);
+
+// The area of a rectangle, round rectangle or ellipse selection whose box
+// starts at (left, top): the shapes above, shared by copying and clearing.
+RegionSpans shapeRegion(SelectionShape shape, int left, int top, int width, int height);
+
+// "Clear rectangle": the pixels of the selection that go back to the
+// original picture, in picture coordinates, inside the selection's own
+// rectangle.  A polygon uses its points as drawn (PolygonPoints); one
+// without points clears nothing (nullopt).
+std::optional<RegionSpans> clearArea(const Selection &selection);
 
 } // namespace orvex

@@ -17,6 +17,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
 
 namespace orvex {
 
@@ -117,6 +118,70 @@ void TEditorForm::placeShape2()
     Shape2->setGeometry(Image1->width() / 2 - 2 * PPI / 96, Image1->height() / 2 + PPI / 96, px(6), px(6));
 }
 
+namespace {
+
+// The tool bar's buttons, top to bottom.  A button without a tool is not in
+// the tool group; the drawing tools, the eye dropper and the zoom window
+// join later, until then their buttons show where they will be but cannot
+// be pressed.
+struct ToolButtonRow {
+    QToolButton *TEditorForm::*button;
+    const char *name;
+    const char *hint;
+    const char *picture;
+    bool checkable;
+    std::optional<EditorTool> tool;
+    bool usable;
+};
+const ToolButtonRow kToolButtons[] = {
+    {&TEditorForm::ButZoom, "ButZoom", "Zoom", "zoom", true, std::nullopt, false},
+    {&TEditorForm::ButSelRect, "ButSelRect", "Select shape", "select", true, EditorTool::Select, true},
+    {&TEditorForm::ButPen, "ButPen", "Pencil", "pencil", true, EditorTool::Pencil, false},
+    {&TEditorForm::ButFigure, "ButFigure", "Lines, arrows, rectangles, ellipses", "figure", true, EditorTool::Figure,
+     false},
+    {&TEditorForm::ButErase, "ButErase", "Erase", "erase", true, EditorTool::Erase, false},
+    {&TEditorForm::ButStamp, "ButStamp", "Stamp", "stamp", true, EditorTool::Stamp, false},
+    {&TEditorForm::ButText, "ButText", "Text", "text", true, EditorTool::Text, false},
+    {&TEditorForm::ButPicture, "ButPicture", "Picture", "picture", true, EditorTool::Picture, false},
+    {&TEditorForm::ButGoody, "ButGoody", "Goodies", "goodies", true, EditorTool::Goodies, false},
+    {&TEditorForm::ButPipi, "ButPipi", "Eye dropper", "dropper", true, std::nullopt, false},
+    // Usable only while a part is selected.
+    {&TEditorForm::ButClear, "ButClear", "Clear rectangle", "clear", false, std::nullopt, false},
+};
+
+// The selection shapes, two by two in the middle of their panel.
+struct ShapeButtonRow {
+    QToolButton *TEditorForm::*button;
+    const char *name;
+    const char *hint;
+    const char *picture;
+    SelectionShape shape;
+    int gridRow, gridColumn;
+};
+const ShapeButtonRow kShapeButtons[] = {
+    {&TEditorForm::BRectangle, "BRectangle", "Rectangle", "rectangle", SelectionShape::Rectangle, 0, 1},
+    {&TEditorForm::BRoundRect, "BRoundRect", "Round rectangle", "roundrect", SelectionShape::RoundRect, 0, 2},
+    {&TEditorForm::BEllipse, "BEllipse", "Ellipse", "ellipse", SelectionShape::Ellipse, 1, 1},
+    {&TEditorForm::BPolygon, "BPolygon", "Polygon", "polygon", SelectionShape::Polygon, 1, 2},
+};
+
+// The history bar: Clear All on the left, Undo and Redo on the right.
+struct HistoryButtonRow {
+    QToolButton *TEditorForm::*button;
+    const char *name;
+    const char *hint;
+    const char *picture;
+    void (TEditorForm::*signal)();
+    bool enabled;
+};
+const HistoryButtonRow kHistoryButtons[] = {
+    {&TEditorForm::ButClearAll, "ButClearAll", "Clear All", "clearall", &TEditorForm::clearAllClicked, true},
+    {&TEditorForm::ButUndo, "ButUndo", "Undo", "undo", &TEditorForm::undoClicked, false},
+    {&TEditorForm::ButRedo, "ButRedo", "Redo", "redo", &TEditorForm::redoClicked, false},
+};
+
+} // namespace
+
 void TEditorForm::buildToolPanel()
 {
     Panel2 = new QWidget(this);
@@ -139,36 +204,17 @@ void TEditorForm::buildToolPanel()
     auto *toolLayout = new QVBoxLayout(ToolBar1);
     toolLayout->setContentsMargins(0, 0, 0, 0);
     toolLayout->setSpacing(0);
-    const QSize toolSize(px(24), px(23));
-    ButZoom = makeButton(ToolBar1, "ButZoom", QStringLiteral("Zoom"), "zoom", true, toolSize);
-    ButSelRect = makeButton(ToolBar1, "ButSelRect", QStringLiteral("Select shape"), "select", true, toolSize);
-    ButPen = makeButton(ToolBar1, "ButPen", QStringLiteral("Pencil"), "pencil", true, toolSize);
-    ButFigure = makeButton(ToolBar1, "ButFigure", QStringLiteral("Lines, arrows, rectangles, ellipses"), "figure", true,
-                           toolSize);
-    ButErase = makeButton(ToolBar1, "ButErase", QStringLiteral("Erase"), "erase", true, toolSize);
-    ButStamp = makeButton(ToolBar1, "ButStamp", QStringLiteral("Stamp"), "stamp", true, toolSize);
-    ButText = makeButton(ToolBar1, "ButText", QStringLiteral("Text"), "text", true, toolSize);
-    ButPicture = makeButton(ToolBar1, "ButPicture", QStringLiteral("Picture"), "picture", true, toolSize);
-    ButGoody = makeButton(ToolBar1, "ButGoody", QStringLiteral("Goodies"), "goodies", true, toolSize);
-    ButPipi = makeButton(ToolBar1, "ButPipi", QStringLiteral("Eye dropper"), "dropper", true, toolSize);
-    ButClear = makeButton(ToolBar1, "ButClear", QStringLiteral("Clear rectangle"), "clear", false, toolSize);
-    for (QToolButton *b :
-         {ButZoom, ButSelRect, ButPen, ButFigure, ButErase, ButStamp, ButText, ButPicture, ButGoody, ButPipi, ButClear})
-        toolLayout->addWidget(b);
-
     m_toolGroup = new QButtonGroup(this);
     m_toolGroup->setExclusive(true);
-    const std::pair<QToolButton *, Tool> tools[] = {
-        {ButSelRect, Tool::Select}, {ButPen, Tool::Pencil}, {ButFigure, Tool::Figure},   {ButErase, Tool::Erase},
-        {ButStamp, Tool::Stamp},    {ButText, Tool::Text},  {ButPicture, Tool::Picture}, {ButGoody, Tool::Goodies},
-    };
-    for (const auto &[button, tool] : tools)
-        m_toolGroup->addButton(button, static_cast<int>(tool));
-    // The drawing tools, the eye dropper and the zoom window join later; until
-    // then their buttons show where they will be but cannot be pressed.
-    for (QToolButton *b : {ButZoom, ButPen, ButFigure, ButErase, ButStamp, ButText, ButPicture, ButGoody, ButPipi})
-        b->setEnabled(false);
-    ButClear->setEnabled(false);
+    for (const ToolButtonRow &row : kToolButtons) {
+        QToolButton *b = makeButton(ToolBar1, row.name, QString::fromLatin1(row.hint), row.picture, row.checkable,
+                                    QSize(px(24), px(23)));
+        this->*row.button = b;
+        toolLayout->addWidget(b);
+        if (row.tool)
+            m_toolGroup->addButton(b, static_cast<int>(*row.tool));
+        b->setEnabled(row.usable);
+    }
     connect(ButSelRect, &QToolButton::clicked, this, &TEditorForm::ButSelRectClick);
     connect(ButClear, &QToolButton::clicked, this, &TEditorForm::clearRectangleClicked);
 
@@ -197,31 +243,19 @@ void TEditorForm::buildToolPanel()
     auto *shapeLayout = new QGridLayout(PanelSelRect);
     shapeLayout->setContentsMargins(0, 0, 0, 0);
     shapeLayout->setSpacing(px(2));
-    const QSize shapeSize(px(28), px(26));
-    BRectangle = makeButton(PanelSelRect, "BRectangle", QStringLiteral("Rectangle"), "rectangle", true, shapeSize);
-    BRoundRect = makeButton(PanelSelRect, "BRoundRect", QStringLiteral("Round rectangle"), "roundrect", true,
-                            shapeSize);
-    BEllipse = makeButton(PanelSelRect, "BEllipse", QStringLiteral("Ellipse"), "ellipse", true, shapeSize);
-    BPolygon = makeButton(PanelSelRect, "BPolygon", QStringLiteral("Polygon"), "polygon", true, shapeSize);
-    shapeLayout->addWidget(BRectangle, 0, 1);
-    shapeLayout->addWidget(BRoundRect, 0, 2);
-    shapeLayout->addWidget(BEllipse, 1, 1);
-    shapeLayout->addWidget(BPolygon, 1, 2);
+    m_shapeGroup = new QButtonGroup(this);
+    m_shapeGroup->setExclusive(true);
+    for (const ShapeButtonRow &shape : kShapeButtons) {
+        QToolButton *b = makeButton(PanelSelRect, shape.name, QString::fromLatin1(shape.hint), shape.picture, true,
+                                    QSize(px(28), px(26)));
+        this->*shape.button = b;
+        shapeLayout->addWidget(b, shape.gridRow, shape.gridColumn);
+        m_shapeGroup->addButton(b, static_cast<int>(shape.shape));
+        connect(b, &QToolButton::clicked, this, [this, s = shape.shape] { ShapeButtonClick(s); });
+    }
     shapeLayout->setColumnStretch(0, 1);
     shapeLayout->setColumnStretch(3, 1);
     shapeLayout->setRowStretch(2, 1);
-    m_shapeGroup = new QButtonGroup(this);
-    m_shapeGroup->setExclusive(true);
-    const std::pair<QToolButton *, Shape> shapes[] = {
-        {BRectangle, Shape::Rectangle},
-        {BRoundRect, Shape::RoundRect},
-        {BEllipse, Shape::Ellipse},
-        {BPolygon, Shape::Polygon},
-    };
-    for (const auto &[button, shape] : shapes) {
-        m_shapeGroup->addButton(button, static_cast<int>(shape));
-        connect(button, &QToolButton::clicked, this, [this, s = shape] { ShapeButtonClick(s); });
-    }
     BRectangle->setChecked(true);
     panel5Layout->addWidget(PanelSelRect, 1);
     m_optionPanels.insert(Tool::Select, PanelSelRect);
@@ -231,19 +265,16 @@ void TEditorForm::buildToolPanel()
     auto *historyLayout = new QHBoxLayout(ToolBar2);
     historyLayout->setContentsMargins(0, 0, 0, 0);
     historyLayout->setSpacing(0);
-    const QSize historySize(px(24), px(23));
-    ButClearAll = makeButton(ToolBar2, "ButClearAll", QStringLiteral("Clear All"), "clearall", false, historySize);
-    ButUndo = makeButton(ToolBar2, "ButUndo", QStringLiteral("Undo"), "undo", false, historySize);
-    ButRedo = makeButton(ToolBar2, "ButRedo", QStringLiteral("Redo"), "redo", false, historySize);
-    historyLayout->addWidget(ButClearAll);
-    historyLayout->addStretch(1);
-    historyLayout->addWidget(ButUndo);
-    historyLayout->addWidget(ButRedo);
-    ButUndo->setEnabled(false);
-    ButRedo->setEnabled(false);
-    connect(ButClearAll, &QToolButton::clicked, this, &TEditorForm::clearAllClicked);
-    connect(ButUndo, &QToolButton::clicked, this, &TEditorForm::undoClicked);
-    connect(ButRedo, &QToolButton::clicked, this, &TEditorForm::redoClicked);
+    for (const HistoryButtonRow &row : kHistoryButtons) {
+        QToolButton *b = makeButton(ToolBar2, row.name, QString::fromLatin1(row.hint), row.picture, false,
+                                    QSize(px(24), px(23)));
+        this->*row.button = b;
+        historyLayout->addWidget(b);
+        if (row.button == &TEditorForm::ButClearAll)
+            historyLayout->addStretch(1);
+        b->setEnabled(row.enabled);
+        connect(b, &QToolButton::clicked, this, row.signal);
+    }
     panel5Layout->addWidget(ToolBar2);
 
     panel2Layout->addWidget(CoolBar1);

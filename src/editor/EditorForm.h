@@ -1,5 +1,8 @@
 #pragma once
 
+#include "editor/CaptureViewLogic.h"
+#include "editor/Selection.h"
+
 #include <QHash>
 #include <QImage>
 #include <QPointer>
@@ -26,10 +29,10 @@ class TInvertFrame;
 class TEditorForm : public QWidget {
     Q_OBJECT
 public:
-    enum class Tool { Select, Pencil, Figure, Erase, Stamp, Text, Picture, Goodies };
-    Q_ENUM(Tool)
-    enum class Shape { Rectangle, RoundRect, Ellipse, Polygon };
-    Q_ENUM(Shape)
+    // The tools and selection shapes of the view's rules; the toolbox
+    // offers every shape but None.
+    using Tool = EditorTool;
+    using Shape = SelectionShape;
 
     explicit TEditorForm(QWidget *parent = nullptr);
     ~TEditorForm() override;

@@ -4,7 +4,7 @@
 #include "options/OptionsApply.h"
 #include "options/OptionsHost.h"
 #include "editor/IconFile.h"
-#include "platform/Platform.h"
+#include "base/Platform.h"
 
 #include <QDialog>
 #include <QVector>

@@ -2,9 +2,9 @@
 
 // The one place in options/ that names where the settings record and the
 // hot-key modifier bits live.
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "output/OutputOptions.h"
-#include "platform/GlobalHotKeys.h"
+#include "base/GlobalHotKeys.h"
 
 namespace orvex {
 

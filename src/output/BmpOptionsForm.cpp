@@ -35,7 +35,7 @@ int positionFor(BmpFormat f)
 
 TBMPForm::TBMPForm(const QImage &source, const Settings &settings, const OutputOptions &options, const QString &caption,
                    QWidget *parent)
-    : QDialog(parent)
+    : TOptionsDialog(parent)
 {
     setObjectName(QStringLiteral("BMPForm"));
     setUpOptionForm(this, 530, 217, caption);
@@ -94,25 +94,7 @@ bool TBMPForm::run(QWidget *parent, const QImage &source, const Settings &settin
                    const QString &caption)
 {
     TBMPForm form(source, settings, options, caption, parent);
-    if (form.exec() != QDialog::Accepted)
-        return false;
-    form.storeInto(options);
-    return true;
-}
-
-void TBMPForm::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
-
-void TBMPForm::FormShow()
-{
-    centreOnScreen(this);
-    Button1->setFocus();
+    return runAndStore(form, options);
 }
 
 void TBMPForm::RadioGroup1Click()

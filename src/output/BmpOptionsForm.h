@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "output/OutputOptions.h"
+#include "output/OptionsDialog.h"
 
-#include <QDialog>
 #include <QImage>
 
 class QButtonGroup;
@@ -19,7 +19,7 @@ class PreviewPanel;
 
 // The BMP options: pixel format, with the picture before and after the
 // conversion to that depth.
-class TBMPForm : public QDialog {
+class TBMPForm : public TOptionsDialog {
     Q_OBJECT
 public:
     // source: the picture about to be saved (its top-left corner is
@@ -43,19 +43,14 @@ public:
     PreviewPanel *PanelBMP;
     QCheckBox *CheckBox1;
     QToolButton *SpeedButton1;
-    QPushButton *Button1;
     QPushButton *Button2;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    void FormShow();
     void RadioGroup1Click();
     void SpeedButton1Click();
 
     QImage m_crop;
-    bool m_shown = false;
 };
 
 } // namespace orvex

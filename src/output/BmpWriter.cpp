@@ -1,7 +1,7 @@
 #include "output/BmpWriter.h"
 
 #include "output/Palette.h"
-#include "output/WriteError.h"
+#include "base/WriteError.h"
 
 #include <cstring>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "output/Parallel.h"
 #include "output/ParallelDeflate.h"
-#include "output/WriteError.h"
+#include "base/WriteError.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -42,7 +42,7 @@ QComboBox *makeCombo(QWidget *parent, const QString &name, const QStringList &it
 
 TGifForm::TGifForm(const QImage &source, const Settings &settings, const OutputOptions &options, const QString &caption,
                    QWidget *parent)
-    : QDialog(parent)
+    : TOptionsDialog(parent)
 {
     setObjectName(QStringLiteral("GifForm"));
     setUpOptionForm(this, 471, 249, caption);
@@ -150,25 +150,7 @@ bool TGifForm::run(QWidget *parent, const QImage &source, const Settings &settin
                    const QString &caption)
 {
     TGifForm form(source, settings, options, caption, parent);
-    if (form.exec() != QDialog::Accepted)
-        return false;
-    form.storeInto(options);
-    return true;
-}
-
-void TGifForm::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
-
-void TGifForm::FormShow()
-{
-    centreOnScreen(this);
-    Button1->setFocus();
+    return runAndStore(form, options);
 }
 
 void TGifForm::ComboReductionChange()

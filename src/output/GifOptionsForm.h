@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "output/GifReduce.h"
 #include "output/OutputOptions.h"
+#include "output/OptionsDialog.h"
 
-#include <QDialog>
 #include <QImage>
 
 class QButtonGroup;
@@ -21,7 +21,7 @@ class PreviewPanel;
 // The GIF options: colour reduction, dither, number of colours,
 // compression and transparency, with the picture before and after the
 // conversion.
-class TGifForm : public QDialog {
+class TGifForm : public TOptionsDialog {
     Q_OBJECT
 public:
     TGifForm(const QImage &source, const Settings &settings, const OutputOptions &options, const QString &caption,
@@ -44,14 +44,10 @@ public:
     PreviewPanel *PanelGif;
     QCheckBox *CheckBox1;
     QToolButton *ButReset;
-    QPushButton *Button1;
     QPushButton *Button2;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    void FormShow();
     void ComboReductionChange();
     void ComboDitherChange();
     void ComboColorChange();
@@ -63,7 +59,6 @@ private:
 
     QImage m_crop;
     GifOptions m_current;
-    bool m_shown = false;
 };
 
 } // namespace orvex

@@ -2,7 +2,7 @@
 
 #include "output/ColourQuantizer.h"
 #include "output/Parallel.h"
-#include "output/WriteError.h"
+#include "base/WriteError.h"
 
 #include <algorithm>
 #include <numeric>

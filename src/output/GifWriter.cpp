@@ -1,7 +1,7 @@
 #include "output/GifWriter.h"
 
 #include "output/GifLzw.h"
-#include "output/WriteError.h"
+#include "base/WriteError.h"
 
 namespace orvex {
 

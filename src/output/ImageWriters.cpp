@@ -1,11 +1,11 @@
 #include "output/ImageWriters.h"
 
 #include "output/BmpWriter.h"
-#include "output/FileReplace.h"
+#include "base/FileReplace.h"
 #include "output/GifWriter.h"
 #include "output/JpegCodec.h"
 #include "output/PngWriter.h"
-#include "output/WriteError.h"
+#include "base/WriteError.h"
 
 #include <new>
 

@@ -1,6 +1,6 @@
 #include "output/JpegCodec.h"
 
-#include "output/WriteError.h"
+#include "base/WriteError.h"
 
 #include <algorithm>
 #include <csetjmp>

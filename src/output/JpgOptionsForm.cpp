@@ -12,7 +12,7 @@ namespace orvex {
 
 TJPGForm::TJPGForm(const QImage &source, const Settings &settings, const OutputOptions &options, const QString &caption,
                    QWidget *parent)
-    : QDialog(parent)
+    : TOptionsDialog(parent)
 {
     setObjectName(QStringLiteral("JPGForm"));
     setUpOptionForm(this, 401, 281, caption);
@@ -76,25 +76,7 @@ bool TJPGForm::run(QWidget *parent, const QImage &source, Settings &settings, Ou
                    const QString &caption)
 {
     TJPGForm form(source, settings, options, caption, parent);
-    if (form.exec() != QDialog::Accepted)
-        return false;
-    form.storeInto(settings, options);
-    return true;
-}
-
-void TJPGForm::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
-
-void TJPGForm::FormShow()
-{
-    centreOnScreen(this);
-    Button1->setFocus();
+    return runAndStore(form, settings, options);
 }
 
 void TJPGForm::TrackBar1Change()

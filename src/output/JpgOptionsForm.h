@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "output/OutputOptions.h"
+#include "output/OptionsDialog.h"
 
-#include <QDialog>
 #include <QImage>
 
 class QCheckBox;
@@ -18,7 +18,7 @@ class PreviewPanel;
 
 // The JPEG options: quality, with the picture before and after a JPEG
 // round trip at that quality.
-class TJPGForm : public QDialog {
+class TJPGForm : public TOptionsDialog {
     Q_OBJECT
 public:
     TJPGForm(const QImage &source, const Settings &settings, const OutputOptions &options, const QString &caption,
@@ -38,19 +38,14 @@ public:
     PreviewPanel *PanelJPG;
     QCheckBox *CheckBox1;
     QToolButton *SpeedButton1;
-    QPushButton *Button1;
     QPushButton *Button2;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    void FormShow();
     void TrackBar1Change();
     void SpeedButton1Click();
 
     QImage m_crop;
-    bool m_shown = false;
 };
 
 } // namespace orvex

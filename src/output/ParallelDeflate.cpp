@@ -1,7 +1,7 @@
 #include "output/ParallelDeflate.h"
 
 #include "output/Parallel.h"
-#include "output/WriteError.h"
+#include "base/WriteError.h"
 
 #include <algorithm>
 #include <atomic>

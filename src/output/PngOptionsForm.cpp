@@ -43,7 +43,7 @@ std::optional<Colour> TPNGForm::colourMemory()
 }
 
 TPNGForm::TPNGForm(const Settings &settings, const OutputOptions &options, const QString &caption, QWidget *parent)
-    : QDialog(parent)
+    : TOptionsDialog(parent)
 {
     setObjectName(QStringLiteral("PNGForm"));
     setUpOptionForm(this, 339, 278, caption);
@@ -116,25 +116,7 @@ void TPNGForm::storeInto(Settings &settings, OutputOptions &options) const
 bool TPNGForm::run(QWidget *parent, Settings &settings, OutputOptions &options, const QString &caption)
 {
     TPNGForm form(settings, options, caption, parent);
-    if (form.exec() != QDialog::Accepted)
-        return false;
-    form.storeInto(settings, options);
-    return true;
-}
-
-void TPNGForm::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
-
-void TPNGForm::FormShow()
-{
-    centreOnScreen(this);
-    Button1->setFocus();
+    return runAndStore(form, settings, options);
 }
 
 bool TPNGForm::eventFilter(QObject *watched, QEvent *event)

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "output/OutputOptions.h"
+#include "output/OptionsDialog.h"
 
 #include <QColor>
-#include <QDialog>
 #include <functional>
 #include <optional>
 
@@ -18,7 +18,7 @@ namespace orvex {
 
 // The PNG options: interlacing, compression level and the transparent
 // colour.
-class TPNGForm : public QDialog {
+class TPNGForm : public TOptionsDialog {
     Q_OBJECT
 public:
     TPNGForm(const Settings &settings, const OutputOptions &options, const QString &caption, QWidget *parent = nullptr);
@@ -44,22 +44,18 @@ public:
     QToolButton *SpeedButton2;
     QCheckBox *CheckBox2; // "Show always"
     QToolButton *SpeedButton1;
-    QPushButton *Button1;
     QPushButton *Button2;
 
 protected:
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void FormShow();
     void SpeedButton1Click();
     void SpeedButton2Click();
     void showColour(Colour c);
 
     Colour m_colour = 0xFFFFFF;
     Colour m_colourMemorySeed = 0xFFFFFF; // the stored colour, for the memory's first use
-    bool m_shown = false;
 };
 
 } // namespace orvex

@@ -3,7 +3,7 @@
 #include "output/FastDeflate.h"
 #include "output/Parallel.h"
 #include "output/PngFilter.h"
-#include "output/WriteError.h"
+#include "base/WriteError.h"
 
 #include <algorithm>
 #include <vector>

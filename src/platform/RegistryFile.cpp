@@ -7,8 +7,8 @@
 #include <QSet>
 #include <QStandardPaths>
 
-#include "output/FileReplace.h"
-#include "output/WriteError.h"
+#include "base/FileReplace.h"
+#include "base/WriteError.h"
 
 #include <algorithm>
 #include <cerrno>

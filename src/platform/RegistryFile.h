@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/RegistryKey.h"
+#include "base/RegistryKey.h"
 
 #include <QHash>
 #include <QList>

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <utility>
+
 namespace orvex {
 
 RegistryFile::Value *FakeRegistryKey::find(const QString &name)
@@ -62,6 +64,22 @@ QStringList FakeRegistryKey::names() const
     return out;
 }
 
+void FakeScreenSource::requestGrab(const QRect &rect, GrabDelivery deliver)
+{
+    if (!deferGrabs) {
+        deliver(grab(rect));
+        return;
+    }
+    pendingGrabs.append({rect, std::move(deliver)});
+}
+
+void FakeScreenSource::deliverGrabs()
+{
+    const auto pending = std::exchange(pendingGrabs, {});
+    for (const auto &p : pending)
+        p.second(grab(p.first));
+}
+
 QImage FakeScreenSource::grab(const QRect &rect)
 {
     ++grabCalls;
@@ -100,6 +118,7 @@ FakePlatform makeFakePlatform()
     auto sound = std::make_unique<FakeSound>();
     auto help = std::make_unique<FakeHelpViewer>();
     auto mail = std::make_unique<FakeMailClient>();
+    auto windowHints = std::make_unique<FakeWindowHints>();
     f.registry = registry.get();
     f.screen = screen.get();
     f.cursor = cursor.get();
@@ -107,6 +126,7 @@ FakePlatform makeFakePlatform()
     f.sound = sound.get();
     f.help = help.get();
     f.mail = mail.get();
+    f.windowHints = windowHints.get();
     screen->screen = QImage(800, 600, QImage::Format_RGB32);
     screen->screen.fill(0x336699);
     f.platform.registry = std::move(registry);
@@ -116,6 +136,7 @@ FakePlatform makeFakePlatform()
     f.platform.sound = std::move(sound);
     f.platform.help = std::move(help);
     f.platform.mail = std::move(mail);
+    f.platform.windowHints = std::move(windowHints);
     return f;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Platform.h"
+#include "base/Platform.h"
 #include "platform/RegistryFile.h"
 
 #include <QMap>
@@ -50,11 +50,18 @@ public:
     std::optional<NativeWindow> taskbar;
     QMap<NativeWindow, QVector<WindowInfo>> trees; // first entry: the window itself
     int grabCalls = 0;
+    // When set, requested grabs wait for deliverGrabs(), as a desktop
+    // portal's answer would.
+    bool deferGrabs = false;
+    QVector<QPair<QRect, GrabDelivery>> pendingGrabs;
 
     QSize screenSize() const override { return screen.size(); }
     QRect workArea() const override { return work.isNull() ? screen.rect() : work; }
     int bitsPerPixel() const override { return bpp; }
     QImage grab(const QRect &rect) override;
+    void requestGrab(const QRect &rect, GrabDelivery deliver) override;
+    // Delivers the waiting grabs (pictures taken now), oldest first.
+    void deliverGrabs();
     std::optional<NativeWindow> activeWindow() override { return active; }
     std::optional<NativeWindow> taskbarWindow() override { return taskbar; }
     std::optional<QRect> windowRect(NativeWindow w) override;
@@ -116,6 +123,12 @@ public:
     }
 };
 
+class FakeWindowHints : public WindowHints {
+public:
+    QVector<quintptr> keptOffTaskbar; // every window asked for, in order
+    void keepOffTaskbar(quintptr nativeWindow, bool) override { keptOffTaskbar << nativeWindow; }
+};
+
 // A platform of fakes; the raw pointers stay valid while the Platform lives.
 struct FakePlatform {
     FakeRegistryKey *registry;
@@ -125,6 +138,7 @@ struct FakePlatform {
     FakeSound *sound;
     FakeHelpViewer *help;
     FakeMailClient *mail;
+    FakeWindowHints *windowHints;
     Platform platform;
 };
 

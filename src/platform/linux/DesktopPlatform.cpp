@@ -1,5 +1,5 @@
-#include "app/Settings.h"
-#include "platform/Platform.h"
+#include "platform/linux/DesktopPlatform.h"
+
 #include "platform/RegistryFile.h"
 #include "platform/linux/CanberraSound.h"
 #include "platform/linux/XdgHelpViewer.h"
@@ -7,14 +7,15 @@
 #include "platform/x11/X11CursorSource.h"
 #include "platform/x11/X11HotKeys.h"
 #include "platform/x11/X11ScreenSource.h"
+#include "platform/x11/X11WindowHints.h"
 #include "platform/x11/XConnection.h"
 
 namespace orvex {
 
-Platform makeDesktopPlatform()
+Platform makeDesktopPlatform(const QString &registryKeyPath)
 {
     Platform p;
-    p.registry = std::make_unique<RegistryFile>(RegistryFile::defaultPath(), QString::fromLatin1(kRegistryKeyPath));
+    p.registry = std::make_unique<RegistryFile>(RegistryFile::defaultPath(), registryKeyPath);
     // Qt's own connection, so that grabbed keys arrive in its event loop.
     // Without X11 (another Qt platform plugin) the screen cannot be read and
     // every hot key is refused.
@@ -25,6 +26,7 @@ Platform makeDesktopPlatform()
     p.sound = std::make_unique<CanberraSound>();
     p.help = std::make_unique<XdgHelpViewer>();
     p.mail = std::make_unique<XdgMailClient>();
+    p.windowHints = std::make_unique<X11WindowHints>(x);
     return p;
 }
 

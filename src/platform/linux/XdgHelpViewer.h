@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/HelpViewer.h"
+#include "base/HelpViewer.h"
 #include "platform/linux/DesktopCommand.h"
 
 namespace orvex {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/MailClient.h"
+#include "base/MailClient.h"
 #include "platform/linux/DesktopCommand.h"
 
 namespace orvex {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/CursorSource.h"
+#include "base/CursorSource.h"
 #include "platform/x11/XConnection.h"
 
 #include <memory>

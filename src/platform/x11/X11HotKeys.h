@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/GlobalHotKeys.h"
+#include "base/GlobalHotKeys.h"
 #include "platform/x11/XConnection.h"
 
 #include <QAbstractNativeEventFilter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ScreenSource.h"
+#include "base/ScreenSource.h"
 #include "platform/x11/ShmPool.h"
 #include "platform/x11/XConnection.h"
 

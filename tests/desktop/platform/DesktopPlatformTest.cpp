@@ -1,4 +1,5 @@
-#include "platform/Platform.h"
+#include "base/Settings.h"
+#include "platform/linux/DesktopPlatform.h"
 #include "platform/RegistryFile.h"
 #include "platform/x11/X11ScreenSource.h"
 
@@ -16,7 +17,7 @@ TEST(DesktopPlatform, AssemblesTheRealParts)
     QTemporaryDir config;
     const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    Platform p = makeDesktopPlatform();
+    Platform p = makeDesktopPlatform(QString::fromLatin1(kRegistryKeyPath));
     qputenv("XDG_CONFIG_HOME", oldConfig);
 
     // The settings go to the registry file under the program's key.

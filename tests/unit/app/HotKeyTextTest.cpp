@@ -1,5 +1,5 @@
 #include "app/HotKeyText.h"
-#include "app/Settings.h"
+#include "base/Settings.h"
 
 #include <gtest/gtest.h>
 

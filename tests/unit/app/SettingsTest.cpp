@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "platform/fake/FakePlatform.h"
 
 #include <gtest/gtest.h>

@@ -181,3 +181,28 @@ TEST(Countdown, IconShowsTheNumberCentred)
     big.fill(0);
     EXPECT_GT(inkBox(countdownIconPicture(big, 3), 0xFFFFFFFFu).height(), white.height());
 }
+
+TEST(SendToFile, CopiedAreaLeavesTheTaskbarOutUnlessAWindowOrTheTaskbarIsWanted)
+{
+    const QSize screen(1280, 1024);
+    const struct {
+        bool window, taskbar;
+        QRect expected;
+    } cases[] = {
+        {false, false, QRect(0, 0, 1280, 994)},
+        {false, true, QRect(0, 0, 1280, 1024)},
+        {true, false, QRect(0, 0, 1280, 1024)},
+        {true, true, QRect(0, 0, 1280, 1024)},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(sendCopiedArea(screen, 994, c.window, c.taskbar), c.expected) << c.window << c.taskbar;
+
+    Settings s;
+    s.PartLeft = 10;
+    s.PartTop = 20;
+    s.PartRight = 110;
+    s.PartBottom = 70;
+    EXPECT_EQ(sendPartRect(s), QRect(10, 20, 100, 50));
+    s.PartRight = 5;
+    EXPECT_TRUE(sendPartRect(s).isEmpty()) << "edges the wrong way round make an empty part";
+}

@@ -1,3 +1,5 @@
+#include "PatternImage.h"
+
 #include "editor/CaptureViewLogic.h"
 
 #include <gtest/gtest.h>
@@ -8,17 +10,7 @@ using namespace orvex;
 
 namespace {
 
-// A picture whose every pixel is different, so that any stray write shows.
-QImage pattern(int w, int h)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y) {
-        auto *row = reinterpret_cast<quint32 *>(img.scanLine(y));
-        for (int x = 0; x < w; ++x)
-            row[x] = 0xFF000000u | (quint32(x) << 12) | quint32(y);
-    }
-    return img;
-}
+using test::pattern;
 
 struct View {
     CaptureViewState state;

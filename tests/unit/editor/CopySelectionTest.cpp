@@ -274,3 +274,41 @@ TEST(NotXorPen, DrawingTwiceRestoresAndEndPointIsLeftOut)
     EXPECT_EQ(w, before);
     EXPECT_EQ(rgbFromColour(0x0000FF), 0xFFFF0000u); // settings red
 }
+
+// "Clear rectangle" restores the same shapes that a copy cuts out, in
+// picture coordinates and inside the selection's own rectangle.
+TEST(ClearArea, FollowsTheShapeInPictureCoordinates)
+{
+    const auto pixels = [](const RegionSpans &area) {
+        int n = 0;
+        for (const Span &s : area.spans)
+            n += s.x1 - s.x0;
+        return n;
+    };
+    const auto contains = [](const RegionSpans &area, int x, int y) {
+        for (const Span &s : area.spans)
+            if (s.y == y && x >= s.x0 && x < s.x1)
+                return true;
+        return false;
+    };
+    for (SelectionShape shape : {SelectionShape::Rectangle, SelectionShape::RoundRect, SelectionShape::Ellipse}) {
+        const Selection sel = rectSelection(shape, 20, 30, 120, 80);
+        const std::optional<RegionSpans> area = clearArea(sel);
+        ASSERT_TRUE(area);
+        EXPECT_TRUE(contains(*area, 70, 55)) << int(shape);
+        EXPECT_FALSE(contains(*area, 120, 55)) << "the right edge is outside";
+        EXPECT_FALSE(contains(*area, 70, 80)) << "the bottom edge is outside";
+        // The copy of the same selection holds the picture exactly where the
+        // clear restores it.
+        const QImage copy = copySelection(pattern(200, 100), sel, OutlinePen{}, kFill);
+        int copied = 0;
+        for (int y = 0; y < copy.height(); ++y)
+            for (int x = 0; x < copy.width(); ++x)
+                if (at(copy, x, y) == patternAt(20 + x, 30 + y))
+                    ++copied;
+        EXPECT_EQ(pixels(*area), copied) << int(shape);
+        EXPECT_EQ(shape == SelectionShape::Rectangle, copied == 100 * 50) << int(shape);
+    }
+    Selection none = rectSelection(SelectionShape::Polygon, 20, 30, 120, 80);
+    EXPECT_FALSE(clearArea(none)) << "a polygon without points clears nothing";
+}

@@ -2,7 +2,7 @@
 
 #include "output/BmpWriter.h"
 #include "output/Palette.h"
-#include "output/WriteError.h"
+#include "base/WriteError.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

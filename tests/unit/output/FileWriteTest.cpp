@@ -1,8 +1,8 @@
 #include "TestImages.h"
 
-#include "output/FileReplace.h"
+#include "base/FileReplace.h"
 #include "output/ImageWriters.h"
-#include "output/WriteError.h"
+#include "base/WriteError.h"
 
 #include <QDir>
 #include <QFile>

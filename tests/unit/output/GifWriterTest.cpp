@@ -4,7 +4,7 @@
 #include "output/GifLzw.h"
 #include "output/GifReduce.h"
 #include "output/GifWriter.h"
-#include "output/WriteError.h"
+#include "base/WriteError.h"
 
 #include <QImage>
 #include <QPainter>

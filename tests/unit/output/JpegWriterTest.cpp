@@ -2,7 +2,7 @@
 #include "TestImages.h"
 
 #include "output/JpegCodec.h"
-#include "output/WriteError.h"
+#include "base/WriteError.h"
 
 #include <QImage>
 #include <QPainter>

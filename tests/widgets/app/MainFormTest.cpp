@@ -1,8 +1,17 @@
+#include "app/HotKeyController.h"
+#include "app/KeyFilter.h"
 #include "app/MainForm.h"
 #include "app/MenuText.h"
+#include "app/TrayMenus.h"
 #include "platform/fake/FakePlatform.h"
 
+#include "editor/CaptureViewController.h"
+#include "editor/CaptureViewWidgets.h"
+#include "editor/EditorForm.h"
+
 #include <QAction>
+#include <QClipboard>
+#include <QTimer>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -37,6 +46,9 @@ struct MainFormFixture {
         fake.registry->writeDword(QStringLiteral("HotFlag6"), 2);
         form = std::make_unique<TMainForm>(fake.platform, QStringList{});
     }
+    QAction *item(MenuItem i) const { return form->menus().action(i); }
+    QMenu *menu1() const { return form->menus().PopupMenu1; }
+    QMenu *menu2() const { return form->menus().PopupMenu2; }
 };
 
 // Captions of the items a user would see, separators as "-".
@@ -54,41 +66,43 @@ QStringList shownItems(QMenu *menu)
 TEST(MainFormMenus, DefaultMenusShowEveryItemWithTheirShortcuts)
 {
     MainFormFixture f;
-    EXPECT_EQ(shownItems(f.form->PopupMenu1), (QStringList{"Capture desktop (PrintScrn)",
-                                                           "Capture active window (Alt+PrintScrn)",
-                                                           "Hunter",
-                                                           "Send to file",
-                                                           "-",
-                                                           "Undo capture",
-                                                           "-",
-                                                           "Save",
-                                                           "Copy to clipboard",
-                                                           "Paste from clipboard",
-                                                           "Print",
-                                                           "-",
-                                                           "Options",
-                                                           "Screenshot Editor",
-                                                           "Screenshot Depository",
-                                                           "-",
-                                                           "Help",
-                                                           "About",
-                                                           "-",
-                                                           "Exit"}));
-    EXPECT_EQ(menuShortcutText(f.form->SendItem), QStringLiteral("Ctrl+F"));
-    EXPECT_EQ(menuShortcutText(f.form->OptionsItem1), QStringLiteral("Ctrl+Shift+O"));
-    EXPECT_EQ(menuShortcutText(f.form->CloseItem2), QStringLiteral("Ctrl+X"));
-    EXPECT_TRUE(menuShortcutText(f.form->CatchScreen).isEmpty());
+    EXPECT_EQ(shownItems(f.menu1()), (QStringList{"Capture desktop (PrintScrn)",
+                                                  "Capture active window (Alt+PrintScrn)",
+                                                  "Hunter",
+                                                  "Send to file",
+                                                  "-",
+                                                  "Undo capture",
+                                                  "-",
+                                                  "Save",
+                                                  "Copy to clipboard",
+                                                  "Paste from clipboard",
+                                                  "Print",
+                                                  "-",
+                                                  "Options",
+                                                  "Screenshot Editor",
+                                                  "Screenshot Depository",
+                                                  "-",
+                                                  "Help",
+                                                  "About",
+                                                  "-",
+                                                  "Exit"}));
+    EXPECT_EQ(menuShortcutText(f.item(MenuItem::SendItem)), QStringLiteral("Ctrl+F"));
+    EXPECT_EQ(menuShortcutText(f.item(MenuItem::OptionsItem1)), QStringLiteral("Ctrl+Shift+O"));
+    EXPECT_EQ(menuShortcutText(f.item(MenuItem::CloseItem2)), QStringLiteral("Ctrl+X"));
+    EXPECT_TRUE(menuShortcutText(f.item(MenuItem::CatchScreen)).isEmpty());
     // Enabled states at start.
-    for (QAction *a : {f.form->UndoItem1, f.form->SaveItem1, f.form->CopyItem1, f.form->ItemPaste, f.form->PrintItem1,
-                       f.form->EditorItem1, f.form->ItemPaste2})
+    for (QAction *a : {f.item(MenuItem::UndoItem1), f.item(MenuItem::SaveItem1), f.item(MenuItem::CopyItem1),
+                       f.item(MenuItem::ItemPaste), f.item(MenuItem::PrintItem1), f.item(MenuItem::EditorItem1),
+                       f.item(MenuItem::ItemPaste2)})
         EXPECT_FALSE(a->isEnabled()) << menuCaption(a).toStdString();
-    for (QAction *a : {f.form->CatchScreen, f.form->Capture, f.form->HunterItem, f.form->SendItem, f.form->OptionsItem1,
-                       f.form->HelpItem1, f.form->AboutItem1, f.form->CloseItem1})
+    for (QAction *a : {f.item(MenuItem::CatchScreen), f.item(MenuItem::Capture), f.item(MenuItem::HunterItem),
+                       f.item(MenuItem::SendItem), f.item(MenuItem::OptionsItem1), f.item(MenuItem::HelpItem1),
+                       f.item(MenuItem::AboutItem1), f.item(MenuItem::CloseItem1)})
         EXPECT_TRUE(a->isEnabled()) << menuCaption(a).toStdString();
     // The depository items follow the depository switch, which is off.
-    EXPECT_FALSE(f.form->DepositoryItem1->isEnabled());
-    for (QAction *a : f.form->PopupMenu1->actions())
-        if (!a->isSeparator() && a != f.form->CloseItem1 && a != f.form->OptionsItem1)
+    EXPECT_FALSE(f.item(MenuItem::DepositoryItem1)->isEnabled());
+    for (QAction *a : f.menu1()->actions())
+        if (!a->isSeparator() && a != f.item(MenuItem::CloseItem1) && a != f.item(MenuItem::OptionsItem1))
             EXPECT_FALSE(a->icon().isNull()) << menuCaption(a).toStdString();
 }
 
@@ -112,72 +126,12 @@ TEST(MainFormMenus, HiddenItemsTakeTheirSeparatorsAlong)
     };
     for (const auto &c : cases) {
         MainFormFixture f(c.menu);
-        EXPECT_EQ(shownItems(f.form->PopupMenu1), c.general) << c.menu;
-        EXPECT_EQ(shownItems(f.form->PopupMenu2), c.capture) << c.menu;
+        EXPECT_EQ(shownItems(f.menu1()), c.general) << c.menu;
+        EXPECT_EQ(shownItems(f.menu2()), c.capture) << c.menu;
     }
-}
-
-TEST(MainFormMenus, SaveCaptionsFollowQuickSavingAndTheSelection)
-{
-    for (bool quick : {false, true}) {
-        MainFormFixture f(MenuDefault, SettingsBits::Default | (quick ? SettingsBits::QuickSaving : 0));
-        EXPECT_EQ(menuCaption(f.form->SaveItem1), quick ? QStringLiteral("Save quick All") : QStringLiteral("Save"));
-        bool part = true;
-        f.form->PartSelectedQuery = [&part] { return part; };
-        f.form->PopupMenu2Popup();
-        EXPECT_EQ(menuCaption(f.form->SaveItem1),
-                  quick ? QStringLiteral("Save quick Part") : QStringLiteral("Save Part"));
-        EXPECT_EQ(menuCaption(f.form->SaveItem2), menuCaption(f.form->SaveItem1));
-        part = false;
-        f.form->PopupMenu2Popup();
-        EXPECT_EQ(menuCaption(f.form->SaveItem2),
-                  quick ? QStringLiteral("Save quick All") : QStringLiteral("Save All"));
-        f.form->ApplyMenuSettings(true);
-        EXPECT_EQ(menuCaption(f.form->SaveItem1),
-                  quick ? QStringLiteral("Save quick All") : QStringLiteral("Save All"));
-    }
-}
-
-TEST(MainFormMenus, PasteItemsNeedACaptureAndVisibility)
-{
-    MainFormFixture f;
-    f.form->UpdatePasteItems();
-    EXPECT_FALSE(f.form->ItemPaste->isEnabled());
-    f.form->CaptureShown = true;
-    f.form->UpdatePasteItems();
-    EXPECT_TRUE(f.form->ItemPaste->isEnabled());
-    EXPECT_TRUE(f.form->ItemPaste2->isEnabled());
-    f.form->ItemPaste->setVisible(false);
-    f.form->UpdatePasteItems();
-    EXPECT_FALSE(f.form->ItemPaste2->isEnabled());
-}
-
-TEST(MainFormTray, RightClickOpensTheMenuOnlyWhenIdle)
-{
-    MainFormFixture f;
-    f.form->OpenDialogMarker = DialogMarker::Options;
-    f.form->TrayNotify(QSystemTrayIcon::Context);
-    EXPECT_FALSE(f.form->PopupMenu1->isVisible());
-    f.form->OpenDialogMarker = DialogMarker::None;
-    f.form->SendInProgress = true;
-    f.form->TrayNotify(QSystemTrayIcon::Context);
-    EXPECT_FALSE(f.form->PopupMenu1->isVisible());
-    f.form->SendInProgress = false;
-    f.form->TrayNotify(QSystemTrayIcon::Context);
-    EXPECT_TRUE(f.form->PopupMenu1->isVisible());
-    f.form->PopupMenu1->close();
 }
 
 namespace {
-
-// Counts the key releases that reach it.
-class ReleaseCounter : public QWidget {
-public:
-    int releases = 0;
-
-protected:
-    void keyReleaseEvent(QKeyEvent *) override { ++releases; }
-};
 
 void sendRelease(QWidget *to, int key, Qt::KeyboardModifiers mods)
 {
@@ -187,31 +141,93 @@ void sendRelease(QWidget *to, int key, Qt::KeyboardModifiers mods)
 
 } // namespace
 
-TEST(MainFormKeys, KeyReleasesAreSwallowedAndRunEnabledCommands)
+// The whole path a user takes: a desktop capture, a rubber band dragged
+// on the view with the mouse, then a menu opened.
+TEST(MainFormMenus, SaveCaptionsFollowQuickSavingAndTheSelection)
+{
+    for (bool quick : {false, true}) {
+        MainFormFixture f(MenuDefault, SettingsBits::Default | (quick ? SettingsBits::QuickSaving : 0));
+        EXPECT_EQ(menuCaption(f.item(MenuItem::SaveItem1)),
+                  quick ? QStringLiteral("Save quick All") : QStringLiteral("Save"));
+        TEditorForm editor;
+        AppWindows windows;
+        windows.EditorForm = &editor;
+        f.form->setWindows(windows);
+        f.form->runCommand(Command::CaptureDesktop);
+        ASSERT_EQ(f.form->session().phase, CapturePhase::DesktopView);
+
+        TScreenPaint *view = f.form->view().ScreenPaint;
+        QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(20, 30));
+        QTest::mouseMove(view, QPoint(120, 100));
+        QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(219, 179));
+        ASSERT_TRUE(f.form->session().PartSelected());
+        f.menu2()->popup(QPoint(0, 0));
+        EXPECT_EQ(menuCaption(f.item(MenuItem::SaveItem2)),
+                  quick ? QStringLiteral("Save quick Part") : QStringLiteral("Save Part"));
+        EXPECT_EQ(menuCaption(f.item(MenuItem::SaveItem1)), menuCaption(f.item(MenuItem::SaveItem2)));
+        f.menu2()->close();
+
+        // A click without movement selects the whole picture again.
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+        ASSERT_FALSE(f.form->session().PartSelected());
+        f.menu1()->popup(QPoint(0, 0));
+        EXPECT_EQ(menuCaption(f.item(MenuItem::SaveItem1)),
+                  quick ? QStringLiteral("Save quick All") : QStringLiteral("Save All"));
+        f.menu1()->close();
+
+        f.form->ApplyMenuSettings(true);
+        EXPECT_EQ(menuCaption(f.item(MenuItem::SaveItem1)),
+                  quick ? QStringLiteral("Save quick All") : QStringLiteral("Save All"));
+        f.form->runCommand(Command::UndoCapture);
+    }
+}
+
+TEST(MainFormMenus, PasteItemsFollowTheClipboardDuringADesktopCapture)
 {
     MainFormFixture f;
-    int copies = 0, pastes = 0;
-    f.form->CopyItem2Click = [&] { ++copies; };
-    f.form->ItemPasteClick = [&] { ++pastes; };
-    ReleaseCounter target;
-    sendRelease(&target, Qt::Key_C, Qt::ControlModifier);
-    sendRelease(&target, Qt::Key_A, Qt::NoModifier);
-    sendRelease(&target, Qt::Key_V, Qt::ControlModifier); // paste item disabled: nothing
-    sendRelease(&target, Qt::Key_C, Qt::NoModifier);      // no Ctrl: nothing
-    // Ctrl let go a moment before the letter still counts.
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
-    QApplication::sendEvent(&target, &press);
-    sendRelease(&target, Qt::Key_C, Qt::NoModifier);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(target.releases, 0) << "every release is swallowed";
-    EXPECT_EQ(copies, 2);
-    EXPECT_EQ(pastes, 0);
+    QGuiApplication::clipboard()->clear();
+    f.form->runCommand(Command::CaptureDesktop);
+    EXPECT_FALSE(f.item(MenuItem::ItemPaste)->isEnabled());
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QGuiApplication::clipboard()->setImage(picture);
+    EXPECT_TRUE(f.item(MenuItem::ItemPaste)->isEnabled()) << "the clipboard's change reaches the menus";
+    EXPECT_TRUE(f.item(MenuItem::ItemPaste2)->isEnabled());
+    f.form->runCommand(Command::UndoCapture);
+    EXPECT_FALSE(f.item(MenuItem::ItemPaste)->isEnabled());
+    EXPECT_FALSE(f.item(MenuItem::ItemPaste2)->isEnabled());
+    QGuiApplication::clipboard()->clear();
+}
 
-    f.form->OpenDialogMarker = DialogMarker::DepositoryModal;
-    sendRelease(&target, Qt::Key_C, Qt::ControlModifier);
+TEST(MainFormTray, RightClickOpensTheMenuOnlyWhenNoDialogIsOpen)
+{
+    MainFormFixture f;
+    bool shownDuringDialog = true;
+    QTimer::singleShot(0, [&] {
+        f.form->TrayNotify(QSystemTrayIcon::Context);
+        shownDuringDialog = f.menu1()->isVisible();
+        if (QWidget *about = QApplication::activeModalWidget())
+            about->close();
+    });
+    f.form->runCommand(Command::About);
+    EXPECT_FALSE(shownDuringDialog);
+    f.form->TrayNotify(QSystemTrayIcon::Context);
+    EXPECT_TRUE(f.menu1()->isVisible());
+    f.menu1()->close();
+}
+
+TEST(MainFormKeys, CtrlUUndoesTheCaptureThroughTheCommandState)
+{
+    MainFormFixture f;
+    f.form->runCommand(Command::CaptureDesktop);
+    ASSERT_TRUE(f.form->isVisible());
+    QWidget target;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_U, Qt::ControlModifier);
+    QApplication::sendEvent(&target, &press);
+    sendRelease(&target, Qt::Key_U, Qt::ControlModifier);
     QCoreApplication::processEvents();
-    EXPECT_EQ(target.releases, 1) << "the modal depository gets its keys";
-    EXPECT_EQ(copies, 2);
+    EXPECT_EQ(f.form->session().phase, CapturePhase::Idle);
+    EXPECT_FALSE(f.form->isVisible());
 }
 
 TEST(MainFormKeys, F1OpensTheBundledHelp)
@@ -233,7 +249,7 @@ TEST(MainFormExit, WritesTheSettingsAndReleasesHotKeys)
     EXPECT_EQ(f.fake.hotKeys->registered.size(), 5);
     EXPECT_EQ(f.fake.hotKeys->registered.value(HotKeyId::CaptureWindow).modifiers, HotKeyMod::Alt);
     f.fake.registry->values.clear();
-    f.form->settings.JpegQuality = 77;
+    f.form->settings().JpegQuality = 77;
     f.form->CloseItem1Click();
     EXPECT_EQ(f.fake.registry->readDword(QStringLiteral("Compress")), 77u);
     EXPECT_EQ(f.fake.registry->names().size(), 41);
@@ -252,4 +268,19 @@ TEST(MainFormStart, UncreatableQuickSaveFolderStopsTheStart)
     } catch (const StartupError &e) {
         EXPECT_EQ(e.message, QStringLiteral("Cannot create such /proc/orvex-cannot-create/ directory."));
     }
+}
+
+TEST(MainFormMenus, ScreenshotEditorComesBackAfterACancelledDelayedWindowCapture)
+{
+    MainFormFixture f;
+    f.form->settings().CaptureDelay = 3;
+    f.form->runCommand(Command::CaptureWindow);
+    ASSERT_EQ(f.form->session().phase, CapturePhase::WindowCountdown);
+    EXPECT_FALSE(f.item(MenuItem::EditorItem2)->isEnabled());
+    EXPECT_FALSE(f.item(MenuItem::CatchScreen)->isEnabled());
+    EXPECT_TRUE(f.item(MenuItem::UndoItem1)->isEnabled());
+    f.form->runCommand(Command::UndoCapture);
+    EXPECT_TRUE(f.item(MenuItem::EditorItem2)->isEnabled());
+    EXPECT_TRUE(f.item(MenuItem::CatchScreen)->isEnabled());
+    EXPECT_FALSE(f.item(MenuItem::UndoItem1)->isEnabled());
 }

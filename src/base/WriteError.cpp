@@ -1,4 +1,4 @@
-#include "output/WriteError.h"
+#include "base/WriteError.h"
 
 namespace orvex {
 

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "platform/CursorSource.h"
-#include "platform/GlobalHotKeys.h"
-#include "platform/HelpViewer.h"
-#include "platform/MailClient.h"
-#include "platform/RegistryKey.h"
-#include "platform/ScreenSource.h"
-#include "platform/Sound.h"
+#include "base/CursorSource.h"
+#include "base/GlobalHotKeys.h"
+#include "base/HelpViewer.h"
+#include "base/MailClient.h"
+#include "base/RegistryKey.h"
+#include "base/ScreenSource.h"
+#include "base/Sound.h"
+#include "base/WindowHints.h"
 
 #include <memory>
 
@@ -21,9 +22,7 @@ struct Platform {
     std::unique_ptr<Sound> sound;
     std::unique_ptr<HelpViewer> help;
     std::unique_ptr<MailClient> mail;
+    std::unique_ptr<WindowHints> windowHints;
 };
-
-// The real desktop (X11 and Linux services).
-Platform makeDesktopPlatform();
 
 } // namespace orvex

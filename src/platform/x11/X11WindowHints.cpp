@@ -1,6 +1,4 @@
-#include "platform/WindowHints.h"
-
-#include "platform/x11/XConnection.h"
+#include "platform/x11/X11WindowHints.h"
 
 #include <QGuiApplication>
 
@@ -8,11 +6,13 @@
 
 namespace orvex {
 
-void keepOffTaskbar(quintptr nativeWindow, bool mapped)
+X11WindowHints::X11WindowHints(std::shared_ptr<x11::XConnection> connection) : m_conn(std::move(connection)) {}
+
+void X11WindowHints::keepOffTaskbar(quintptr nativeWindow, bool mapped)
 {
     if (!nativeWindow || QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
-    static std::shared_ptr<x11::XConnection> conn = x11::XConnection::fromApplication();
+    const std::shared_ptr<x11::XConnection> &conn = m_conn;
     if (!conn || !conn->usable())
         return;
     const xcb_window_t w = static_cast<xcb_window_t>(nativeWindow);

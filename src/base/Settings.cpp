@@ -1,6 +1,6 @@
-#include "app/Settings.h"
+#include "base/Settings.h"
 
-#include "platform/RegistryKey.h"
+#include "base/RegistryKey.h"
 
 #include <QStringDecoder>
 

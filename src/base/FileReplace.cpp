@@ -1,6 +1,6 @@
-#include "output/FileReplace.h"
+#include "base/FileReplace.h"
 
-#include "output/WriteError.h"
+#include "base/WriteError.h"
 
 #include <QDir>
 #include <QFileInfo>

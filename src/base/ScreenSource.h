@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVector>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace orvex {
@@ -42,6 +43,13 @@ public:
         target = img;
         return true;
     }
+
+    // A copy of the screen rectangle, delivered to the callback (a null
+    // image when the screen cannot be read).  A back end that has to ask
+    // (a desktop portal) delivers later, from the event loop; X11 delivers
+    // at once, before this returns.  The callback runs exactly once.
+    using GrabDelivery = std::function<void(QImage)>;
+    virtual void requestGrab(const QRect &rect, GrabDelivery deliver) { deliver(grab(rect)); }
 
     // The foreground window's top-level frame (frame included), if any.
     virtual std::optional<NativeWindow> activeWindow() = 0;

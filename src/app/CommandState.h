@@ -1,0 +1,158 @@
+#pragma once
+
+#include "base/DialogMarker.h"
+#include "base/Settings.h"
+#include "capture/CaptureSession.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+namespace orvex {
+
+// What the user can ask for, from either menu, a key or a hot key.
+enum class Command {
+    CaptureDesktop,
+    CaptureWindow,
+    Hunter,
+    SendToFile,
+    UndoCapture,
+    Save,
+    Copy,
+    Paste,
+    Print,
+    Mail,
+    Options,
+    Editor,
+    Depository,
+    Help,
+    About,
+    Exit,
+};
+
+// The items of the two menus, in their order: the tray's general menu
+// (PopupMenu1) and the capture view's menu (PopupMenu2).
+enum class MenuItem {
+    CatchScreen,
+    Capture,
+    HunterItem,
+    SendItem,
+    UndoItem1,
+    SaveItem1,
+    CopyItem1,
+    ItemPaste,
+    PrintItem1,
+    OptionsItem1,
+    EditorItem1,
+    DepositoryItem1,
+    HelpItem1,
+    AboutItem1,
+    CloseItem1,
+    Undo,
+    SaveItem2,
+    CopyItem2,
+    ItemPaste2,
+    PrintItem2,
+    Sendmail,
+    OptionsItem2,
+    EditorItem2,
+    DepositoryItem2,
+    HelpItem2,
+    AboutItem2,
+    CloseItem2,
+    Count
+};
+constexpr int kMenuItemCount = int(MenuItem::Count);
+
+// One row of the menu table.
+struct MenuItemRow {
+    MenuItem item;
+    const char *name; // the item's object name
+    int menu;         // 1 general, 2 capture view
+    bool separatorBefore;
+    const char *caption;
+    int image;            // index of the menu picture, -1 none
+    const char *shortcut; // shown beside the caption
+    int menuBit;          // its "Menu" settings bit; -1 always shown
+    Command command;
+};
+const std::array<MenuItemRow, kMenuItemCount> &menuTable();
+const MenuItemRow &menuRow(MenuItem item);
+
+// Everything the enabled states depend on.
+struct CommandInputs {
+    CapturePhase capture = CapturePhase::Idle;
+    bool hunterOpen = false; // the Hunter's window is up
+    bool sending = false;    // a send to file is being written
+    DialogMarker dialog = DialogMarker::None;
+    bool depositoryOn = false;
+    bool clipboardHasPicture = false;
+    std::uint32_t menuShown = MenuDefault;
+    // The editor's history.
+    int undoCount = 0;
+    int redoCount = 0;
+    bool undoOn = true;
+};
+
+// Which menu items and toolbox buttons are enabled and shown, and what the
+// tray and the keys may do.  A pure function of CommandInputs.
+struct CommandState {
+    std::array<bool, kMenuItemCount> enabled{};
+    std::array<bool, kMenuItemCount> visible{};
+    bool toolboxUndo = false;
+    bool toolboxRedo = false;
+    // A right click on the tray opens the general menu.
+    bool trayMenu = true;
+    // The application-wide key shortcuts run (the modal depository takes
+    // its own keys).
+    bool keyShortcuts = true;
+
+    bool isEnabled(MenuItem item) const { return enabled[std::size_t(item)]; }
+    bool isVisible(MenuItem item) const { return visible[std::size_t(item)]; }
+    bool operator==(const CommandState &) const = default;
+};
+
+CommandState commandState(const CommandInputs &in);
+
+// The inputs of the named situations, for reading and testing the rules.
+namespace CommandPhases {
+CommandInputs idle();
+CommandInputs countdown(bool window);
+CommandInputs desktopView();
+CommandInputs windowPick();
+CommandInputs hunterOpen();
+CommandInputs modalDialog(DialogMarker marker);
+CommandInputs sending();
+} // namespace CommandPhases
+
+// The Save items' caption: at start and after the options ("Save" becomes
+// "Save All" once the options were seen), and when a menu opens, from
+// whether a part of the picture is selected.
+QString saveCaptionFromSettings(bool quickSaving, bool afterOptions);
+QString saveCaptionForSelection(bool quickSaving, bool partSelected);
+
+// What a left click on the tray icon does.
+struct TrayClick {
+    enum class Kind {
+        ShowCapture,    // bring the view forward and activate the toolbox
+        BringForward,   // only the view
+        ActivateTitled, // the dialog titled `title`, the view and toolbox under it
+        RaiseModal,     // whichever modal window is up
+    };
+    Kind kind = Kind::RaiseModal;
+    QString title;
+    bool withEditor = false; // ActivateTitled: the toolbox comes forward too
+
+    bool operator==(const TrayClick &) const = default;
+};
+struct TrayClickInputs {
+    bool captureShown = false; // a desktop capture (counting down or shown)
+    bool windowPick = false;   // a window capture (counting down or shown)
+    bool catchScreenEnabled = true;
+    bool sending = false;
+    DialogMarker dialog = DialogMarker::None;
+    QString lastSaveName; // the format option dialog's title
+};
+TrayClick trayClick(const TrayClickInputs &in);
+
+} // namespace orvex

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/CommandState.h"
+#include "base/Platform.h"
+#include "base/Settings.h"
+
+#include <QObject>
+#include <functional>
+
+namespace orvex {
+
+// Ids of the global hot keys.
+namespace HotKeyId {
+constexpr int CaptureDesktop = 1001;
+constexpr int CaptureWindow = 1002;
+constexpr int Options = 1003;
+constexpr int Exit = 1004;
+constexpr int SendToFile = 1005;
+constexpr int HunterFinish = 1006;
+} // namespace HotKeyId
+
+// The global hot keys: registered from the settings, and each one runs its
+// command when the general menu's item for it is enabled.
+class HotKeyController : public QObject {
+public:
+    HotKeyController(Platform &platform, const Settings &settings, std::function<CommandState()> state,
+                     std::function<void(Command)> run, QObject *parent = nullptr);
+
+    void RegisterHotKeys();
+    void UnregisterHotKeys();
+    void HotKeyMessage(int id);
+
+private:
+    Platform &m_platform;
+    const Settings &m_settings;
+    std::function<CommandState()> m_state;
+    std::function<void(Command)> m_run;
+};
+
+} // namespace orvex

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/CommandState.h"
+
+#include <QHash>
+#include <QObject>
+#include <functional>
+
+class QKeyEvent;
+
+namespace orvex {
+
+// Application-wide key releases, seen before any window: F1 and the Ctrl
+// letters of the menus run their command when its item is enabled.  Every
+// release is swallowed, except while the modal depository takes its keys.
+class KeyFilter : public QObject {
+public:
+    KeyFilter(std::function<CommandState()> state, std::function<void(Command)> run, QObject *parent = nullptr);
+    ~KeyFilter() override;
+
+    // Esc: a print job in progress is aborted (unset: nothing to abort).
+    std::function<bool()> abortPrinting;
+
+    bool KeyReleaseShortcuts(QKeyEvent *event);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    std::function<CommandState()> m_state;
+    std::function<void(Command)> m_run;
+    QHash<int, bool> m_ctrlAtPress;
+};
+
+} // namespace orvex

@@ -1,0 +1,127 @@
+#pragma once
+
+// The main window's private part: how it answers its controllers.
+
+#include "app/CommandLineRunner.h"
+#include "app/FormHelp.h"
+#include "app/HotKeyText.h"
+#include "app/MainForm.h"
+#include "app/TrayMenus.h"
+#include "capture/CaptureController.h"
+#include "depository/DepositForm.h"
+#include "editor/CaptureViewController.h"
+#include "editor/ZoomForm.h"
+#include "effects/RotateForm.h"
+#include "hunter/HunterForm.h"
+#include "output/SaveController.h"
+
+#include <QMessageBox>
+
+namespace orvex {
+
+// The controllers' side of the main window: every request is a forward to
+// the window, the menus or another controller.
+class TMainForm::Shell : public CaptureShell, public SaveShell, public ViewShell, public CommandLineShell {
+public:
+    explicit Shell(TMainForm &form) : f(form) {}
+
+    // ShellPort
+    void setTrayPicture(TrayPicture picture) override
+    {
+        f.m_menus->setTrayIcon(picture == TrayPicture::Busy ? f.m_menus->busyIcon() : f.m_menus->applicationIcon());
+    }
+    void showCountdown(int seconds) override { f.m_menus->showCountdown(seconds); }
+    void setOpenDialog(DialogMarker marker) override
+    {
+        f.m_openDialog = marker;
+        f.refreshCommands();
+    }
+    DialogMarker openDialog() const override { return f.m_openDialog; }
+    void commandsChanged() override { f.refreshCommands(); }
+    void bringToForeground() override { f.bringToForeground(); }
+    void activateEditor() override { f.activateEditor(); }
+
+    // CaptureShell
+    void showDesktopView(const QRect &area, bool coverDocks) override
+    {
+        f.m_view->beginDesktopPicture(area);
+        f.showView(area, coverDocks);
+    }
+    void showWindowView(const WindowGrabLayout &layout) override
+    {
+        f.m_view->beginWindowPicture(layout);
+        f.showView(layout.mainWindow, false);
+    }
+    void setPickHints(bool on) override
+    {
+        f.m_view->setHintShown(on);
+        f.update();
+    }
+    void showToolbox() override { f.m_view->showToolbox(f.m_commandLine->HideEditorOnCapture); }
+    void endView() override
+    {
+        f.m_view->endView();
+        if (f.m_windows.ZoomForm && f.m_windows.ZoomForm->isVisible())
+            f.m_windows.ZoomForm->hide();
+        if (f.isFullScreen())
+            f.showNormal();
+        f.hide();
+        f.setGeometry(0, 0, 0, 0);
+        if (f.m_windows.RotateForm && f.m_windows.RotateForm->isVisible())
+            f.m_windows.RotateForm->hide();
+        if (f.m_windows.DepositForm && f.m_windows.DepositForm->isVisible()) {
+            if (f.m_openDialog == DialogMarker::DepositoryModal)
+                f.m_windows.DepositForm->close();
+            else
+                f.m_windows.DepositForm->hide();
+        }
+        if (f.m_windows.HunterForm && f.m_windows.HunterForm->isVisible())
+            f.m_windows.HunterForm->close();
+    }
+    bool ownWindowInFront(NativeWindow window) override { return f.ownWindowInFront(window); }
+    void captureFinished(bool takePartRectangle) override
+    {
+        f.m_commandLine->captureFinished(takePartRectangle, f.m_capture->workAreaHeight());
+    }
+    bool writeSentPicture(QImage picture) override { return f.m_saving->writeSentPicture(std::move(picture)); }
+    void sendFinished() override { f.m_commandLine->sendFinished(); }
+    void showError(const QString &text, bool yesButton) override
+    {
+        QMessageBox::critical(nullptr, QStringLiteral("Tessaly"), text, yesButton ? QMessageBox::Yes : QMessageBox::Ok);
+    }
+
+    // SaveShell
+    QImage selectionPicture() override { return f.m_view->CopySelection(); }
+    QImage selectionPreview() override { return f.m_session.selectionPreview(); }
+    QWidget *dialogParent() override { return &f; }
+    void afterViewSave() override
+    {
+        if (!f.m_commandLine->HideEditorOnCapture)
+            f.activateEditor();
+    }
+
+    // CommandLineShell
+    void showHelpWindow() override
+    {
+        if (TFormHelp *help = f.m_windows.FormHelp) {
+            // A tray program's windows stay out of the taskbar.
+            keepOffTaskbar(*f.m_platform.windowHints, static_cast<QWidget *>(help));
+            help->show();
+            help->raise();
+            help->activateWindow();
+        }
+    }
+    void runNow(Command command) override { f.runCommand(command); }
+    void applyFrame() override { f.m_view->applyFrame(); }
+    void exitNow() override { f.endProgramNow(); }
+    void settingsChanged() override
+    {
+        f.m_menus->setHotKeyTexts(HotKeyCaptions(f.m_settings));
+        f.refreshCommands();
+    }
+
+private:
+    TMainForm &f;
+};
+
+} // namespace orvex

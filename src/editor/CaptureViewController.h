@@ -1,0 +1,106 @@
+#pragma once
+
+#include "base/Platform.h"
+#include "base/Settings.h"
+#include "capture/CaptureSession.h"
+#include "capture/WindowList.h"
+#include "editor/WindowPick.h"
+
+#include <QCursor>
+#include <QObject>
+#include <QPointer>
+
+class QTimer;
+class QWidget;
+
+namespace orvex {
+
+class TEditorForm;
+class TScreenPaint;
+class TShapeFrame;
+
+// What the view glue asks of the main window.
+class ViewShell {
+public:
+    virtual ~ViewShell() = default;
+    // The history or the selection changed (toolbox buttons, Save captions).
+    virtual void commandsChanged() = 0;
+    // The view comes in front of other programs' windows.
+    virtual void bringToForeground() = 0;
+};
+
+// The capture view's glue: it puts ScreenPaint and the selection frame
+// Shape1 on the host window, routes their pointer events through the view
+// rules, applies what the rules return, and runs the toolbox's Clear
+// rectangle, Clear All, Undo and Redo on the session's pictures.
+class CaptureViewController : public QObject {
+    Q_OBJECT
+public:
+    CaptureViewController(Platform &platform, const Settings &settings, CaptureSession &session, QWidget *host,
+                          ViewShell &shell);
+    ~CaptureViewController() override;
+
+    // Connects the toolbox (may be null: no toolbox).
+    void setEditor(TEditorForm *editor);
+    TEditorForm *editor() const { return m_editor; }
+
+    TScreenPaint *ScreenPaint = nullptr;
+    TShapeFrame *Shape1 = nullptr;
+
+    // --- the view's side of a capture
+    // A desktop picture of `area`'s size at the host's top-left corner.
+    void beginDesktopPicture(const QRect &area);
+    // A window picture placed in the layout (the frame takes the round shape
+    // while the window is picked).
+    void beginWindowPicture(const WindowGrabLayout &layout);
+    // After a desktop capture: the toolbox shows the picture's size (unless
+    // it is to stay hidden).
+    void showToolbox(bool hidden);
+    // Leaves the view: the selection outline is wiped, the toolbox goes back
+    // to Select with the Rectangle shape, frame and cursor are reset.
+    void endView();
+    // The selection rectangle was set from outside (command line /p).
+    void applyFrame();
+    void setHintShown(bool on);
+
+    // --- pointer routing
+    void ScreenPaintMouseDown(QPoint pos);
+    void ScreenPaintMouseMove(QPoint pos);
+    void ScreenPaintMouseUp(QPoint pos);
+    void ScreenPaintDblClick(QPoint pos);
+    void Shape1MouseDown(QPoint pos);
+    void Shape1MouseMove(QPoint pos);
+    void Shape1MouseUp(QPoint pos);
+    // The pointer moved over the margin around a window picture.
+    void FormMouseMove();
+
+    // --- toolbox commands
+    // "Screenshot Editor": the toolbox shows (again) over the view.
+    void EditorItem2Click();
+    void ButClearClick();
+    void ButClearAllClick();
+    void ButUndoClick();
+    void ButRedoClick();
+
+    void applyViewUpdate(const ViewUpdate &update);
+    ToolContext toolContext() const;
+    OutlinePen outlinePen() const;
+    QImage CopySelection() const { return m_session.CopySelection(outlinePen()); }
+
+private:
+    void loadToolCursors();
+    bool polygonButtonDown() const;
+
+    Platform &m_platform;
+    const Settings &m_settings;
+    CaptureSession &m_session;
+    QWidget *m_host;
+    ViewShell &m_shell;
+    QPointer<TEditorForm> m_editor;
+    WindowPickThrottle m_pickThrottle;
+    QTimer *m_pickTimer = nullptr;
+    // Tool cursors 1..7 (index 0 unused).
+    QCursor m_toolCursor[8];
+};
+
+} // namespace orvex

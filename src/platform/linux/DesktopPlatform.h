@@ -1,0 +1,13 @@
+#pragma once
+
+#include "base/Platform.h"
+
+#include <QString>
+
+namespace orvex {
+
+// The real desktop (X11 and Linux services); the settings live under the
+// registry key path given (a section of the registry file).
+Platform makeDesktopPlatform(const QString &registryKeyPath);
+
+} // namespace orvex

@@ -1,0 +1,232 @@
+// The app layer's controllers, each without the main window: the key
+// filter, the hot keys and the command-line runner.
+
+#include "PatternImage.h"
+
+#include "app/CommandLineRunner.h"
+#include "app/HotKeyController.h"
+#include "app/KeyFilter.h"
+#include "app/TrayMenus.h"
+#include "output/SaveController.h"
+#include "platform/fake/FakePlatform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace orvex;
+
+namespace {
+
+// Counts the key releases that reach it.
+class ReleaseCounter : public QWidget {
+public:
+    int releases = 0;
+
+protected:
+    void keyReleaseEvent(QKeyEvent *) override { ++releases; }
+};
+
+void sendKey(QWidget *to, QEvent::Type type, int key, Qt::KeyboardModifiers mods)
+{
+    QKeyEvent ev(type, key, mods);
+    QApplication::sendEvent(to, &ev);
+}
+
+} // namespace
+
+TEST(KeyFilter, ReleasesAreSwallowedAndRunEnabledCommands)
+{
+    CommandInputs in = CommandPhases::desktopView();
+    QVector<Command> ran;
+    KeyFilter filter([&] { return commandState(in); }, [&](Command c) { ran << c; });
+    ReleaseCounter target;
+    sendKey(&target, QEvent::KeyRelease, Qt::Key_C, Qt::ControlModifier);
+    sendKey(&target, QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier);
+    sendKey(&target, QEvent::KeyRelease, Qt::Key_V, Qt::ControlModifier); // nothing to paste: nothing
+    sendKey(&target, QEvent::KeyRelease, Qt::Key_C, Qt::NoModifier);      // no Ctrl: nothing
+    // Ctrl let go a moment before the letter still counts.
+    sendKey(&target, QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier);
+    sendKey(&target, QEvent::KeyRelease, Qt::Key_S, Qt::NoModifier);
+    sendKey(&target, QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(target.releases, 0) << "every release is swallowed";
+    EXPECT_EQ(ran, (QVector<Command>{Command::Copy, Command::Save, Command::Help}));
+
+    // Without a picture the Save and Copy keys do nothing.
+    ran.clear();
+    in = CommandPhases::idle();
+    sendKey(&target, QEvent::KeyRelease, Qt::Key_S, Qt::ControlModifier);
+    sendKey(&target, QEvent::KeyRelease, Qt::Key_U, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ran, QVector<Command>{Command::UndoCapture});
+
+    ran.clear();
+    in = CommandPhases::modalDialog(DialogMarker::DepositoryModal);
+    sendKey(&target, QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(target.releases, 1) << "the modal depository gets its keys";
+    EXPECT_TRUE(ran.isEmpty());
+}
+
+TEST(HotKeyController, RegistersFromTheSettingsAndRunsEnabledCommands)
+{
+    FakePlatform fake = makeFakePlatform();
+    Settings settings;
+    settings.HotKeyName[0] = QStringLiteral("PrintScrn");
+    settings.HotKeyName[1] = QStringLiteral("PrintScrn");
+    settings.HotKeyModifiers[1] = 1;
+    CommandInputs in = CommandPhases::idle();
+    QVector<Command> ran;
+    HotKeyController keys(
+        fake.platform, settings, [&] { return commandState(in); }, [&](Command c) { ran << c; });
+    keys.RegisterHotKeys();
+    EXPECT_TRUE(fake.hotKeys->registered.contains(HotKeyId::CaptureDesktop));
+    EXPECT_TRUE(fake.hotKeys->registered.contains(HotKeyId::CaptureWindow));
+
+    fake.hotKeys->press(HotKeyId::CaptureDesktop);
+    in = CommandPhases::desktopView();
+    fake.hotKeys->press(HotKeyId::CaptureWindow); // held while a capture is shown
+    fake.hotKeys->press(HotKeyId::SendToFile);
+    fake.hotKeys->press(HotKeyId::Options);
+    fake.hotKeys->press(HotKeyId::Exit);
+    EXPECT_EQ(ran, (QVector<Command>{Command::CaptureDesktop, Command::Options, Command::Exit}));
+
+    keys.UnregisterHotKeys();
+    EXPECT_TRUE(fake.hotKeys->registered.isEmpty());
+}
+
+namespace {
+
+struct FakeCommandLineShell : CommandLineShell {
+    int helpShown = 0;
+    QVector<Command> ran;
+    int frames = 0;
+    int exits = 0;
+    int settingsChanges = 0;
+    std::function<void(Command)> onRun;
+    void showHelpWindow() override { ++helpShown; }
+    void runNow(Command c) override
+    {
+        ran << c;
+        if (onRun)
+            onRun(c);
+    }
+    void applyFrame() override { ++frames; }
+    void exitNow() override { ++exits; }
+    void settingsChanged() override { ++settingsChanges; }
+};
+
+struct QuietSaveShell : SaveShell {
+    CaptureSession *session = nullptr;
+    void setTrayPicture(TrayPicture) override {}
+    void showCountdown(int) override {}
+    void setOpenDialog(DialogMarker) override {}
+    DialogMarker openDialog() const override { return DialogMarker::None; }
+    void commandsChanged() override {}
+    void bringToForeground() override {}
+    void activateEditor() override {}
+    QImage selectionPicture() override { return session->CopySelection(OutlinePen{}); }
+    QImage selectionPreview() override { return session->selectionPreview(); }
+    QWidget *dialogParent() override { return nullptr; }
+    void afterViewSave() override {}
+};
+
+struct RunnerFixture {
+    QTemporaryDir dir;
+    FakePlatform fake = makeFakePlatform();
+    Settings settings;
+    CaptureSession session;
+    QuietSaveShell saveShell;
+    SaveController saving{fake.platform, settings, saveShell};
+    FakeCommandLineShell shell;
+    CommandLineRunner runner{fake.platform, settings, session, saving, shell};
+
+    RunnerFixture()
+    {
+        fake.screen->screen = test::pattern(320, 240);
+        saveShell.session = &session;
+        settings.QuickSavePath = dir.path() + QLatin1Char('/');
+        settings.QuickSaveName = QStringLiteral("Screenshot");
+    }
+};
+
+} // namespace
+
+TEST(CommandLineRunner, CaptureSaveExitRunsInOrderAndTakesThePart)
+{
+    RunnerFixture f;
+    f.shell.onRun = [&](Command) {
+        // The capture controller's part: a desktop view of the work area.
+        f.session.phase = CapturePhase::DesktopView;
+        f.session.CaptureImage = test::pattern(320, 220);
+        f.session.View.selection.setRect(0, 0, 320, 220);
+        f.runner.captureFinished(true, 220);
+    };
+    const QString target = f.dir.filePath(QStringLiteral("shot.bmp"));
+    // A named file goes through the save dialog, which starts at it.
+    int dialogs = 0;
+    f.saving.SaveDialogOverride = [&] {
+        ++dialogs;
+        return target;
+    };
+    f.runner.RunCommandLine({QStringLiteral("/c/s/x/woff/pl=10/pt=20/pr=110/pb=70"), target}, 220,
+                            f.dir.path() + QLatin1Char('/'));
+    EXPECT_EQ(f.shell.ran, QVector<Command>{Command::CaptureDesktop});
+    EXPECT_EQ(f.session.View.selection.rect(), QRect(10, 20, 100, 50));
+    EXPECT_EQ(f.shell.frames, 1);
+    EXPECT_EQ(f.shell.exits, 1);
+    EXPECT_GE(f.shell.settingsChanges, 1);
+    EXPECT_FALSE(f.saving.Output.ShowBmpOptions) << "/woff";
+    EXPECT_EQ(dialogs, 1);
+    ASSERT_TRUE(QFile::exists(target));
+    EXPECT_EQ(QImage(target).size(), QSize(100, 50)) << "the part was saved";
+}
+
+TEST(CommandLineRunner, SwitchesWithoutAnActionWaitForTheNextCapture)
+{
+    RunnerFixture f;
+    f.runner.RunCommandLine({QStringLiteral("/x")}, 220, f.dir.path() + QLatin1Char('/'));
+    EXPECT_TRUE(f.shell.ran.isEmpty());
+    EXPECT_EQ(f.shell.exits, 0);
+    f.runner.sendFinished();
+    EXPECT_EQ(f.shell.exits, 1);
+
+    RunnerFixture g;
+    g.runner.RunCommandLine({QStringLiteral("/?")}, 220, g.dir.path() + QLatin1Char('/'));
+    EXPECT_EQ(g.shell.helpShown, 1);
+    g.runner.captureFinished(true, 220);
+    EXPECT_EQ(g.shell.exits, 0);
+    EXPECT_EQ(g.shell.frames, 0);
+}
+
+TEST(TrayMenus, AppliesTheCommandStateAndReportsChosenCommands)
+{
+    QWidget owner;
+    TrayMenus menus(&owner);
+    CommandInputs in = CommandPhases::desktopView();
+    in.menuShown = MenuDefault & ~(1u << MenuUndoItem1);
+    menus.apply(commandState(in));
+    EXPECT_FALSE(menus.action(MenuItem::UndoItem1)->isVisible());
+    EXPECT_TRUE(menus.action(MenuItem::SaveItem1)->isEnabled());
+    EXPECT_FALSE(menus.action(MenuItem::CatchScreen)->isEnabled());
+    // The separators around the hidden item do not double up.
+    QStringList shown;
+    for (QAction *a : menus.PopupMenu1->actions())
+        if (a->isVisible())
+            shown << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+    EXPECT_EQ(shown.mid(3, 3), (QStringList{"SendItem", "-", "SaveItem1"}));
+
+    QVector<Command> chosen;
+    QObject::connect(&menus, &TrayMenus::triggered, [&](Command c, MenuItem) { chosen << c; });
+    menus.action(MenuItem::Sendmail)->trigger();
+    menus.action(MenuItem::SaveItem1)->trigger();
+    EXPECT_EQ(chosen, (QVector<Command>{Command::Mail, Command::Save}));
+
+    menus.setSaveCaption(QStringLiteral("Save Part"));
+    EXPECT_EQ(menus.action(MenuItem::SaveItem2)->text(), QStringLiteral("Save Part\tCtrl+S"));
+}

@@ -1,0 +1,171 @@
+#include "PatternImage.h"
+
+#include "editor/CaptureViewController.h"
+#include "editor/CaptureViewWidgets.h"
+#include "editor/EditorForm.h"
+#include "platform/fake/FakePlatform.h"
+
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace orvex;
+
+namespace {
+
+struct CountingViewShell : ViewShell {
+    int changes = 0;
+    int foregrounds = 0;
+    void commandsChanged() override { ++changes; }
+    void bringToForeground() override { ++foregrounds; }
+};
+
+// The view glue on a plain host window with the toolbox, over a desktop
+// picture as a capture leaves it.
+struct ViewFixture {
+    FakePlatform fake = makeFakePlatform();
+    Settings settings;
+    CaptureSession session;
+    CountingViewShell shell;
+    QWidget host;
+    TEditorForm editor;
+    std::unique_ptr<CaptureViewController> view;
+
+    ViewFixture()
+    {
+        settings.FrameColor = 0x0000FF;
+        settings.FrameWidth = 1;
+        host.resize(320, 220);
+        view = std::make_unique<CaptureViewController>(fake.platform, settings, session, &host, shell);
+        view->setEditor(&editor);
+    }
+    void showDesktop()
+    {
+        session.phase = CapturePhase::DesktopView;
+        session.CaptureImage = test::pattern(320, 220);
+        session.OriginalImage = session.CaptureImage;
+        session.History = EditHistory(10, true);
+        session.History.addFirstSnapshot(session.CaptureImage);
+        view->beginDesktopPicture(QRect(0, 0, 320, 220));
+        host.show();
+        view->showToolbox(false);
+    }
+    void drag(QPoint from, QPoint to)
+    {
+        QTest::mousePress(view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(view->ScreenPaint, (from + to) / 2);
+        QTest::mouseRelease(view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, to);
+    }
+};
+
+} // namespace
+
+TEST(CaptureViewController, ToolboxShowsThePictureSizeAndKeepsOffTheTaskbar)
+{
+    ViewFixture f;
+    f.showDesktop();
+    EXPECT_TRUE(f.editor.isVisible());
+    EXPECT_EQ(f.editor.statusText(), QStringLiteral("320 x 220"));
+    EXPECT_EQ(f.view->ScreenPaint->geometry(), QRect(0, 0, 320, 220));
+    ASSERT_EQ(f.fake.windowHints->keptOffTaskbar.size(), 1);
+    EXPECT_EQ(f.fake.windowHints->keptOffTaskbar.first(), quintptr(f.editor.winId()));
+}
+
+TEST(CaptureViewController, RubberBandSelectsAPartAndTheEllipseCutsIt)
+{
+    ViewFixture f;
+    f.showDesktop();
+    f.editor.pressShapeButton(SelectionShape::Ellipse);
+    const int before = f.shell.changes;
+    f.drag(QPoint(20, 30), QPoint(120, 80));
+    const Selection &s = f.session.View.selection;
+    EXPECT_TRUE(s.PartSelected);
+    EXPECT_GT(f.shell.changes, before) << "the Save captions hear of the selection";
+    EXPECT_EQ(s.rect(), QRect(21, 31, 99, 49));
+    const QImage part = f.view->CopySelection();
+    ASSERT_EQ(part.size(), QSize(99, 49));
+    // The centre comes from the picture, the corners keep the new bitmap's fill.
+    EXPECT_EQ(test::at(part, 49, 24), test::patternAt(21 + 49, 31 + 24));
+    EXPECT_EQ(part.pixel(0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(part.pixel(98, 48), 0xFFFFFFFFu);
+
+    // A click without movement selects the whole picture again.
+    QTest::mouseClick(f.view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+    EXPECT_FALSE(f.session.View.selection.PartSelected);
+    EXPECT_EQ(f.session.View.selection.rect(), QRect(0, 0, 320, 220));
+}
+
+TEST(CaptureViewController, ClearRectangleRestoresOnlyTheSelectionsShape)
+{
+    ViewFixture f;
+    f.showDesktop();
+    f.session.CaptureImage.fill(Qt::black);
+    f.editor.pressShapeButton(SelectionShape::Ellipse);
+    f.drag(QPoint(20, 30), QPoint(120, 80));
+    f.view->ButClearClick();
+    const QImage &img = f.session.CaptureImage;
+    EXPECT_EQ(test::at(img, 70, 55), test::patternAt(70, 55)) << "inside the ellipse";
+    EXPECT_EQ(test::at(img, 22, 32), 0xFF000000u) << "the box's corner is outside the ellipse";
+    EXPECT_EQ(test::at(img, 200, 150), 0xFF000000u) << "outside the selection";
+    EXPECT_EQ(f.session.History.undoCount(), 2);
+    EXPECT_FALSE(f.editor.ButClear->isEnabled());
+}
+
+TEST(CaptureViewController, ClearAllUndoAndRedoStepThroughTheHistory)
+{
+    ViewFixture f;
+    f.showDesktop();
+    const QImage before = f.session.CaptureImage;
+    f.session.CaptureImage.fill(Qt::black);
+    f.view->ButClearAllClick();
+    EXPECT_EQ(f.session.CaptureImage, before);
+    EXPECT_EQ(f.session.History.undoCount(), 2);
+    f.view->ButUndoClick();
+    EXPECT_EQ(f.session.History.redoCount(), 1);
+    f.view->ButRedoClick();
+    EXPECT_EQ(f.session.CaptureImage, before);
+    EXPECT_EQ(f.session.History.redoCount(), 0);
+    EXPECT_GE(f.shell.changes, 3) << "each step updates the toolbox through the command state";
+}
+
+TEST(CaptureViewController, EndViewResetsTheToolboxAndTheFrame)
+{
+    ViewFixture f;
+    f.showDesktop();
+    f.editor.pressShapeButton(SelectionShape::RoundRect);
+    f.drag(QPoint(20, 30), QPoint(120, 80));
+    EXPECT_TRUE(f.view->Shape1->isVisible());
+    f.view->endView();
+    EXPECT_FALSE(f.view->Shape1->isVisible());
+    EXPECT_FALSE(f.editor.isVisible());
+    EXPECT_EQ(f.editor.currentShape(), SelectionShape::Rectangle);
+    EXPECT_EQ(f.editor.currentTool(), EditorTool::Select);
+}
+
+TEST(CaptureViewController, WindowPictureIsPlacedInItsLayout)
+{
+    ViewFixture f;
+    f.session.phase = CapturePhase::WindowView;
+    f.session.CaptureImage = test::pattern(101, 81);
+    const WindowGrabLayout layout = computeWindowGrabLayout(320, 220, QRect(30, 20, 100, 80), QPoint(0, 0));
+    f.view->beginWindowPicture(layout);
+    EXPECT_EQ(f.view->ScreenPaint->geometry(), QRect(109, 69, 101, 81));
+    EXPECT_EQ(f.session.View.selection.rect(), QRect(1, 1, 99, 79));
+    // The view's pointer rules ignore a rubber band while a window is picked.
+    f.drag(QPoint(5, 5), QPoint(50, 50));
+    EXPECT_FALSE(f.session.View.selection.PartSelected);
+}
+
+TEST(CaptureViewController, EditorCommandShowsTheHiddenToolboxAgain)
+{
+    ViewFixture f;
+    f.showDesktop();
+    f.editor.hide();
+    f.view->EditorItem2Click();
+    EXPECT_TRUE(f.editor.isVisible());
+    EXPECT_EQ(f.shell.foregrounds, 1);
+    EXPECT_EQ(f.fake.windowHints->keptOffTaskbar.size(), 2) << "kept off the taskbar at each show";
+    // Already shown: only brought forward.
+    f.view->EditorItem2Click();
+    EXPECT_EQ(f.shell.foregrounds, 1);
+}
