@@ -103,8 +103,8 @@ TEST(OptionsWiring, EveryWayInOpensTheDialogAndGivesTheMenusBack)
         EXPECT_EQ(f.fake.hotKeys->registered[HotKeyId::Options].key, 'O');
         EXPECT_EQ(f.fake.hotKeys->registered[HotKeyId::Options].modifiers, 2u);
         const Settings before = f.form->settings();
-        EXPECT_TRUE(f.answer([&] { way.open(f); }, [](TOptionForm &o) { EXPECT_EQ(o.windowTitle(), "Options..."); },
-                             false));
+        EXPECT_TRUE(
+            f.answer([&] { way.open(f); }, [](TOptionForm &o) { EXPECT_EQ(o.windowTitle(), "Options..."); }, false));
         EXPECT_TRUE(f.form->menus().action(MenuItem::OptionsItem1)->isEnabled());
         EXPECT_EQ(f.form->settings(), before);
     }
