@@ -25,6 +25,18 @@ void HotKeyController::UnregisterHotKeys()
         m_platform.hotKeys->unregisterKey(id);
 }
 
+void HotKeyController::replaceHotKey(int hotKey)
+{
+    if (hotKey < 1 || hotKey > 6 || hotKey == 4)
+        return;
+    const HotKeyRegistration r = hotKeyRegistration(hotKey, m_settings.HotKeyName[hotKey - 1],
+                                                    m_settings.HotKeyModifiers[hotKey - 1]);
+    m_platform.hotKeys->unregisterKey(r.id);
+    // A refused combination simply does not work, as at start.
+    if (r.key != 0)
+        m_platform.hotKeys->registerKey(r.id, r.key, r.modifiers);
+}
+
 void HotKeyController::HotKeyMessage(int id)
 {
     const CommandState state = m_state();

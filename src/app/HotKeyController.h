@@ -28,6 +28,10 @@ public:
 
     void RegisterHotKeys();
     void UnregisterHotKeys();
+    // After the Options dialog: hot key 1..6 gives up its old combination
+    // and registers the one the settings now hold.  Hot key 4 is the
+    // Hunter window's; it is only stored.
+    void replaceHotKey(int hotKey);
     void HotKeyMessage(int id);
 
 private:

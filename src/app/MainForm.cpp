@@ -1,6 +1,7 @@
 #include "app/MainForm.h"
 
 #include "app/MainFormShell.h"
+#include "app/OptionsHostImpl.h"
 #include "app/AboutForm.h"
 #include "app/CommandLineRunner.h"
 #include "app/FormHelp.h"
@@ -15,6 +16,7 @@
 #include "editor/ZoomForm.h"
 #include "effects/RotateForm.h"
 #include "hunter/HunterForm.h"
+#include "options/OptionForm.h"
 #include "output/SaveController.h"
 
 #include <QAction>
@@ -65,6 +67,7 @@ TMainForm::TMainForm(Platform &platform, QStringList arguments, QWidget *parent)
     m_exeFolder = QDir::cleanPath(pictures) + QLatin1Char('/');
 
     m_shell = std::make_unique<Shell>(*this);
+    m_optionsHost = std::make_unique<OptionsHostImpl>(*this);
     m_menus = std::make_unique<TrayMenus>(this);
     qApp->setWindowIcon(m_menus->applicationIcon());
     connect(m_menus.get(), &TrayMenus::triggered, this, [this](Command command, MenuItem) {
@@ -134,6 +137,8 @@ void TMainForm::setWindows(const AppWindows &w)
 {
     m_windows = w;
     m_view->setEditor(w.EditorForm);
+    if (w.OptionForm)
+        w.OptionForm->connectTo(m_platform, *m_optionsHost);
     refreshCommands();
 }
 
@@ -159,13 +164,13 @@ void TMainForm::runCommand(Command command)
     case Command::Help: HelpItem1Click(); break;
     case Command::About: AboutItem1Click(); break;
     case Command::Exit: CloseItem1Click(); break;
+    case Command::Options: OptionsItem1Click(); break;
     // Each of these comes with its own subsystem's controller.
     case Command::Hunter:
     case Command::Copy:
     case Command::Paste:
     case Command::Print:
     case Command::Mail:
-    case Command::Options:
     case Command::Depository: break;
     }
 }
@@ -227,10 +232,7 @@ void TMainForm::ApplySettings()
 {
     ApplyMenuSettings();
     m_menus->setHotKeyTexts(HotKeyCaptions(m_settings));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, toQColor(m_settings.BackgroundColor));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    setBackgroundColour(m_settings.BackgroundColor);
     // The selection frame takes its pen from the settings when it is drawn.
     if (m_settings.QuickSavePath.isEmpty())
         m_settings.QuickSavePath = m_exeFolder;
@@ -238,6 +240,14 @@ void TMainForm::ApplySettings()
     if (!QFileInfo(m_settings.QuickSavePath).isDir() && !QDir().mkpath(m_settings.QuickSavePath))
         throw StartupError{QStringLiteral("Cannot create such ") + m_settings.QuickSavePath +
                            QStringLiteral(" directory.")};
+}
+
+void TMainForm::setBackgroundColour(Colour colour)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, toQColor(colour));
+    setPalette(pal);
+    setAutoFillBackground(true);
 }
 
 void TMainForm::ApplyMenuSettings(bool afterOptions)
@@ -414,6 +424,38 @@ void TMainForm::AboutItem1Click()
     m_shell->setOpenDialog(DialogMarker::None);
     if (m_session.CaptureShown())
         activateEditor();
+}
+
+void TMainForm::OptionsItem1Click()
+{
+    TOptionForm *options = m_windows.OptionForm;
+    if (!options)
+        return;
+    // Its hot key works while it is up; a second modal loop would run the
+    // dialog inside itself.
+    if (options->isVisible()) {
+        options->raise();
+        options->activateWindow();
+        return;
+    }
+    // A polygon still being drawn leaves no outline in the picture the
+    // dialog previews.
+    if (m_session.CaptureShown() && m_view->editor() && m_view->editor()->currentShape() == SelectionShape::Polygon &&
+        EraseSelectionOutline(m_session.View, m_session.CaptureImage, m_view->outlinePen(), true))
+        m_view->ScreenPaint->update();
+    m_shell->setOpenDialog(DialogMarker::Options);
+    // The marker goes back and the toolbox comes forward even when the
+    // dialog or its apply step throws.
+    struct Restore {
+        TMainForm &f;
+        ~Restore()
+        {
+            f.m_shell->setOpenDialog(DialogMarker::None);
+            if (f.m_session.CaptureShown())
+                f.activateEditor();
+        }
+    } restore{*this};
+    options->execute({m_settings, m_session.FlipMode, m_saving->Output});
 }
 
 void TMainForm::setHunterOpen(bool open)

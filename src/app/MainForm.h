@@ -93,11 +93,15 @@ protected:
 private:
     class Shell;
     friend class Shell;
+    class OptionsHostImpl;
+    friend class OptionsHostImpl;
 
     void LoadSettings();
     void ApplySettings();
     void HelpItem1Click();
     void AboutItem1Click();
+    void OptionsItem1Click();
+    void setBackgroundColour(Colour colour);
     void PopupMenu2Popup();
     void showView(const QRect &bounds, bool coverDocks);
     bool ownWindowInFront(NativeWindow target);
@@ -118,6 +122,7 @@ private:
     bool m_clipboardPicture = false;
     bool m_quitting = false;
     std::unique_ptr<Shell> m_shell;
+    std::unique_ptr<OptionsHostImpl> m_optionsHost;
     std::unique_ptr<TrayMenus> m_menus;
     std::unique_ptr<CaptureController> m_capture;
     std::unique_ptr<CaptureViewController> m_view;

@@ -1,0 +1,170 @@
+#include "PatternImage.h"
+#include "app/HotKeyController.h"
+#include "app/MainForm.h"
+#include "app/MenuText.h"
+#include "app/TrayMenus.h"
+#include "editor/CaptureViewController.h"
+#include "editor/EditorForm.h"
+#include "options/OptionForm.h"
+#include "platform/fake/FakePlatform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace orvex;
+
+namespace {
+
+// The program with its Options dialog over fake platform services.
+struct OptionsFixture {
+    QTemporaryDir dir;
+    FakePlatform fake = makeFakePlatform();
+    TEditorForm editor;
+    TOptionForm options;
+    std::unique_ptr<TMainForm> form;
+
+    OptionsFixture()
+    {
+        fake.screen->screen = test::pattern(320, 240);
+        fake.screen->work = QRect(0, 0, 320, 220);
+        fake.registry->exists = true;
+        fake.registry->writeDword(QStringLiteral("Menu"), MenuDefault);
+        fake.registry->writeDword(QStringLiteral("Settings"), SettingsBits::Default);
+        fake.registry->writeString(QStringLiteral("Path for file"), dir.path().toUtf8() + "/");
+        const char *keys[] = {"PrintScrn", "PrintScrn", "F", "H", "O", "X"};
+        const int modifiers[] = {0, 1, 2, 2, 2, 2};
+        for (int i = 0; i < 6; ++i) {
+            fake.registry->writeString(QStringLiteral("HotKey%1").arg(i + 1), keys[i]);
+            fake.registry->writeDword(QStringLiteral("HotFlag%1").arg(i + 1), modifiers[i]);
+        }
+        form = std::make_unique<TMainForm>(fake.platform, QStringList{});
+        AppWindows w;
+        w.EditorForm = &editor;
+        w.OptionForm = &options;
+        form->setWindows(w);
+    }
+    ~OptionsFixture()
+    {
+        if (form->session().viewShown())
+            form->runCommand(Command::UndoCapture);
+    }
+
+    // Runs `open` and, once the dialog is up, `edit` on it, then OK or
+    // Cancel.  False when the dialog never came up.
+    bool answer(const std::function<void()> &open, const std::function<void(TOptionForm &)> &edit, bool ok)
+    {
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            if (QApplication::activeModalWidget() != &options)
+                return;
+            shown = true;
+            edit(options);
+            // While it is up, its hot key only brings it forward; showing
+            // it again would reload the controls and lose the edits.
+            fake.hotKeys->press(HotKeyId::Options);
+            EXPECT_EQ(QApplication::activeModalWidget(), &options);
+            (ok ? options.Button1 : options.Button2)->click();
+        });
+        open();
+        // Had the dialog not come up, the timer would still be waiting.
+        QApplication::processEvents();
+        return shown;
+    }
+};
+
+} // namespace
+
+TEST(OptionsWiring, EveryWayInOpensTheDialogAndGivesTheMenusBack)
+{
+    struct Way {
+        const char *name;
+        std::function<void(OptionsFixture &)> open;
+    };
+    const Way ways[] = {
+        {"command", [](OptionsFixture &f) { f.form->runCommand(Command::Options); }},
+        {"hot key 1003 (Ctrl+O)", [](OptionsFixture &f) { f.fake.hotKeys->press(HotKeyId::Options); }},
+        {"general menu", [](OptionsFixture &f) { f.form->menus().action(MenuItem::OptionsItem1)->trigger(); }},
+        {"capture menu", [](OptionsFixture &f) { f.form->menus().action(MenuItem::OptionsItem2)->trigger(); }},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        OptionsFixture f;
+        // Ctrl+O is the default combination of the Options hot key.
+        ASSERT_TRUE(f.fake.hotKeys->registered.contains(HotKeyId::Options));
+        EXPECT_EQ(f.fake.hotKeys->registered[HotKeyId::Options].key, 'O');
+        EXPECT_EQ(f.fake.hotKeys->registered[HotKeyId::Options].modifiers, 2u);
+        const Settings before = f.form->settings();
+        EXPECT_TRUE(
+            f.answer([&] { way.open(f); }, [](TOptionForm &o) { EXPECT_EQ(o.windowTitle(), "Options..."); }, false));
+        EXPECT_TRUE(f.form->menus().action(MenuItem::OptionsItem1)->isEnabled());
+        EXPECT_EQ(f.form->settings(), before);
+    }
+}
+
+TEST(OptionsWiring, OkWithANewCaptureKeyRegistersItAndCancelDoesNot)
+{
+    OptionsFixture f;
+    ASSERT_EQ(f.fake.hotKeys->registered[HotKeyId::CaptureDesktop].key, 44);
+    auto ctrlA = [](TOptionForm &o) {
+        auto &row = o.HotKeyRows[0]; // "Capture desktop"
+        row.combo->setCurrentIndex(row.combo->findText(QStringLiteral("A")));
+        row.ctrl->setChecked(true);
+    };
+    ASSERT_TRUE(f.answer([&] { f.form->runCommand(Command::Options); }, ctrlA, false));
+    EXPECT_EQ(f.fake.hotKeys->registered[HotKeyId::CaptureDesktop].key, 44);
+    EXPECT_EQ(f.form->settings().HotKeyName[0], QStringLiteral("PrintScrn"));
+
+    ASSERT_TRUE(f.answer([&] { f.form->runCommand(Command::Options); }, ctrlA, true));
+    EXPECT_EQ(f.form->settings().HotKeyName[0], QStringLiteral("A"));
+    EXPECT_EQ(f.form->settings().HotKeyModifiers[0], 2);
+    ASSERT_TRUE(f.fake.hotKeys->registered.contains(HotKeyId::CaptureDesktop));
+    EXPECT_EQ(f.fake.hotKeys->registered[HotKeyId::CaptureDesktop].key, 'A');
+    EXPECT_EQ(f.fake.hotKeys->registered[HotKeyId::CaptureDesktop].modifiers, 2u);
+    // The others keep theirs.
+    EXPECT_EQ(f.fake.hotKeys->registered[HotKeyId::CaptureWindow].key, 44);
+    EXPECT_EQ(f.fake.hotKeys->registered[HotKeyId::Options].key, 'O');
+    // The menu shows the new key, and the key captures.
+    QAction *catchScreen = f.form->menus().action(MenuItem::CatchScreen);
+    EXPECT_EQ(menuCaption(catchScreen), QStringLiteral("Capture desktop"));
+    EXPECT_EQ(menuShortcutText(catchScreen), QStringLiteral("Ctrl+A"));
+    f.fake.hotKeys->press(HotKeyId::CaptureDesktop);
+    EXPECT_TRUE(f.form->session().viewShown());
+}
+
+TEST(OptionsWiring, UndoOffOrANewDepthStartsTheHistoryAgain)
+{
+    struct Case {
+        const char *name;
+        std::function<void(TOptionForm &)> edit;
+        int undoCount; // after OK
+    };
+    const Case cases[] = {
+        {"undo unchecked", [](TOptionForm &o) { o.CheckUndo->setChecked(false); }, 1},
+        {"depth changed", [](TOptionForm &o) { o.CSpinEdit3->setValue(o.CSpinEdit3->value() + 5); }, 1},
+        {"nothing changed", [](TOptionForm &) {}, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        OptionsFixture f;
+        f.form->runCommand(Command::CaptureDesktop);
+        ASSERT_TRUE(f.form->session().viewShown());
+        f.form->view().ButClearAllClick();
+        f.form->view().ButClearAllClick();
+        ASSERT_EQ(f.form->session().History.undoCount(), 3);
+        ASSERT_TRUE(f.editor.ButUndo->isEnabled());
+        ASSERT_TRUE(f.answer([&] { f.form->runCommand(Command::Options); }, c.edit, true));
+        EXPECT_EQ(f.form->session().History.undoCount(), c.undoCount);
+        EXPECT_EQ(f.form->session().History.redoCount(), 0);
+        EXPECT_EQ(f.editor.ButUndo->isEnabled(), c.undoCount > 1);
+        EXPECT_FALSE(f.editor.ButRedo->isEnabled());
+    }
+}
