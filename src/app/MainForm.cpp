@@ -43,12 +43,6 @@ QColor toQColor(Colour c)
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
-bool clipboardHasBitmap()
-{
-    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-    return data && data->hasImage();
-}
-
 } // namespace
 
 TMainForm::TMainForm(Platform &platform, QStringList arguments, QWidget *parent)
@@ -99,14 +93,7 @@ TMainForm::TMainForm(Platform &platform, QStringList arguments, QWidget *parent)
 
     // The clipboard tells us when it changes; no need to wait for the pointer
     // to move over the tray icon.
-    // Asking the clipboard may mean a round trip to another program, so it
-    // is asked when it changes and when the tray is clicked, not at every
-    // refresh.
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
-        m_clipboardPicture = clipboardHasBitmap();
-        refreshCommands();
-    });
-    m_clipboardPicture = clipboardHasBitmap();
+    m_clipboard = std::make_unique<ClipboardController>(m_settings, *m_shell, QGuiApplication::clipboard());
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { EndSession(); });
 }
 
@@ -167,8 +154,8 @@ void TMainForm::runCommand(Command command)
     case Command::Options: OptionsItem1Click(); break;
     // Each of these comes with its own subsystem's controller.
     case Command::Hunter:
-    case Command::Copy:
-    case Command::Paste:
+    case Command::Copy: m_clipboard->CopyItem2Click(); break;
+    case Command::Paste: m_clipboard->ItemPasteClick(); break;
     case Command::Print:
     case Command::Mail:
     case Command::Depository: break;
@@ -183,7 +170,7 @@ CommandState TMainForm::commandState() const
     in.sending = m_capture && m_capture->sendInProgress();
     in.dialog = m_openDialog;
     in.depositoryOn = m_settings.DepositoryOn;
-    in.clipboardHasPicture = m_clipboardPicture;
+    in.clipboardHasPicture = m_clipboard && m_clipboard->hasPicture();
     in.menuShown = m_settings.MenuItemShown;
     in.undoCount = m_session.History.undoCount();
     in.redoCount = m_session.History.redoCount();
@@ -260,7 +247,7 @@ void TMainForm::ApplyMenuSettings(bool afterOptions)
 
 void TMainForm::TrayNotify(QSystemTrayIcon::ActivationReason reason)
 {
-    m_clipboardPicture = clipboardHasBitmap();
+    m_clipboard->refresh();
     const CommandState state = commandState();
     if (reason == QSystemTrayIcon::Context) {
         if (state.trayMenu) {

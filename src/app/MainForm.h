@@ -28,6 +28,7 @@ class TrayMenus;
 class KeyFilter;
 class HotKeyController;
 class CommandLineRunner;
+class ClipboardController;
 
 // The windows created at start, in their creation order after the main window.
 struct AppWindows {
@@ -85,6 +86,7 @@ public:
     CaptureController &capture() const;
     CaptureViewController &view() const;
     SaveController &saving() const;
+    ClipboardController &clipboard() const { return *m_clipboard; }
 
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -119,7 +121,6 @@ private:
     QString m_exeFolder;
     DialogMarker m_openDialog = DialogMarker::None;
     bool m_hunterOpen = false;
-    bool m_clipboardPicture = false;
     bool m_quitting = false;
     std::unique_ptr<Shell> m_shell;
     std::unique_ptr<OptionsHostImpl> m_optionsHost;
@@ -130,6 +131,7 @@ private:
     std::unique_ptr<KeyFilter> m_keys;
     std::unique_ptr<HotKeyController> m_hotKeys;
     std::unique_ptr<CommandLineRunner> m_commandLine;
+    std::unique_ptr<ClipboardController> m_clipboard;
 };
 
 } // namespace orvex

@@ -8,6 +8,7 @@
 #include "app/MainForm.h"
 #include "app/TrayMenus.h"
 #include "capture/CaptureController.h"
+#include "clipboard/ClipboardController.h"
 #include "depository/DepositForm.h"
 #include "editor/CaptureViewController.h"
 #include "editor/ZoomForm.h"
@@ -21,7 +22,11 @@ namespace orvex {
 
 // The controllers' side of the main window: every request is a forward to
 // the window, the menus or another controller.
-class TMainForm::Shell : public CaptureShell, public SaveShell, public ViewShell, public CommandLineShell {
+class TMainForm::Shell : public CaptureShell,
+                         public SaveShell,
+                         public ViewShell,
+                         public CommandLineShell,
+                         public ClipboardShell {
 public:
     explicit Shell(TMainForm &form) : f(form) {}
 
@@ -99,6 +104,9 @@ public:
         if (!f.m_commandLine->HideEditorOnCapture)
             f.activateEditor();
     }
+
+    // ClipboardShell
+    void armPastedPicture(const QImage &picture) override { f.m_view->armPastedPicture(picture); }
 
     // CommandLineShell
     void showHelpWindow() override

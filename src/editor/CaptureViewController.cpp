@@ -3,9 +3,17 @@
 #include "editor/CaptureViewWidgets.h"
 #include "editor/CopySelection.h"
 #include "editor/EditorForm.h"
+#include "editor/IconList.h"
+#include "editor/IconListForm.h"
+#include "editor/PlacedPicture.h"
+#include "editor/toolbox/PictureBox.h"
 #include "editor/toolbox/FrameNudge.h"
 
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPainter>
 #include <QIcon>
 #include <QTimer>
 #include <QWidget>
@@ -42,6 +50,11 @@ CaptureViewController::CaptureViewController(Platform &platform, const Settings 
     Shape1 = new TShapeFrame(host);
     Shape1->setGeometry(0, 0, 0, 0);
     Shape1->hide();
+    Image2 = new TPlacedPicture(ScreenPaint);
+    connect(Image2, &TPlacedPicture::dragStarted, this, [this] { m_host->setCursor(m_toolCursor[7]); });
+    connect(Image2, &TPlacedPicture::dragged, this, [this](QPoint topLeft) { m_placement.moveTo(topLeft); });
+    connect(Image2, &TPlacedPicture::dragFinished, this, [this] { m_host->unsetCursor(); });
+    host->installEventFilter(this);
     host->setMouseTracking(true);
     m_session.View.PressPoint = QPoint(20, 20);
 
@@ -207,6 +220,8 @@ void CaptureViewController::endView()
     m_session.View.Shape1.bounds = {};
     m_session.View.Shape1.visible = false;
     applyFrame();
+    m_placement.hide();
+    showPlacement();
     m_host->unsetCursor();
 }
 
@@ -276,6 +291,9 @@ void CaptureViewController::ScreenPaintMouseDown(QPoint pos)
 {
     if (!m_session.CaptureShown() && !m_session.WindowPickMode())
         return;
+    // The click that places or commits a picture is not the tool's.
+    if (m_session.CaptureShown() && placementTakesClick())
+        return;
     applyViewUpdate(viewMouseDown(m_session.View, m_session.CaptureImage, pos, toolContext(), outlinePen()));
 }
 
@@ -289,6 +307,8 @@ void CaptureViewController::ScreenPaintMouseMove(QPoint pos)
 void CaptureViewController::ScreenPaintMouseUp(QPoint pos)
 {
     if (!m_session.CaptureShown())
+        return;
+    if (placementMouseUp(pos))
         return;
     applyViewUpdate(viewMouseUp(m_session.View, pos, toolContext()));
 }
@@ -373,6 +393,8 @@ void CaptureViewController::ButClearAllClick()
     if (!m_session.CaptureShown())
         return;
     CaptureViewState &view = m_session.View;
+    m_placement.hide();
+    showPlacement();
     applyViewUpdate(
         restoreAll(view, m_session.CaptureImage, m_session.OriginalImage, outlinePen(), polygonButtonDown()));
     if (view.Shape1.visible || Shape1->isVisible()) {
@@ -396,6 +418,8 @@ void CaptureViewController::ButUndoClick()
 {
     if (!m_session.CaptureShown())
         return;
+    m_placement.hide();
+    showPlacement();
     EraseSelectionOutline(m_session.View, m_session.CaptureImage, outlinePen(), polygonButtonDown());
     m_session.History.Undo(m_session.CaptureImage);
     m_shell.commandsChanged();
@@ -409,6 +433,167 @@ void CaptureViewController::ButRedoClick()
     m_session.History.Redo(m_session.CaptureImage);
     m_shell.commandsChanged();
     ScreenPaint->update();
+}
+
+// ------------------------------------------------------------- pictures
+
+void CaptureViewController::BSelectImageClick()
+{
+    m_shell.setOpenDialog(DialogMarker::OpenPicture);
+    const QString path = QFileDialog::getOpenFileName(
+        m_editor ? static_cast<QWidget *>(m_editor) : m_host, QString(), QString(),
+        QStringLiteral("Graphics files (*.bmp,*.jpeg,*.gif,*.png,*.ico,*.cur) (*.bmp *.jpg *.jpeg *.gif *.png *.ico "
+                       "*.cur *.BMP *.JPG *.JPEG *.GIF *.PNG *.ICO *.CUR);;Bitmaps (*.bmp) (*.bmp *.BMP);;"
+                       "Joint photographic experts group (*.jpeg) (*.jpg *.jpeg *.JPG *.JPEG);;"
+                       "Graphics Interchange Format (*.gif) (*.gif *.GIF);;"
+                       "Portable Network Graphics (*.png) (*.png *.PNG);;Icons (*.ico) (*.ico *.ICO);;"
+                       "Cursors (*.cur) (*.cur *.CUR)"));
+    if (path.isEmpty()) {
+        m_shell.setOpenDialog(DialogMarker::None);
+        return;
+    }
+    m_placement.hide();
+    showPlacement();
+    PictureLoad load = loadPicture(path);
+    if (load.outcome == PictureLoad::Outcome::Failed) {
+        QMessageBox::critical(m_editor ? static_cast<QWidget *>(m_editor) : m_host, QStringLiteral("Error"),
+                              load.message, QMessageBox::Ok);
+    } else if (load.outcome == PictureLoad::Outcome::ChooseIcon) {
+        m_shell.setOpenDialog(DialogMarker::IconList);
+        TSelIconForm list(IconList(load.iconSource), m_editor ? static_cast<QWidget *>(m_editor) : m_host);
+        if (list.exec() == QDialog::Accepted && list.chosenIcon()) {
+            m_placement.armIcon(*list.chosenIcon(), list.chosenIndex());
+            showPicturePreview();
+        } else if (m_editor) {
+            m_editor->setStatusText(QStringLiteral(" Picture"));
+        }
+    } else if (armLoadedPicture(load)) {
+        showPicturePreview();
+    }
+    if (m_placement.armed())
+        m_host->setCursor(m_toolCursor[5]);
+    m_shell.setOpenDialog(DialogMarker::None);
+}
+
+bool CaptureViewController::armLoadedPicture(const PictureLoad &load)
+{
+    m_placement.hide();
+    const bool armed = m_placement.armFromFile(load);
+    showPlacement();
+    m_shell.commandsChanged();
+    return armed;
+}
+
+void CaptureViewController::armPastedPicture(const QImage &picture)
+{
+    if (!m_session.CaptureShown())
+        return;
+    if (m_session.View.selection.Shape == SelectionShape::Polygon)
+        endPolygonBuilding(m_session.View);
+    EraseSelectionOutline(m_session.View, m_session.CaptureImage, outlinePen(), false);
+    m_placement.armFromClipboard(picture);
+    showPlacement();
+    if (m_editor) {
+        m_editor->setClearEnabled(false);
+        m_editor->setStatusText(QStringLiteral(" From clipboard"));
+        showPicturePreview();
+    }
+    ScreenPaint->update();
+    m_host->setCursor(m_toolCursor[5]);
+}
+
+void CaptureViewController::showPicturePreview()
+{
+    if (!m_editor)
+        return;
+    m_editor->Image3->clear();
+    if (!m_editor->Image3->canvas().isNull())
+        QPainter(&m_editor->Image3->canvas()).drawImage(0, 0, m_placement.preview());
+    m_editor->Image3->update();
+}
+
+bool CaptureViewController::placementTakesClick() const
+{
+    return m_placement.commitOnClick() ||
+           m_placement.placesOnClick(m_editor && m_editor->currentTool() == EditorTool::Picture);
+}
+
+bool CaptureViewController::placementMouseUp(QPoint pos)
+{
+    if (m_placement.commitOnClick())
+        return commitPicture();
+    const bool pictureTool = m_editor && m_editor->currentTool() == EditorTool::Picture;
+    if (!m_placement.place(pos, pictureTool))
+        return false;
+    m_session.View.selection.PartSelected = false;
+    showPlacement();
+    m_host->unsetCursor();
+    return true;
+}
+
+bool CaptureViewController::commitPicture()
+{
+    if (!m_placement.commit(m_session.CaptureImage))
+        return false;
+    showPlacement();
+    ScreenPaint->update();
+    m_session.History.PushHistory(m_session.CaptureImage);
+    m_shell.commandsChanged();
+    return true;
+}
+
+bool CaptureViewController::placementKey(int key)
+{
+    const PicturePlacement::KeyResult r = m_placement.viewKey(key, m_session.CaptureImage);
+    if (r == PicturePlacement::KeyResult::Ignored)
+        return false;
+    if (r == PicturePlacement::KeyResult::Committed) {
+        m_session.History.PushHistory(m_session.CaptureImage);
+        m_shell.commandsChanged();
+    }
+    showPlacement();
+    ScreenPaint->update();
+    m_host->unsetCursor();
+    return true;
+}
+
+bool CaptureViewController::flipBoxKey(int key)
+{
+    const PicturePlacement::KeyResult r = m_placement.flipBoxKey(key, m_session.CaptureImage);
+    if (r == PicturePlacement::KeyResult::Ignored)
+        return false;
+    if (r == PicturePlacement::KeyResult::Committed) {
+        m_session.History.PushHistory(m_session.CaptureImage);
+        m_shell.commandsChanged();
+    }
+    showPlacement();
+    ScreenPaint->update();
+    return true;
+}
+
+void CaptureViewController::setPictureFlip(PictureFlip flip)
+{
+    m_placement.setFlip(flip);
+    showPlacement();
+}
+
+void CaptureViewController::showPlacement()
+{
+    if (!m_placement.floating()) {
+        Image2->hide();
+        return;
+    }
+    Image2->setPicture(m_placement.shown());
+    Image2->move(m_placement.position());
+    Image2->show();
+    Image2->raise();
+}
+
+bool CaptureViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_host && event->type() == QEvent::KeyPress && m_placement.floating())
+        return placementKey(static_cast<QKeyEvent *>(event)->key());
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace orvex

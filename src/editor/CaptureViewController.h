@@ -1,9 +1,11 @@
 #pragma once
 
+#include "base/DialogMarker.h"
 #include "base/Platform.h"
 #include "base/Settings.h"
 #include "capture/CaptureSession.h"
 #include "capture/WindowList.h"
+#include "editor/PicturePlacement.h"
 #include "editor/WindowPick.h"
 
 #include <QCursor>
@@ -18,6 +20,7 @@ namespace orvex {
 class TEditorForm;
 class TScreenPaint;
 class TShapeFrame;
+class TPlacedPicture;
 
 // What the view glue asks of the main window.
 class ViewShell {
@@ -27,6 +30,8 @@ public:
     virtual void commandsChanged() = 0;
     // The view comes in front of other programs' windows.
     virtual void bringToForeground() = 0;
+    // The picture file dialog and the icon list hold the commands.
+    virtual void setOpenDialog(DialogMarker) {}
 };
 
 // The capture view's glue: it puts ScreenPaint and the selection frame
@@ -87,7 +92,34 @@ public:
     OutlinePen outlinePen() const;
     QImage CopySelection() const { return m_session.CopySelection(outlinePen()); }
 
+    // --- picture placement: while a picture is armed or floats, clicks and
+    // keys on the view go to it first.
+    // The Picture tool's "..." (Select picture): the file dialog, the icon
+    // list for a file of several images, then the picture is armed.
+    void BSelectImageClick();
+    // Arms a loaded picture (the Picture tool must be chosen to place it).
+    bool armLoadedPicture(const PictureLoad &load);
+    // "Paste from clipboard": the next click with any tool places it.
+    void armPastedPicture(const QImage &picture);
+    // Commits a floating picture (Enter, a click, another tool); true when
+    // one was committed and recorded.
+    bool commitPicture();
+    // Enter, Esc or "." on the view; true when the key was used.
+    bool placementKey(int key);
+    // Enter, Esc, Delete or "." in the flip box.
+    bool flipBoxKey(int key);
+    void setPictureFlip(PictureFlip flip);
+    const PicturePlacement &placement() const { return m_placement; }
+    TPlacedPicture *Image2 = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    bool placementTakesClick() const;
+    void showPicturePreview();
+    bool placementMouseUp(QPoint pos);
+    void showPlacement();
     void loadToolCursors();
     bool polygonButtonDown() const;
 
@@ -101,6 +133,7 @@ private:
     QTimer *m_pickTimer = nullptr;
     // Tool cursors 1..7 (index 0 unused).
     QCursor m_toolCursor[8];
+    PicturePlacement m_placement;
 };
 
 } // namespace orvex
