@@ -38,19 +38,20 @@ int runApplication(Platform &platform, const QStringList &arguments)
     QApplication::setQuitOnLastWindowClosed(false);
     try {
         auto mainWindow = std::make_unique<TMainForm>(platform, arguments);
+        // Built on first use; gone, like the others, before the main window.
+        std::unique_ptr<TFormHelp> help;
+        std::unique_ptr<TOptionForm> options;
         AppWindows w;
         // The windows live as long as the program; the order matters only in
         // that the main window comes first and the editor toolbox last.
         auto rotate = std::make_unique<TRotateForm>();
         w.RotateForm = rotate.get();
-        auto help = std::make_unique<TFormHelp>();
-        w.FormHelp = help.get();
+        w.FormHelp = LazyWindow<TFormHelp>(help);
         auto deposit = std::make_unique<TDepositForm>();
         w.DepositForm = deposit.get();
         auto hunter = std::make_unique<THunterForm>();
         w.HunterForm = hunter.get();
-        auto options = std::make_unique<TOptionForm>();
-        w.OptionForm = options.get();
+        w.OptionForm = LazyWindow<TOptionForm>(options);
         auto preview = std::make_unique<TFormPreview>();
         w.FormPreview = preview.get();
         auto zoom = std::make_unique<TZoomForm>();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CommandState.h"
+#include "app/LazyWindow.h"
 #include "base/Platform.h"
 #include "base/Settings.h"
 #include "capture/CaptureSession.h"
@@ -31,12 +32,14 @@ class CommandLineRunner;
 class ClipboardController;
 
 // The windows created at start, in their creation order after the main window.
+// The command line help and the options dialog are built when first asked
+// for (through the handle, as if it were a pointer).
 struct AppWindows {
     TRotateForm *RotateForm = nullptr;
-    TFormHelp *FormHelp = nullptr;
+    LazyWindow<TFormHelp> FormHelp;
     TDepositForm *DepositForm = nullptr;
     THunterForm *HunterForm = nullptr;
-    TOptionForm *OptionForm = nullptr;
+    LazyWindow<TOptionForm> OptionForm;
     TFormPreview *FormPreview = nullptr;
     TZoomForm *ZoomForm = nullptr;
     TEditorForm *EditorForm = nullptr;

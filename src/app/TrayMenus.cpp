@@ -5,6 +5,7 @@
 #include "capture/CaptureEngine.h"
 
 #include <QAction>
+#include <QIconEngine>
 #include <QMenu>
 #include <QPainter>
 #include <QSystemTrayIcon>
@@ -35,16 +36,59 @@ const char *const kMenuImageFiles[18] = {
     ":/menu/17-paste.svg",
 };
 
+// A menu picture read from its file the first time it is drawn.  Parsing
+// every picture at start costs more than the rest of a quick command-line
+// capture, and most runs never open a menu.
+class DeferredIconEngine : public QIconEngine {
+public:
+    explicit DeferredIconEngine(QString path) : m_path(std::move(path)) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return icon().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    QString key() const override { return QStringLiteral("orvex-deferred"); }
+    QIconEngine *clone() const override { return new DeferredIconEngine(m_path); }
+    bool isNull() override { return false; }
+
+private:
+    const QIcon &icon()
+    {
+        if (m_icon.isNull())
+            m_icon = QIcon(m_path);
+        return m_icon;
+    }
+
+    QString m_path;
+    QIcon m_icon;
+};
+
 } // namespace
 
 TrayMenus::TrayMenus(QWidget *owner) : QObject(owner)
 {
     m_appIcon = QIcon(QStringLiteral(":/orvex.svg"));
-    m_busyIcon = QIcon(QStringLiteral(":/busy.svg"));
+    m_busyIcon = QIcon(new DeferredIconEngine(QStringLiteral(":/busy.svg")));
     QIcon images[18];
     for (int i = 0; i < 18; ++i)
         if (kMenuImageFiles[i])
-            images[i] = QIcon(QString::fromLatin1(kMenuImageFiles[i]));
+            images[i] = QIcon(new DeferredIconEngine(QString::fromLatin1(kMenuImageFiles[i])));
 
     PopupMenu1 = new QMenu(owner);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QPainter>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -229,4 +230,33 @@ TEST(TrayMenus, AppliesTheCommandStateAndReportsChosenCommands)
 
     menus.setSaveCaption(QStringLiteral("Save Part"));
     EXPECT_EQ(menus.action(MenuItem::SaveItem2)->text(), QStringLiteral("Save Part\tCtrl+S"));
+}
+
+TEST(TrayMenus, MenuPicturesReadLaterDrawAsTheirFiles)
+{
+    QWidget owner;
+    TrayMenus menus(&owner);
+    const struct {
+        MenuItem item;
+        const char *file;
+    } cases[] = {
+        {MenuItem::CatchScreen, ":/menu/00-desktop.svg"},
+        {MenuItem::HelpItem1, ":/menu/09-help.svg"},
+        {MenuItem::ItemPaste2, ":/menu/17-paste.svg"},
+    };
+    for (const auto &c : cases) {
+        const QIcon shown = menus.action(c.item)->icon();
+        ASSERT_FALSE(shown.isNull()) << c.file;
+        const QImage expected = QIcon(QString::fromLatin1(c.file)).pixmap(QSize(16, 16)).toImage();
+        ASSERT_FALSE(expected.isNull()) << c.file;
+        EXPECT_EQ(shown.pixmap(QSize(16, 16)).toImage(), expected) << c.file;
+        QImage painted(16, 16, QImage::Format_ARGB32_Premultiplied);
+        painted.fill(Qt::transparent);
+        QPainter p(&painted);
+        shown.paint(&p, painted.rect());
+        p.end();
+        EXPECT_EQ(painted, expected.convertToFormat(QImage::Format_ARGB32_Premultiplied)) << c.file;
+    }
+    EXPECT_EQ(menus.busyIcon().pixmap(QSize(16, 16)).toImage(),
+              QIcon(QStringLiteral(":/busy.svg")).pixmap(QSize(16, 16)).toImage());
 }
