@@ -44,11 +44,22 @@ bool KeyFilter::eventFilter(QObject *watched, QEvent *event)
         // often let go of Ctrl a moment before the letter.
         auto *key = static_cast<QKeyEvent *>(event);
         if (!key->isAutoRepeat())
-            m_ctrlAtPress.insert(key->key(), key->modifiers().testFlag(Qt::ControlModifier));
+            m_ctrlAtPress.insert(shortcutKey(key), key->modifiers().testFlag(Qt::ControlModifier));
     }
     if (event->type() == QEvent::KeyRelease && watched->isWidgetType())
         return KeyReleaseShortcuts(static_cast<QKeyEvent *>(event));
     return QObject::eventFilter(watched, event);
+}
+
+int KeyFilter::shortcutKey(const QKeyEvent *event) const
+{
+    // The letters are the keys' places, as printed on a Latin keyboard: a
+    // Cyrillic layout sends Cyrillic letters from the same keys.
+    const int key = event->key();
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || !letterOfKey)
+        return key;
+    const int letter = letterOfKey(event->nativeScanCode());
+    return letter >= 'A' && letter <= 'Z' ? Qt::Key_A + (letter - 'A') : key;
 }
 
 bool KeyFilter::KeyReleaseShortcuts(QKeyEvent *event)
@@ -56,20 +67,31 @@ bool KeyFilter::KeyReleaseShortcuts(QKeyEvent *event)
     const CommandState state = m_state();
     if (!state.keyShortcuts)
         return false;
+    // A held key sends a release before every repeated press; only the
+    // last, real release acts, so that holding a key acts once.
+    if (event->isAutoRepeat())
+        return true;
+    const int key = shortcutKey(event);
     const bool ctrl = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier) ||
-                      event->modifiers().testFlag(Qt::ControlModifier) || m_ctrlAtPress.value(event->key(), false);
-    if (!event->isAutoRepeat())
-        m_ctrlAtPress.remove(event->key());
-    auto later = [this](Command command) { QTimer::singleShot(0, this, [this, command] { m_run(command); }); };
-    if (event->key() == Qt::Key_F1) {
+                      event->modifiers().testFlag(Qt::ControlModifier) || m_ctrlAtPress.value(key, false);
+    m_ctrlAtPress.remove(key);
+    // Run from the event loop, so that the release is done with; the state
+    // is asked again then: a modal window may have opened in between.
+    auto later = [this](Command command) {
+        QTimer::singleShot(0, this, [this, command] {
+            if (m_state().mayRun(command))
+                m_run(command);
+        });
+    };
+    if (key == Qt::Key_F1) {
         later(Command::Help);
-    } else if (event->key() == Qt::Key_Escape) {
+    } else if (key == Qt::Key_Escape) {
         if (abortPrinting && abortPrinting())
             QMessageBox::information(nullptr, QStringLiteral("Tessaly"), QStringLiteral("Printing aborted"),
                                      QMessageBox::Ok);
     } else {
         for (const CtrlKey &k : kCtrlKeys)
-            if (k.key == event->key() && ctrl && state.isEnabled(k.item))
+            if (k.key == key && ctrl && state.isEnabled(k.item) && state.mayRun(menuRow(k.item).command))
                 later(menuRow(k.item).command);
     }
     return true;

@@ -20,6 +20,10 @@ public:
 
     // Esc: a print job in progress is aborted (unset: nothing to abort).
     std::function<bool()> abortPrinting;
+    // The Latin letter ('A'..'Z', 0 for none) that the physical key with this
+    // native scan code stands for, whatever layout is active (unset: the
+    // letter the layout gives is taken as it is).
+    std::function<int(quint32)> letterOfKey;
 
     bool KeyReleaseShortcuts(QKeyEvent *event);
 
@@ -27,6 +31,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    int shortcutKey(const QKeyEvent *event) const;
+
     std::function<CommandState()> m_state;
     std::function<void(Command)> m_run;
     QHash<int, bool> m_ctrlAtPress;

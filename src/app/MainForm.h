@@ -21,6 +21,7 @@ class TDepositForm;
 class TRotateForm;
 class TFormPreview;
 class TFormHelp;
+class THelpWindow;
 class CaptureController;
 class CaptureViewController;
 class SaveController;
@@ -83,12 +84,15 @@ public:
     // The subsystems (read by tests and by later subsystems' wiring).
     const CaptureSession &session() const { return m_session; }
     CaptureController &capture() const;
+    // The help window, once Help has opened it.
+    THelpWindow *helpWindow() const { return m_help.get(); }
     CaptureViewController &view() const;
     SaveController &saving() const;
 
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     class Shell;
@@ -105,7 +109,6 @@ private:
     void bringToForeground();
     void activateEditor();
     void endProgramNow();
-    QString helpFilePath();
 
     Platform &m_platform;
     QStringList m_arguments;
@@ -125,6 +128,7 @@ private:
     std::unique_ptr<KeyFilter> m_keys;
     std::unique_ptr<HotKeyController> m_hotKeys;
     std::unique_ptr<CommandLineRunner> m_commandLine;
+    std::unique_ptr<THelpWindow> m_help;
 };
 
 } // namespace orvex
