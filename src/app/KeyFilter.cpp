@@ -29,6 +29,12 @@ const CtrlKey kCtrlKeys[] = {
 KeyFilter::KeyFilter(std::function<CommandState()> state, std::function<void(Command)> run, QObject *parent)
     : QObject(parent), m_state(std::move(state)), m_run(std::move(run))
 {
+    m_pending.setSingleShot(true);
+    connect(&m_pending, &QTimer::timeout, this, [this] {
+        // Asked again: a modal window may have opened in between.
+        if (m_state().mayRun(m_pendingCommand))
+            m_run(m_pendingCommand);
+    });
     qApp->installEventFilter(this);
 }
 
@@ -43,8 +49,13 @@ bool KeyFilter::eventFilter(QObject *watched, QEvent *event)
         // Remember whether Ctrl was down when the key went down: people
         // often let go of Ctrl a moment before the letter.
         auto *key = static_cast<QKeyEvent *>(event);
-        if (!key->isAutoRepeat())
-            m_ctrlAtPress.insert(shortcutKey(key), key->modifiers().testFlag(Qt::ControlModifier));
+        const int k = shortcutKey(key);
+        if (!key->isAutoRepeat() || !m_ctrlAtPress.contains(k))
+            m_ctrlAtPress.insert(k, key->modifiers().testFlag(Qt::ControlModifier));
+        // The key went down again right after its release: that release was
+        // one of a held key's repeats.
+        if (m_pending.isActive() && k == m_pendingKey)
+            m_pending.stop();
     }
     if (event->type() == QEvent::KeyRelease && watched->isWidgetType())
         return KeyReleaseShortcuts(static_cast<QKeyEvent *>(event));
@@ -68,20 +79,28 @@ bool KeyFilter::KeyReleaseShortcuts(QKeyEvent *event)
     if (!state.keyShortcuts)
         return false;
     // A held key sends a release before every repeated press; only the
-    // last, real release acts, so that holding a key acts once.
+    // last, real release acts, so that holding a key acts once.  The
+    // toolkit marks a repeat only when the next press is already queued, so
+    // a release also waits a moment for that press.
     if (event->isAutoRepeat())
         return true;
     const int key = shortcutKey(event);
     const bool ctrl = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier) ||
                       event->modifiers().testFlag(Qt::ControlModifier) || m_ctrlAtPress.value(key, false);
     m_ctrlAtPress.remove(key);
-    // Run from the event loop, so that the release is done with; the state
-    // is asked again then: a modal window may have opened in between.
-    auto later = [this](Command command) {
-        QTimer::singleShot(0, this, [this, command] {
-            if (m_state().mayRun(command))
-                m_run(command);
-        });
+    auto later = [this, key](Command command) {
+        if (m_pending.isActive() && m_pendingKey != key) {
+            // Another key's command is not held back by this one.
+            m_pending.stop();
+            const Command earlier = m_pendingCommand;
+            QTimer::singleShot(0, this, [this, earlier] {
+                if (m_state().mayRun(earlier))
+                    m_run(earlier);
+            });
+        }
+        m_pendingKey = key;
+        m_pendingCommand = command;
+        m_pending.start(repeatWaitMs);
     };
     if (key == Qt::Key_F1) {
         later(Command::Help);

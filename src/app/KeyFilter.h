@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QTimer>
 #include <functional>
 
 class QKeyEvent;
@@ -24,6 +25,8 @@ public:
     // native scan code stands for, whatever layout is active (unset: the
     // letter the layout gives is taken as it is).
     std::function<int(quint32)> letterOfKey;
+    // How long a release waits for the press that would make it a repeat.
+    int repeatWaitMs = 60;
 
     bool KeyReleaseShortcuts(QKeyEvent *event);
 
@@ -36,6 +39,10 @@ private:
     std::function<CommandState()> m_state;
     std::function<void(Command)> m_run;
     QHash<int, bool> m_ctrlAtPress;
+    // The command of the last release, run unless its key goes down again.
+    QTimer m_pending;
+    int m_pendingKey = 0;
+    Command m_pendingCommand = Command::Help;
 };
 
 } // namespace orvex

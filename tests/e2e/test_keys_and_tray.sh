@@ -16,6 +16,9 @@ park_pointer
 
 files() { find "$pics" -type f | wc -l; }
 help_windows() { xdotool search --onlyvisible --name '^Tessaly Help$' 2>/dev/null | wc -l; }
+help_shown() { [ "$(help_windows)" -ge 1 ]; }
+files_are() { [ "$(files)" = "$1" ]; }
+title_is() { [ "$(active_title)" = "$1" ]; }
 active_title() { xdotool getwindowname "$(xdotool getactivewindow)" 2>/dev/null; }
 
 # ---------------------------------------------------------------- held keys
@@ -30,7 +33,7 @@ sleep 1
 xdotool keydown F1
 sleep 1.5
 xdotool keyup F1
-wait_for 5 test "$(help_windows)" -ge 1 || fail "F1 opened no help window"
+wait_for 5 help_shown || fail "F1 opened no help window"
 sleep 0.5
 [ "$(help_windows)" = 1 ] || fail "holding F1 opened $(help_windows) help windows"
 
@@ -42,7 +45,7 @@ xdotool search --onlyvisible --name '^Tessaly Help$' | head -1 | xargs -r xdotoo
 xdotool keydown ctrl keydown Cyrillic_yeru
 sleep 0.1
 xdotool keyup Cyrillic_yeru keyup ctrl
-wait_for 5 test "$(files)" = 2 || fail "Ctrl + the S key with a Russian layout saved nothing ($(files) files)"
+wait_for 5 files_are 2 || fail "Ctrl + the S key with a Russian layout saved nothing ($(files) files)"
 xdotool keydown ctrl keydown Cyrillic_ghe
 sleep 0.1
 xdotool keyup Cyrillic_ghe keyup ctrl
@@ -60,7 +63,7 @@ sleep 0.5
 [ "$(active_title)" != About ] || fail "the xterm did not take the focus from About"
 read -r tx ty < <(tray_icon_centre)
 xdotool mousemove "$tx" "$ty" click 1
-wait_for 5 test "$(active_title)" = About || fail "a tray click left $(active_title) in front of the open About box"
+wait_for 5 title_is About || fail "a tray click left $(active_title) in front of the open About box"
 no_popup_menu || fail "a tray click over a modal window opened a menu"
 xdotool key Escape
 wait_for 5 sh -c "! xdotool search --onlyvisible --name '^About\$'" || fail "About did not close"

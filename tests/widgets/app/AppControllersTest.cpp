@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -44,6 +45,7 @@ TEST(KeyFilter, ReleasesAreSwallowedAndRunEnabledCommands)
     CommandInputs in = CommandPhases::desktopView();
     QVector<Command> ran;
     KeyFilter filter([&] { return commandState(in); }, [&](Command c) { ran << c; });
+    filter.repeatWaitMs = 0;
     ReleaseCounter target;
     sendKey(&target, QEvent::KeyRelease, Qt::Key_C, Qt::ControlModifier);
     sendKey(&target, QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier);
@@ -78,6 +80,7 @@ TEST(KeyFilter, AHeldKeyActsOnceOnItsLastRelease)
     CommandInputs in = CommandPhases::desktopView();
     QVector<Command> ran;
     KeyFilter filter([&] { return commandState(in); }, [&](Command c) { ran << c; });
+    filter.repeatWaitMs = 0;
     ReleaseCounter target;
     // A held key repeats as release + press pairs marked as repeats, then
     // ends with one real release.
@@ -98,11 +101,34 @@ TEST(KeyFilter, AHeldKeyActsOnceOnItsLastRelease)
     EXPECT_EQ(target.releases, 0) << "repeated releases are swallowed too";
 }
 
+TEST(KeyFilter, ARepeatThatIsNotMarkedIsToldByThePressThatFollows)
+{
+    // The toolkit marks a release as a repeat only when the next press is
+    // already queued; on a busy desktop it often is not.
+    CommandInputs in = CommandPhases::desktopView();
+    QVector<Command> ran;
+    KeyFilter filter([&] { return commandState(in); }, [&](Command c) { ran << c; });
+    ReleaseCounter target;
+    sendKey(&target, QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier);
+    for (int i = 0; i < 5; ++i) {
+        sendKey(&target, QEvent::KeyRelease, Qt::Key_S, Qt::ControlModifier);
+        QTest::qWait(5);
+        QKeyEvent again(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier, QString(), true);
+        QApplication::sendEvent(&target, &again);
+        QTest::qWait(20);
+    }
+    EXPECT_TRUE(ran.isEmpty()) << "no command while the key is held";
+    sendKey(&target, QEvent::KeyRelease, Qt::Key_S, Qt::ControlModifier);
+    QTest::qWait(200);
+    EXPECT_EQ(ran, QVector<Command>{Command::Save});
+}
+
 TEST(KeyFilter, LettersFollowThePhysicalKeyWhateverTheLayout)
 {
     CommandInputs in = CommandPhases::desktopView();
     QVector<Command> ran;
     KeyFilter filter([&] { return commandState(in); }, [&](Command c) { ran << c; });
+    filter.repeatWaitMs = 0;
     // The platform's answer for two physical keys: 39 is where S is, 38
     // where A is.
     QVector<quint32> asked;
@@ -134,6 +160,7 @@ TEST(KeyFilter, CommandsThatOpenAModalWindowWaitUntilItCloses)
     in.dialog = DialogMarker::SaveDialog;
     QVector<Command> ran;
     KeyFilter filter([&] { return commandState(in); }, [&](Command c) { ran << c; });
+    filter.repeatWaitMs = 0;
     ReleaseCounter target;
     for (int key : {Qt::Key_S, Qt::Key_P, Qt::Key_M, Qt::Key_C, Qt::Key_U})
         sendKey(&target, QEvent::KeyRelease, key, Qt::ControlModifier);

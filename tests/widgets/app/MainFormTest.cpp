@@ -228,7 +228,7 @@ TEST(MainFormKeys, CtrlUUndoesTheCaptureThroughTheCommandState)
     QKeyEvent press(QEvent::KeyPress, Qt::Key_U, Qt::ControlModifier);
     QApplication::sendEvent(&target, &press);
     sendRelease(&target, Qt::Key_U, Qt::ControlModifier);
-    QCoreApplication::processEvents();
+    QTest::qWait(150); // a release waits to tell a repeat from the real one
     EXPECT_EQ(f.form->session().phase, CapturePhase::Idle);
     EXPECT_FALSE(f.form->isVisible());
 }
@@ -238,7 +238,7 @@ TEST(MainFormKeys, F1OpensTheBundledHelpInOurOwnWindowAndExitClosesIt)
     MainFormFixture f;
     QWidget target;
     sendRelease(&target, Qt::Key_F1, Qt::NoModifier);
-    QCoreApplication::processEvents();
+    QTest::qWait(150); // a release waits to tell a repeat from the real one
     THelpWindow *help = f.form->helpWindow();
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
@@ -249,7 +249,7 @@ TEST(MainFormKeys, F1OpensTheBundledHelpInOurOwnWindowAndExitClosesIt)
     EXPECT_GT(help->Browser->verticalScrollBar()->value(), 0);
     // Help again shows the same window at the beginning.
     sendRelease(&target, Qt::Key_F1, Qt::NoModifier);
-    QCoreApplication::processEvents();
+    QTest::qWait(150); // a release waits to tell a repeat from the real one
     EXPECT_EQ(f.form->helpWindow(), help);
     EXPECT_EQ(help->Browser->verticalScrollBar()->value(), 0);
     f.form->CloseItem1Click();
