@@ -41,6 +41,22 @@ const std::array<MenuItemRow, kMenuItemCount> kMenuTable = {{
 
 } // namespace
 
+bool opensModalWindow(Command command)
+{
+    switch (command) {
+    case C::Hunter:
+    case C::Save:
+    case C::Print:
+    case C::Mail:
+    case C::Options:
+    case C::Depository:
+    case C::About: return true;
+    // A capture, undo, copy and paste open nothing modal; Help is a window
+    // of its own beside the others; Exit must always work.
+    default: return false;
+    }
+}
+
 const std::array<MenuItemRow, kMenuItemCount> &menuTable()
 {
     return kMenuTable;
@@ -100,6 +116,7 @@ CommandState commandState(const CommandInputs &in)
     s.toolboxRedo = in.undoOn && in.redoCount > 0;
     s.trayMenu = !in.sending && in.dialog == DialogMarker::None;
     s.keyShortcuts = in.dialog != DialogMarker::DepositoryModal;
+    s.modalOpen = in.dialog != DialogMarker::None;
     return s;
 }
 

@@ -30,6 +30,9 @@ enum class Command {
     Exit,
 };
 
+// The commands that show a modal window (or may: a save shows its dialogs).
+bool opensModalWindow(Command command);
+
 // The items of the two menus, in their order: the tray's general menu
 // (PopupMenu1) and the capture view's menu (PopupMenu2).
 enum class MenuItem {
@@ -106,9 +109,15 @@ struct CommandState {
     // The application-wide key shortcuts run (the modal depository takes
     // its own keys).
     bool keyShortcuts = true;
+    // A modal window is open: the commands that would open another one (or
+    // the same one again, from a key released inside it) wait until it is
+    // closed.
+    bool modalOpen = false;
 
     bool isEnabled(MenuItem item) const { return enabled[std::size_t(item)]; }
     bool isVisible(MenuItem item) const { return visible[std::size_t(item)]; }
+    // Whether a key or hot key may run the command now.
+    bool mayRun(Command command) const { return !(modalOpen && opensModalWindow(command)); }
     bool operator==(const CommandState &) const = default;
 };
 

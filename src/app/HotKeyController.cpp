@@ -50,7 +50,7 @@ void HotKeyController::HotKeyMessage(int id)
             m_run(Command::CaptureWindow);
         break;
     case HotKeyId::Options:
-        if (state.isEnabled(MenuItem::OptionsItem1))
+        if (state.isEnabled(MenuItem::OptionsItem1) && state.mayRun(Command::Options))
             m_run(Command::Options);
         break;
     case HotKeyId::Exit: m_run(Command::Exit); break;

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QTimer>
 #include <functional>
 
 class QKeyEvent;
@@ -20,6 +21,12 @@ public:
 
     // Esc: a print job in progress is aborted (unset: nothing to abort).
     std::function<bool()> abortPrinting;
+    // The Latin letter ('A'..'Z', 0 for none) that the physical key with this
+    // native scan code stands for, whatever layout is active (unset: the
+    // letter the layout gives is taken as it is).
+    std::function<int(quint32)> letterOfKey;
+    // How long a release waits for the press that would make it a repeat.
+    int repeatWaitMs = 60;
 
     bool KeyReleaseShortcuts(QKeyEvent *event);
 
@@ -27,9 +34,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    int shortcutKey(const QKeyEvent *event) const;
+
     std::function<CommandState()> m_state;
     std::function<void(Command)> m_run;
     QHash<int, bool> m_ctrlAtPress;
+    // The command of the last release, run unless its key goes down again.
+    QTimer m_pending;
+    int m_pendingKey = 0;
+    Command m_pendingCommand = Command::Help;
 };
 
 } // namespace orvex

@@ -5,6 +5,7 @@
 #include "app/AboutForm.h"
 #include "app/CommandLineRunner.h"
 #include "app/FormHelp.h"
+#include "app/HelpWindow.h"
 #include "app/HotKeyController.h"
 #include "app/HotKeyText.h"
 #include "app/KeyFilter.h"
@@ -31,7 +32,9 @@
 #include <QMimeData>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTextBrowser>
 #include <QTimer>
+#include <QWindow>
 #include <QToolButton>
 
 namespace orvex {
@@ -75,6 +78,7 @@ TMainForm::TMainForm(Platform &platform, QStringList arguments, QWidget *parent)
     connect(m_menus.get(), &TrayMenus::aboutToShow, this, &TMainForm::PopupMenu2Popup);
     connect(m_menus->trayIcon(), &QSystemTrayIcon::activated, this, &TMainForm::TrayNotify);
     m_menus->trayIcon()->show();
+    qApp->installEventFilter(this);
 
     m_capture = std::make_unique<CaptureController>(m_platform, m_settings, m_session, *m_shell);
     m_view = std::make_unique<CaptureViewController>(m_platform, m_settings, m_session, this, *m_shell);
@@ -82,6 +86,7 @@ TMainForm::TMainForm(Platform &platform, QStringList arguments, QWidget *parent)
     m_commandLine = std::make_unique<CommandLineRunner>(m_platform, m_settings, m_session, *m_saving, *m_shell);
     auto state = [this] { return commandState(); };
     m_keys = std::make_unique<KeyFilter>(state, [this](Command c) { runCommand(c); });
+    m_keys->letterOfKey = [this](quint32 scanCode) { return m_platform.hotKeys->letterOfKey(scanCode); };
     m_hotKeys = std::make_unique<HotKeyController>(m_platform, m_settings, state, [this](Command c) {
         runCommand(c);
         if (c == Command::CaptureDesktop || c == Command::CaptureWindow)
@@ -288,6 +293,23 @@ void TMainForm::TrayNotify(QSystemTrayIcon::ActivationReason reason)
     refreshCommands();
 }
 
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // A modal window blocks input to every other window of the program, the
+    // tray icon's included, and then a click on the icon could not bring
+    // the window forward.  Qt leaves a window alone that the modal window is
+    // an ancestor of; so the tray's window becomes the modal window's
+    // transient, before the window is shown and Qt decides who is blocked.
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        auto *w = static_cast<QWidget *>(watched);
+        if (w->isWindow() && w->isModal() && w->windowHandle())
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top->inherits("QSystemTrayIconSys") && top->windowHandle())
+                    top->windowHandle()->setTransientParent(w->windowHandle());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 bool TMainForm::activateWindowTitled(const QString &title)
 {
     for (QWidget *w : QApplication::topLevelWidgets())
@@ -364,40 +386,15 @@ void TMainForm::contextMenuEvent(QContextMenuEvent *event)
 
 // ---------------------------------------------------------------- other commands
 
-QString TMainForm::helpFilePath()
-{
-    // The browser needs a real file; the help travels inside the program.
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
-    QDir().mkpath(dir);
-    const QString path = dir + QStringLiteral("/Help.html");
-    QFile res(QStringLiteral(":/Help.html"));
-    if (res.open(QIODevice::ReadOnly)) {
-        const QByteArray data = res.readAll();
-        QFile existing(path);
-        if (!existing.open(QIODevice::ReadOnly) || existing.readAll() != data) {
-            existing.close();
-            QFile out(path);
-            if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                out.write(data);
-        }
-    }
-    return path;
-}
-
 void TMainForm::HelpItem1Click()
 {
-    if (!m_platform.help->show(helpFilePath())) {
-        const QStringList lines = {
-            QStringLiteral("Sorry, but our help file can't be run successfully under your Windows version."),
-            QStringLiteral("For view it:"),
-            QString(),
-            QStringLiteral("- Use a desktop that provides xdg-open (package xdg-utils)."),
-            QStringLiteral("- Install a web browser and make it the default one."),
-        };
-        QMessageBox::information(nullptr, QStringLiteral("Tessaly"), lines.join(QLatin1Char('\n')), QMessageBox::Ok);
+    if (!m_help) {
+        m_help = std::make_unique<THelpWindow>();
+        m_help->Browser->setFocus();
     }
+    m_help->showTopic();
+    // A tray program's windows stay out of the taskbar.
+    keepOffTaskbar(*m_platform.windowHints, static_cast<QWidget *>(m_help.get()));
     activateEditor();
 }
 
@@ -460,7 +457,8 @@ void TMainForm::CloseItem1Click()
         SaveSettings();
     m_session.History.clear();
     m_menus->trayIcon()->hide();
-    m_platform.help->closeLast();
+    if (m_help)
+        m_help->close();
     if (m_session.CountdownRunning())
         m_capture->UndoClick();
     m_hotKeys->UnregisterHotKeys();

@@ -22,6 +22,7 @@ class TDepositForm;
 class TRotateForm;
 class TFormPreview;
 class TFormHelp;
+class THelpWindow;
 class CaptureController;
 class CaptureViewController;
 class SaveController;
@@ -87,6 +88,8 @@ public:
     // The subsystems (read by tests and by later subsystems' wiring).
     const CaptureSession &session() const { return m_session; }
     CaptureController &capture() const;
+    // The help window, once Help has opened it.
+    THelpWindow *helpWindow() const { return m_help.get(); }
     CaptureViewController &view() const;
     SaveController &saving() const;
     ClipboardController &clipboard() const { return *m_clipboard; }
@@ -94,6 +97,7 @@ public:
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     class Shell;
@@ -114,7 +118,6 @@ private:
     void bringToForeground();
     void activateEditor();
     void endProgramNow();
-    QString helpFilePath();
 
     Platform &m_platform;
     QStringList m_arguments;
@@ -135,6 +138,7 @@ private:
     std::unique_ptr<HotKeyController> m_hotKeys;
     std::unique_ptr<CommandLineRunner> m_commandLine;
     std::unique_ptr<ClipboardController> m_clipboard;
+    std::unique_ptr<THelpWindow> m_help;
 };
 
 } // namespace orvex

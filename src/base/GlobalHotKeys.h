@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QtGlobal>
 
 namespace orvex {
 
@@ -25,6 +26,16 @@ public:
     // is registered already replaces it.
     virtual bool registerKey(int id, int key, unsigned modifiers) = 0;
     virtual void unregisterKey(int id) = 0;
+
+    // The letter 'A'..'Z' that the physical key with this native scan code
+    // stands for: the active layout's, else its Latin group's, else the
+    // letter printed there on a US keyboard; 0 for a key that is no letter.
+    // Shortcuts follow the key, not the alphabet of the layout.
+    virtual int letterOfKey(quint32 nativeScanCode) const
+    {
+        (void)nativeScanCode;
+        return 0;
+    }
 
 signals:
     void activated(int id);

@@ -2,7 +2,6 @@
 
 #include "base/CursorSource.h"
 #include "base/GlobalHotKeys.h"
-#include "base/HelpViewer.h"
 #include "base/MailClient.h"
 #include "base/RegistryKey.h"
 #include "base/ScreenSource.h"
@@ -20,7 +19,6 @@ struct Platform {
     std::unique_ptr<CursorSource> cursor;
     std::unique_ptr<GlobalHotKeys> hotKeys;
     std::unique_ptr<Sound> sound;
-    std::unique_ptr<HelpViewer> help;
     std::unique_ptr<MailClient> mail;
     std::unique_ptr<WindowHints> windowHints;
 };

@@ -116,7 +116,6 @@ FakePlatform makeFakePlatform()
     auto cursor = std::make_unique<FakeCursorSource>();
     auto hotKeys = std::make_unique<FakeHotKeys>();
     auto sound = std::make_unique<FakeSound>();
-    auto help = std::make_unique<FakeHelpViewer>();
     auto mail = std::make_unique<FakeMailClient>();
     auto windowHints = std::make_unique<FakeWindowHints>();
     f.registry = registry.get();
@@ -124,7 +123,6 @@ FakePlatform makeFakePlatform()
     f.cursor = cursor.get();
     f.hotKeys = hotKeys.get();
     f.sound = sound.get();
-    f.help = help.get();
     f.mail = mail.get();
     f.windowHints = windowHints.get();
     screen->screen = QImage(800, 600, QImage::Format_RGB32);
@@ -134,7 +132,6 @@ FakePlatform makeFakePlatform()
     f.platform.cursor = std::move(cursor);
     f.platform.hotKeys = std::move(hotKeys);
     f.platform.sound = std::move(sound);
-    f.platform.help = std::move(help);
     f.platform.mail = std::move(mail);
     f.platform.windowHints = std::move(windowHints);
     return f;

@@ -97,21 +97,6 @@ public:
     void playCapture() override { ++plays; }
 };
 
-class FakeHelpViewer : public HelpViewer {
-public:
-    bool canStart = true;
-    QStringList shown;
-    int closes = 0;
-    bool show(const QString &helpFile) override
-    {
-        if (!canStart)
-            return false;
-        shown << helpFile;
-        return true;
-    }
-    void closeLast() override { ++closes; }
-};
-
 class FakeMailClient : public MailClient {
 public:
     Result result = Result::Sent;
@@ -136,7 +121,6 @@ struct FakePlatform {
     FakeCursorSource *cursor;
     FakeHotKeys *hotKeys;
     FakeSound *sound;
-    FakeHelpViewer *help;
     FakeMailClient *mail;
     FakeWindowHints *windowHints;
     Platform platform;

@@ -36,18 +36,13 @@ public:
 
     Outcome run(const QStringList &arguments);
 
-    // Ends the process of the last run() and everything it started, when it
-    // is still running.
-    void endLast();
-
 private:
     void forgetFinished();
 
     QString m_program;
     int m_waitMs;
-    std::unique_ptr<QProcess> m_last;
-    // Earlier runs that were still going; kept until they end.
-    std::vector<std::unique_ptr<QProcess>> m_earlier;
+    // Runs that were still going after the wait; kept until they end.
+    std::vector<std::unique_ptr<QProcess>> m_running;
 };
 
 } // namespace orvex

@@ -2,7 +2,6 @@
 
 #include "platform/RegistryFile.h"
 #include "platform/linux/CanberraSound.h"
-#include "platform/linux/XdgHelpViewer.h"
 #include "platform/linux/XdgMailClient.h"
 #include "platform/x11/X11CursorSource.h"
 #include "platform/x11/X11HotKeys.h"
@@ -24,7 +23,6 @@ Platform makeDesktopPlatform(const QString &registryKeyPath)
     p.cursor = std::make_unique<X11CursorSource>(x);
     p.hotKeys = std::make_unique<X11HotKeys>(x);
     p.sound = std::make_unique<CanberraSound>();
-    p.help = std::make_unique<XdgHelpViewer>();
     p.mail = std::make_unique<XdgMailClient>();
     p.windowHints = std::make_unique<X11WindowHints>(x);
     return p;

@@ -18,6 +18,23 @@ constexpr xcb_keysym_t kKeysymNumLock = 0xff7f;
 constexpr xcb_keysym_t kKeysymAltL = 0xffe9;
 constexpr xcb_keysym_t kKeysymAltR = 0xffea;
 
+// Where the letters sit on a US keyboard, as evdev numbers the keys (the
+// numbering of every current X server): a layout with no Latin letters at
+// all (Russian alone, Greek alone) still has its shortcuts on those keys.
+constexpr std::uint8_t kUsLetterKeycodes[26] = {
+    38, 56, 54, 40, 26, 41, 42, 43, 31, 44, 45, 46, 58, // A .. M
+    57, 32, 33, 24, 27, 39, 28, 30, 55, 25, 53, 29, 52, // N .. Z
+};
+
+int latinLetter(xcb_keysym_t sym)
+{
+    if (sym >= 'a' && sym <= 'z')
+        return int(sym - 'a' + 'A');
+    if (sym >= 'A' && sym <= 'Z')
+        return int(sym);
+    return 0;
+}
+
 std::vector<X11HotKeys *> &instances()
 {
     static std::vector<X11HotKeys *> all;
@@ -41,6 +58,17 @@ struct KeySymbols {
             if (std::find(out.begin(), out.end(), *k) == out.end())
                 out.push_back(*k);
         return out;
+    }
+
+    // The first Latin letter a key produces in any group, at any level.
+    int letterOf(xcb_keycode_t code) const
+    {
+        if (!syms)
+            return 0;
+        for (int col = 0; col < 8; ++col)
+            if (const int letter = latinLetter(xcb_key_symbols_get_keysym(syms, code, col)))
+                return letter;
+        return 0;
     }
 
     xcb_key_symbols_t *syms;
@@ -69,6 +97,16 @@ X11HotKeys::X11HotKeys(std::shared_ptr<x11::XConnection> x, QObject *parent) : G
     instances().push_back(this);
     if (m_x && QCoreApplication::instance())
         QCoreApplication::instance()->installNativeEventFilter(this);
+    if (m_x && m_x->usable()) {
+        // Qt listens to the keyboard extension's events on this connection;
+        // a new keyboard map comes as one of them.
+        static const char name[] = "XKEYBOARD";
+        xcb_connection_t *c = m_x->get();
+        Reply<xcb_query_extension_reply_t> ext(
+            xcb_query_extension_reply(c, xcb_query_extension(c, sizeof name - 1, name), nullptr));
+        if (ext && ext->present)
+            m_xkbFirstEvent = ext->first_event;
+    }
 }
 
 X11HotKeys::~X11HotKeys()
@@ -105,7 +143,16 @@ bool X11HotKeys::registerKey(int id, int key, unsigned modifiers)
     const std::uint16_t numLock = maskOf(map.get(), syms.keycodes(kKeysymNumLock));
 
     Grab g;
+    g.key = key;
+    g.modifiers = modifiers;
     g.keycodes = syms.keycodes(sym);
+    // A layout without Latin letters: the key where the letter is printed.
+    if (g.keycodes.empty() && key != VkSnapshot) {
+        const std::uint8_t code = kUsLetterKeycodes[key - 'A'];
+        const xcb_setup_t *setup = xcb_get_setup(c);
+        if (code >= setup->min_keycode && code <= setup->max_keycode && syms.letterOf(code) == 0)
+            g.keycodes.push_back(code);
+    }
     if (g.keycodes.empty())
         return false;
     if (modifiers & HotKeyMod::Alt)
@@ -181,6 +228,42 @@ void X11HotKeys::ungrab(const Grab &g)
     xcb_flush(c);
 }
 
+int X11HotKeys::letterOfKey(quint32 nativeScanCode) const
+{
+    if (!m_x || !m_x->usable() || nativeScanCode > 255)
+        return 0;
+    const KeySymbols syms(m_x->get());
+    if (const int letter = syms.letterOf(xcb_keycode_t(nativeScanCode)))
+        return letter;
+    // No group of the layout has a Latin letter on this key: the one a US
+    // keyboard has there, unless the layout has that letter elsewhere.
+    for (int i = 0; i < 26; ++i)
+        if (kUsLetterKeycodes[i] == nativeScanCode) {
+            const std::vector<std::uint8_t> elsewhere = syms.keycodes(xcb_keysym_t(kKeysymLowerA + i));
+            return elsewhere.empty() ? 'A' + i : 0;
+        }
+    return 0;
+}
+
+void X11HotKeys::regrabAll()
+{
+    std::vector<std::pair<int, Grab>> held(m_grabs.begin(), m_grabs.end());
+    for (const auto &[id, g] : held)
+        unregisterKey(id);
+    for (const auto &[id, g] : held)
+        registerKey(id, g.key, g.modifiers);
+}
+
+bool X11HotKeys::isMappingChange(const xcb_generic_event_t *ev) const
+{
+    const std::uint8_t type = ev->response_type & 0x7f;
+    if (type == XCB_MAPPING_NOTIFY)
+        return reinterpret_cast<const xcb_mapping_notify_event_t *>(ev)->request == XCB_MAPPING_KEYBOARD;
+    // The keyboard extension's events carry their own kind in the second
+    // byte: 0 a new keyboard, 1 a new map.
+    return m_xkbFirstEvent != 0 && type == m_xkbFirstEvent && (ev->pad0 == 0 || ev->pad0 == 1);
+}
+
 bool X11HotKeys::heldByUs(const Grab &g) const
 {
     // The server lets a client grab its own combination twice (the second
@@ -200,6 +283,21 @@ bool X11HotKeys::nativeEventFilter(const QByteArray &eventType, void *message, q
     if (m_grabs.empty() || eventType != "xcb_generic_event_t")
         return false;
     const auto *ev = static_cast<const xcb_generic_event_t *>(message);
+    if (isMappingChange(ev)) {
+        // One change comes as several events; grab again once, after Qt
+        // has seen them too.
+        if (!m_regrabPending) {
+            m_regrabPending = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_regrabPending = false;
+                    regrabAll();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
     // Presses only: the grab also reports releases, and a release of Print
     // looks exactly like its press.
     if ((ev->response_type & 0x7f) != XCB_KEY_PRESS)

@@ -27,11 +27,14 @@ public:
     // already (under another id) is refused too.
     bool registerKey(int id, int key, unsigned modifiers) override;
     void unregisterKey(int id) override;
+    int letterOfKey(quint32 nativeScanCode) const override;
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
 private:
     struct Grab {
+        int key = 0;            // as registered: VkSnapshot or 'A'..'Z'
+        unsigned modifiers = 0; // as registered
         std::vector<std::uint8_t> keycodes;
         std::uint16_t mask = 0;              // the combination, without lock modifiers
         std::uint16_t locks = 0;             // lock modifiers a press may carry
@@ -40,9 +43,15 @@ private:
 
     bool heldByUs(const Grab &g) const;
     void ungrab(const Grab &g);
+    // The keyboard map changed (another layout, another keyboard): the keys
+    // are looked up and grabbed again.
+    void regrabAll();
+    bool isMappingChange(const xcb_generic_event_t *ev) const;
 
     std::shared_ptr<x11::XConnection> m_x;
     std::map<int, Grab> m_grabs;
+    std::uint8_t m_xkbFirstEvent = 0; // 0: no keyboard extension
+    bool m_regrabPending = false;
 };
 
 } // namespace orvex

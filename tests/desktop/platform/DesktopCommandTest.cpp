@@ -1,5 +1,4 @@
 #include "DesktopTestUtil.h"
-#include "platform/linux/XdgHelpViewer.h"
 #include "platform/linux/XdgMailClient.h"
 
 #include <QDir>
@@ -129,37 +128,8 @@ TEST_F(DesktopCommandTest, ArgumentsReachTheToolUntouched)
     EXPECT_EQ(mail.send(subject, body, "shot.png"), MailClient::Result::Sent);
     EXPECT_EQ(receivedArgs(),
               (QStringList{"--subject", subject, "--body", body, "--attach", dir.filePath("shot.png")}));
-
-    XdgHelpViewer help;
-    EXPECT_TRUE(help.show("-Help.html"));
-    EXPECT_EQ(receivedArgs(), QStringList{dir.filePath("-Help.html")});
     EXPECT_FALSE(QFile::exists(dir.filePath("pwned")));
     QDir::setCurrent(cwd);
-}
-
-TEST_F(DesktopCommandTest, HelpViewerStartsAndEndsTheBrowser)
-{
-    for (const char *failing : {"3", "2", "1"}) {
-        mode(failing);
-        EXPECT_FALSE(XdgHelpViewer(QStringLiteral("xdg-open"), 300).show(dir.filePath("Help.html"))) << failing;
-    }
-    EXPECT_FALSE(XdgHelpViewer(QStringLiteral("orvex-no-such-opener")).show(dir.filePath("Help.html")));
-    mode("0");
-    EXPECT_TRUE(XdgHelpViewer(QStringLiteral("xdg-open"), 300).show(dir.filePath("Help.html")));
-
-    // Two viewers that stay: only the last one is ended, with what it started.
-    mode("stay");
-    XdgHelpViewer help(QStringLiteral("xdg-open"), 300);
-    ASSERT_TRUE(help.show(dir.filePath("Help.html")));
-    const qint64 first = pidFrom("self.pid"), firstChild = pidFrom("child.pid");
-    ASSERT_TRUE(help.show(dir.filePath("Help.html")));
-    const qint64 second = pidFrom("self.pid"), secondChild = pidFrom("child.pid");
-    ASSERT_TRUE(alive(second) && alive(secondChild));
-    help.closeLast();
-    EXPECT_TRUE(test::waitFor([&] { return !alive(second) && !alive(secondChild); }, 3000));
-    EXPECT_TRUE(alive(first) && alive(firstChild));
-    help.closeLast(); // nothing left to end
-    EXPECT_TRUE(alive(first));
 }
 
 // The real tools on this desktop.
@@ -167,7 +137,6 @@ TEST(XdgTools, MissingFilesAreFailures)
 {
     QTemporaryDir dir;
     EXPECT_EQ(XdgMailClient().send("Picture", "Hello!", dir.filePath("missing.png")), MailClient::Result::Failed);
-    EXPECT_FALSE(XdgHelpViewer().show(dir.filePath("missing.html")));
 }
 
 } // namespace

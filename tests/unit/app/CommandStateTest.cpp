@@ -90,6 +90,32 @@ TEST(CommandState, TrayMenuAndKeysFollowDialogsAndSends)
     }
 }
 
+TEST(CommandState, AnOpenModalWindowHoldsTheCommandsThatOpenOne)
+{
+    const struct {
+        Command command;
+        bool opensModal;
+    } cases[] = {
+        {Command::CaptureDesktop, false}, {Command::CaptureWindow, false},
+        {Command::Hunter, true},          {Command::SendToFile, false},
+        {Command::UndoCapture, false},    {Command::Save, true},
+        {Command::Copy, false},           {Command::Paste, false},
+        {Command::Print, true},           {Command::Mail, true},
+        {Command::Options, true},         {Command::Editor, false},
+        {Command::Depository, true},      {Command::Help, false},
+        {Command::About, true},           {Command::Exit, false},
+    };
+    const CommandState none = commandState(CommandPhases::desktopView());
+    CommandInputs saving = CommandPhases::desktopView();
+    saving.dialog = DialogMarker::SaveDialog;
+    const CommandState open = commandState(saving);
+    for (const auto &c : cases) {
+        EXPECT_EQ(opensModalWindow(c.command), c.opensModal) << int(c.command);
+        EXPECT_TRUE(none.mayRun(c.command)) << int(c.command);
+        EXPECT_EQ(open.mayRun(c.command), !c.opensModal) << int(c.command);
+    }
+}
+
 TEST(CommandState, DepositoryPasteAndToolboxFollowTheirInputs)
 {
     CommandInputs in = CommandPhases::desktopView();

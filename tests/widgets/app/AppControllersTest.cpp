@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -45,6 +46,7 @@ TEST(KeyFilter, ReleasesAreSwallowedAndRunEnabledCommands)
     CommandInputs in = CommandPhases::desktopView();
     QVector<Command> ran;
     KeyFilter filter([&] { return commandState(in); }, [&](Command c) { ran << c; });
+    filter.repeatWaitMs = 0;
     ReleaseCounter target;
     sendKey(&target, QEvent::KeyRelease, Qt::Key_C, Qt::ControlModifier);
     sendKey(&target, QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier);
@@ -71,6 +73,107 @@ TEST(KeyFilter, ReleasesAreSwallowedAndRunEnabledCommands)
     sendKey(&target, QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier);
     QCoreApplication::processEvents();
     EXPECT_EQ(target.releases, 1) << "the modal depository gets its keys";
+    EXPECT_TRUE(ran.isEmpty());
+}
+
+TEST(KeyFilter, AHeldKeyActsOnceOnItsLastRelease)
+{
+    CommandInputs in = CommandPhases::desktopView();
+    QVector<Command> ran;
+    KeyFilter filter([&] { return commandState(in); }, [&](Command c) { ran << c; });
+    filter.repeatWaitMs = 0;
+    ReleaseCounter target;
+    // A held key repeats as release + press pairs marked as repeats, then
+    // ends with one real release.
+    for (int key : {int(Qt::Key_S), int(Qt::Key_F1)}) {
+        const Qt::KeyboardModifiers mods = key == Qt::Key_S ? Qt::ControlModifier : Qt::NoModifier;
+        QKeyEvent press(QEvent::KeyPress, key, mods);
+        QApplication::sendEvent(&target, &press);
+        for (int i = 0; i < 20; ++i) {
+            QKeyEvent release(QEvent::KeyRelease, key, mods, QString(), true);
+            QApplication::sendEvent(&target, &release);
+            QKeyEvent again(QEvent::KeyPress, key, mods, QString(), true);
+            QApplication::sendEvent(&target, &again);
+        }
+        sendKey(&target, QEvent::KeyRelease, key, mods);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(ran, (QVector<Command>{Command::Save, Command::Help}));
+    EXPECT_EQ(target.releases, 0) << "repeated releases are swallowed too";
+}
+
+TEST(KeyFilter, ARepeatThatIsNotMarkedIsToldByThePressThatFollows)
+{
+    // The toolkit marks a release as a repeat only when the next press is
+    // already queued; on a busy desktop it often is not.
+    CommandInputs in = CommandPhases::desktopView();
+    QVector<Command> ran;
+    KeyFilter filter([&] { return commandState(in); }, [&](Command c) { ran << c; });
+    ReleaseCounter target;
+    sendKey(&target, QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier);
+    for (int i = 0; i < 5; ++i) {
+        sendKey(&target, QEvent::KeyRelease, Qt::Key_S, Qt::ControlModifier);
+        QTest::qWait(5);
+        QKeyEvent again(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier, QString(), true);
+        QApplication::sendEvent(&target, &again);
+        QTest::qWait(20);
+    }
+    EXPECT_TRUE(ran.isEmpty()) << "no command while the key is held";
+    sendKey(&target, QEvent::KeyRelease, Qt::Key_S, Qt::ControlModifier);
+    QTest::qWait(200);
+    EXPECT_EQ(ran, QVector<Command>{Command::Save});
+}
+
+TEST(KeyFilter, LettersFollowThePhysicalKeyWhateverTheLayout)
+{
+    CommandInputs in = CommandPhases::desktopView();
+    QVector<Command> ran;
+    KeyFilter filter([&] { return commandState(in); }, [&](Command c) { ran << c; });
+    filter.repeatWaitMs = 0;
+    // The platform's answer for two physical keys: 39 is where S is, 38
+    // where A is.
+    QVector<quint32> asked;
+    filter.letterOfKey = [&](quint32 code) {
+        asked << code;
+        return code == 39 ? 'S' : code == 38 ? 'A' : 0;
+    };
+    ReleaseCounter target;
+    auto cyrillic = [&](int key, quint32 scanCode, Qt::KeyboardModifiers mods) {
+        QKeyEvent ev(QEvent::KeyRelease, key, mods, scanCode, 0, 0);
+        QApplication::sendEvent(&target, &ev);
+    };
+    cyrillic(0x42b, 39, Qt::ControlModifier); // Cyrillic Yeru on the S key: Save
+    cyrillic(0x424, 38, Qt::ControlModifier); // Ef on the A key: no command
+    cyrillic(0x42b, 39, Qt::NoModifier);      // no Ctrl: nothing
+    // A Latin layout's letters are taken as they come, wherever the key is
+    // (a French keyboard's A is where others have Q).
+    QKeyEvent french(QEvent::KeyRelease, Qt::Key_C, Qt::ControlModifier, 24, 0, 0);
+    QApplication::sendEvent(&target, &french);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ran, (QVector<Command>{Command::Save, Command::Copy}));
+    EXPECT_EQ(asked, (QVector<quint32>{39, 38, 39}));
+}
+
+TEST(KeyFilter, CommandsThatOpenAModalWindowWaitUntilItCloses)
+{
+    // Ctrl+S let go inside the save dialog that Ctrl+S opened.
+    CommandInputs in = CommandPhases::desktopView();
+    in.dialog = DialogMarker::SaveDialog;
+    QVector<Command> ran;
+    KeyFilter filter([&] { return commandState(in); }, [&](Command c) { ran << c; });
+    filter.repeatWaitMs = 0;
+    ReleaseCounter target;
+    for (int key : {Qt::Key_S, Qt::Key_P, Qt::Key_M, Qt::Key_C, Qt::Key_U})
+        sendKey(&target, QEvent::KeyRelease, key, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ran, (QVector<Command>{Command::Copy, Command::UndoCapture}));
+
+    // A dialog that opens between the release and the command's turn.
+    ran.clear();
+    in.dialog = DialogMarker::None;
+    sendKey(&target, QEvent::KeyRelease, Qt::Key_S, Qt::ControlModifier);
+    in.dialog = DialogMarker::About;
+    QCoreApplication::processEvents();
     EXPECT_TRUE(ran.isEmpty());
 }
 

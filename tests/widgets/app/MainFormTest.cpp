@@ -1,4 +1,5 @@
 #include "app/HotKeyController.h"
+#include "app/HelpWindow.h"
 #include "app/KeyFilter.h"
 #include "app/MainForm.h"
 #include "app/MenuText.h"
@@ -16,7 +17,9 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBrowser>
 #include <gtest/gtest.h>
 
 using namespace orvex;
@@ -225,22 +228,32 @@ TEST(MainFormKeys, CtrlUUndoesTheCaptureThroughTheCommandState)
     QKeyEvent press(QEvent::KeyPress, Qt::Key_U, Qt::ControlModifier);
     QApplication::sendEvent(&target, &press);
     sendRelease(&target, Qt::Key_U, Qt::ControlModifier);
-    QCoreApplication::processEvents();
+    QTest::qWait(150); // a release waits to tell a repeat from the real one
     EXPECT_EQ(f.form->session().phase, CapturePhase::Idle);
     EXPECT_FALSE(f.form->isVisible());
 }
 
-TEST(MainFormKeys, F1OpensTheBundledHelp)
+TEST(MainFormKeys, F1OpensTheBundledHelpInOurOwnWindowAndExitClosesIt)
 {
     MainFormFixture f;
     QWidget target;
     sendRelease(&target, Qt::Key_F1, Qt::NoModifier);
-    QCoreApplication::processEvents();
-    ASSERT_EQ(f.fake.help->shown.size(), 1);
-    EXPECT_TRUE(f.fake.help->shown.first().endsWith(QStringLiteral("Help.html")));
-    QFile help(f.fake.help->shown.first());
-    ASSERT_TRUE(help.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(help.readAll().contains("Overview-Command line"));
+    QTest::qWait(150); // a release waits to tell a repeat from the real one
+    THelpWindow *help = f.form->helpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_TRUE(help->Browser->toPlainText().contains(QStringLiteral("Overview-Command line")));
+    // The contents lead to their topics inside the same window.
+    help->Browser->setSource(QUrl(QStringLiteral("qrc:/Help.html#commandline")));
+    EXPECT_EQ(help->Browser->source().fragment(), QStringLiteral("commandline"));
+    EXPECT_GT(help->Browser->verticalScrollBar()->value(), 0);
+    // Help again shows the same window at the beginning.
+    sendRelease(&target, Qt::Key_F1, Qt::NoModifier);
+    QTest::qWait(150); // a release waits to tell a repeat from the real one
+    EXPECT_EQ(f.form->helpWindow(), help);
+    EXPECT_EQ(help->Browser->verticalScrollBar()->value(), 0);
+    f.form->CloseItem1Click();
+    EXPECT_FALSE(help->isVisible());
 }
 
 TEST(MainFormExit, WritesTheSettingsAndReleasesHotKeys)
@@ -254,7 +267,6 @@ TEST(MainFormExit, WritesTheSettingsAndReleasesHotKeys)
     EXPECT_EQ(f.fake.registry->readDword(QStringLiteral("Compress")), 77u);
     EXPECT_EQ(f.fake.registry->names().size(), 41);
     EXPECT_TRUE(f.fake.hotKeys->registered.isEmpty());
-    EXPECT_EQ(f.fake.help->closes, 1);
 }
 
 TEST(MainFormStart, UncreatableQuickSaveFolderStopsTheStart)
