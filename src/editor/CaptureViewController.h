@@ -89,6 +89,7 @@ public:
 
 private:
     void loadToolCursors();
+    void tieToolboxToView();
     bool polygonButtonDown() const;
 
     Platform &m_platform;
