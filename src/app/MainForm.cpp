@@ -329,6 +329,7 @@ void TMainForm::showView(const QRect &pixels, bool coverDocks)
     // window of the screen's size is kept out of the docks' area by the
     // window manager, which is what a capture without the taskbar wants.
     keepOffTaskbar(*m_platform.windowHints, this);
+    m_platform.windowHints->keepAboveDocks(quintptr(winId()), isVisible(), coverDocks);
     if (coverDocks) {
         setGeometry(bounds);
         showFullScreen();

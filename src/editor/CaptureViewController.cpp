@@ -87,6 +87,8 @@ void CaptureViewController::tieToolboxToView()
     QWindow *toolbox = m_editor->windowHandle();
     if (toolbox && toolbox->transientParent() != top->windowHandle())
         toolbox->setTransientParent(top->windowHandle());
+    // Over a view that covers the taskbar the toolbox must stay above it.
+    m_platform.windowHints->keepAboveDocks(quintptr(m_editor->winId()), m_editor->isVisible(), m_settings.WithTaskBar);
 }
 
 bool CaptureViewController::polygonButtonDown() const

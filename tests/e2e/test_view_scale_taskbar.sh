@@ -46,17 +46,21 @@ check_view() {
   local n; n=$(pixels_differ "$E2E_WORK/$label-expected.png" "$E2E_WORK/$label-shown.png")
   [ "$n" = 0 ] || fail "$label: the view differs from the captured screen in $n pixels (taskbar on top, or not 1:1)"
 
-  # A drag from 100,100 to 300,200 frames exactly those screen pixels.
-  xdotool mousemove 100 100 mousedown 1 mousemove 200 150 mousemove 300 200 mouseup 1
+  # A drag from 300,300 to 500,400 (clear of the toolbox) frames exactly
+  # those screen pixels.
+  xdotool mousemove 300 300 mousedown 1 mousemove 400 350 mousemove 500 400 mouseup 1
   sleep 0.5
   shot "$label-frame"
   local p px py
-  for p in "100 150" "300 150" "200 100" "200 200"; do
+  for p in "300 350" "500 350" "400 300" "400 400"; do
     read -r px py <<<"$p"
     [ "$(pixel_at "$E2E_WORK/$label-frame.png" "$px" "$py")" = "255,0,0" ] ||
       fail "$label: no selection frame at $px,$py"
   done
-  [ "$(pixel_at "$E2E_WORK/$label-frame.png" 200 150)" != "255,0,0" ] || fail "$label: frame inside the selection"
+  for p in "301 350" "499 350" "400 301" "400 399"; do
+    read -r px py <<<"$p"
+    [ "$(pixel_at "$E2E_WORK/$label-frame.png" "$px" "$py")" != "255,0,0" ] || fail "$label: frame inside at $px,$py"
+  done
 
   xdotool mousemove 600 400 click 3
   wait_for 5 popup_menu_geometry || fail "$label: right click on the view opened no menu"
