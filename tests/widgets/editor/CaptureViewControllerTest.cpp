@@ -7,6 +7,7 @@
 
 #include <QMouseEvent>
 #include <QTest>
+#include <QWindow>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -306,5 +307,18 @@ TEST(CaptureViewController, EditorCommandRefreshesUndoAndRedo)
         const int before = f.shell.changes;
         f.view->EditorItem2Click();
         EXPECT_GT(f.shell.changes, before);
+    }
+}
+
+TEST(CaptureViewController, ToolboxStaysAboveTheDocksOnlyOverAViewWithTheTaskbar)
+{
+    for (bool withTaskBar : {false, true}) {
+        SCOPED_TRACE(withTaskBar);
+        ViewFixture f;
+        f.settings.WithTaskBar = withTaskBar;
+        f.showDesktop();
+        ASSERT_FALSE(f.fake.windowHints->aboveDocks.isEmpty());
+        EXPECT_EQ(f.fake.windowHints->aboveDocks.last(), qMakePair(quintptr(f.editor.winId()), withTaskBar));
+        EXPECT_EQ(f.editor.windowHandle()->transientParent(), f.host.windowHandle()) << "owned by the view";
     }
 }
