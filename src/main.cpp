@@ -59,6 +59,10 @@ int main(int argc, char **argv)
     // session that means XWayland.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    // The capture view shows one picture pixel per screen pixel; at a
+    // fractional scale (Xft.dpi 144 is 1.5) widgets cannot be placed on every
+    // screen pixel, so whole scales are used.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication app(argc, argv);
     orvex::Platform platform = orvex::makeDesktopPlatform(QString::fromLatin1(orvex::kRegistryKeyPath));
     return orvex::runApplication(platform, QApplication::arguments().mid(1));

@@ -82,8 +82,10 @@ void CommandLineRunner::captureFinished(bool takePartRectangle, int workAreaHeig
     m_saving.ErrorsToStandardError = false;
 }
 
-void CommandLineRunner::sendFinished()
+void CommandLineRunner::sendFinished(bool failed)
 {
+    if (failed && !CommandLine.isEmpty())
+        CommandLineSaveFailed = true;
     if (commandLineExits(CommandLine)) {
         m_shell.exitNow();
         return;

@@ -40,7 +40,7 @@ public:
     // part), "/x" ends the program.
     void captureFinished(bool takePartRectangle, int workAreaHeight);
     // After a send: "/x" ends the program.
-    void sendFinished();
+    void sendFinished(bool failed = false);
 
     // "/h": the toolbox stays hidden after captures.
     bool HideEditorOnCapture = false;

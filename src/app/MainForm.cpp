@@ -13,6 +13,7 @@
 #include "capture/CaptureController.h"
 #include "depository/DepositForm.h"
 #include "editor/CaptureViewController.h"
+#include "editor/CaptureViewWidgets.h"
 #include "editor/EditorForm.h"
 #include "editor/ZoomForm.h"
 #include "effects/RotateForm.h"
@@ -339,12 +340,15 @@ void TMainForm::bringToForeground()
 
 // ---------------------------------------------------------------- the view
 
-void TMainForm::showView(const QRect &bounds, bool coverDocks)
+void TMainForm::showView(const QRect &pixels, bool coverDocks)
 {
+    // The capture's bounds are in screen pixels, the window's in scaled units.
+    const QRect bounds = widgetRectForPixels(pixels, devicePixelRatioF());
     // Covering the taskbar needs the full-screen state; a plain frameless
     // window of the screen's size is kept out of the docks' area by the
     // window manager, which is what a capture without the taskbar wants.
     keepOffTaskbar(*m_platform.windowHints, this);
+    m_platform.windowHints->keepAboveDocks(quintptr(winId()), isVisible(), coverDocks);
     if (coverDocks) {
         setGeometry(bounds);
         showFullScreen();

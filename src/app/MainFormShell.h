@@ -89,7 +89,7 @@ public:
         f.m_commandLine->captureFinished(takePartRectangle, f.m_capture->workAreaHeight());
     }
     bool writeSentPicture(QImage picture) override { return f.m_saving->writeSentPicture(std::move(picture)); }
-    void sendFinished() override { f.m_commandLine->sendFinished(); }
+    void sendFinished(bool failed) override { f.m_commandLine->sendFinished(failed); }
     void showError(const QString &text, bool yesButton) override
     {
         QMessageBox::critical(nullptr, QStringLiteral("Tessaly"), text, yesButton ? QMessageBox::Yes : QMessageBox::Ok);

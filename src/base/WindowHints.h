@@ -12,6 +12,14 @@ public:
     // Call right before each show: window managers drop the hint when a
     // window is withdrawn.
     virtual void keepOffTaskbar(quintptr nativeWindow, bool mapped) = 0;
+    // Stacks a window of ours above the docks (the taskbar) or back among
+    // the normal windows, whichever of our windows has the focus.
+    virtual void keepAboveDocks(quintptr nativeWindow, bool mapped, bool on)
+    {
+        (void)nativeWindow;
+        (void)mapped;
+        (void)on;
+    }
 };
 
 template <class Widget>

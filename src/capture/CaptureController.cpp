@@ -249,9 +249,9 @@ void CaptureController::SendItemClick()
         source = sendPartRect(m_settings);
     }
     if (source.width() <= 0 || source.height() <= 0) {
-        m_shell.showError(QStringLiteral("The part of the screen to send is empty; check its edges in the options."),
-                          false);
-        endSend();
+        // Equal edges: nothing to write, but the send still ends as usual
+        // (sound, the command line's "/x").
+        finishSend(false);
         return;
     }
     const QRect visible = source.intersected(
@@ -278,14 +278,17 @@ void CaptureController::deliverSend(const QRect &source, const QRect &visible, Q
         p.drawImage(visible.topLeft() - source.topLeft(), shot);
     }
     flipImage(picture, m_session.FlipMode);
-    if (!m_shell.writeSentPicture(std::move(picture))) {
-        endSend(); // the error was shown; no sound, "/x" not honoured
-        return;
-    }
-    if (m_settings.SoundOn)
+    // A failed write was shown; a command-line run still ends ("/x"), with
+    // a status that tells the failure.
+    finishSend(!m_shell.writeSentPicture(std::move(picture)));
+}
+
+void CaptureController::finishSend(bool failed)
+{
+    if (!failed && m_settings.SoundOn)
         m_platform.sound->playCapture();
     endSend();
-    m_shell.sendFinished();
+    m_shell.sendFinished(failed);
 }
 
 } // namespace orvex

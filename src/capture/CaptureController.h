@@ -36,8 +36,9 @@ public:
     // format's option dialog unless quick saving; false on a failure that
     // was shown (a cancelled dialog is no failure).
     virtual bool writeSentPicture(QImage picture) = 0;
-    // A send ended (the command line's "/x" follows).
-    virtual void sendFinished() = 0;
+    // A send ended (the command line's "/x" follows); `failed`: the picture
+    // could not be written (the error was shown).
+    virtual void sendFinished(bool failed) = 0;
     // A message box with the program's caption.
     virtual void showError(const QString &text, bool yesButton) = 0;
 };
@@ -69,6 +70,7 @@ private:
     void WindowGrab();
     void deliverDesktop(const QRect &area, QImage shot);
     void deliverWindow(const QRect &window, const QVector<WindowInfo> &tree, QImage shot);
+    void finishSend(bool failed);
     void deliverSend(const QRect &source, const QRect &visible, QImage shot);
     void endSend();
 

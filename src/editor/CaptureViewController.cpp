@@ -17,6 +17,7 @@
 #include <QIcon>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace orvex {
 
@@ -86,6 +87,23 @@ void CaptureViewController::loadToolCursors()
     }
 }
 
+void CaptureViewController::tieToolboxToView()
+{
+    // A full-screen window stays above the docks only while it, or a window
+    // it owns, has the focus: with the toolbox owned by the view, activating
+    // the toolbox does not let the taskbar back over the picture.
+    QWidget *top = m_host->window();
+    if (!m_editor || !top)
+        return;
+    top->winId();
+    m_editor->winId();
+    QWindow *toolbox = m_editor->windowHandle();
+    if (toolbox && toolbox->transientParent() != top->windowHandle())
+        toolbox->setTransientParent(top->windowHandle());
+    // Over a view that covers the taskbar the toolbox must stay above it.
+    m_platform.windowHints->keepAboveDocks(quintptr(m_editor->winId()), m_editor->isVisible(), m_settings.WithTaskBar);
+}
+
 bool CaptureViewController::polygonButtonDown() const
 {
     return m_editor && m_editor->currentShape() == SelectionShape::Polygon;
@@ -100,19 +118,26 @@ void CaptureViewController::setEditor(TEditorForm *editor)
     connect(editor, &TEditorForm::selectionShapeChosen, this, [this](SelectionShape shape) {
         if (!m_session.CaptureShown())
             return;
-        // Choosing a shape drops a polygon outline still on the picture.
-        endPolygonBuilding(m_session.View);
-        if (EraseSelectionOutline(m_session.View, m_session.CaptureImage, outlinePen(), false))
-            ScreenPaint->update();
+        // Polygon again: the closed polygon stays selected, its outline until
+        // the next press erases it.  Any other shape drops the outline now,
+        // or it would be copied along with a rectangle or an ellipse.
+        if (shape != SelectionShape::Polygon) {
+            endPolygonBuilding(m_session.View);
+            if (EraseSelectionOutline(m_session.View, m_session.CaptureImage, outlinePen(), false))
+                ScreenPaint->update();
+        }
         applyViewUpdate(chooseSelectionShape(m_session.View, shape));
     });
-    connect(editor, &TEditorForm::toolChanged, this, [this](EditorTool) {
+    connect(editor, &TEditorForm::toolChanged, this, [this](EditorTool tool) {
         if (!m_session.CaptureShown())
             return;
-        // Every tool button ends a polygon and removes its outline.
-        endPolygonBuilding(m_session.View);
-        if (EraseSelectionOutline(m_session.View, m_session.CaptureImage, outlinePen(), polygonButtonDown()))
-            ScreenPaint->update();
+        // The drawing tools end a polygon and remove its outline; Select and
+        // Goodies keep a polygon selection (the next press erases it).
+        if (tool != EditorTool::Select && tool != EditorTool::Goodies) {
+            endPolygonBuilding(m_session.View);
+            if (EraseSelectionOutline(m_session.View, m_session.CaptureImage, outlinePen(), polygonButtonDown()))
+                ScreenPaint->update();
+        }
         m_editor->setKeyPreview(m_session.View.selection.PartSelected);
         m_host->setCursor(Qt::ArrowCursor);
     });
@@ -126,11 +151,14 @@ void CaptureViewController::setEditor(TEditorForm *editor)
         CaptureViewState &view = m_session.View;
         FrameRect &f = view.Shape1.bounds;
         if (Shape1->isVisible()) {
-            const QRect moved = nudgeFrame(QRect(f.left, f.top, f.width, f.height), dx, dy, m_host->size());
+            const QRect moved = nudgeFrame(QRect(f.left, f.top, f.width, f.height), dx, dy, m_session.View.windowSize);
             f = {moved.x(), moved.y(), moved.width(), moved.height()};
             applyFrame();
         }
-        setSelectionFromFrame(view.selection, f, QPoint(view.screenPaint.left, view.screenPaint.top));
+        // A frame without area (a polygon, or a plain click) has no interior
+        // to take: the selection stays as it is.
+        if (f.width > 0 && f.height > 0)
+            setSelectionFromFrame(view.selection, f, QPoint(view.screenPaint.left, view.screenPaint.top));
         m_shell.commandsChanged();
         if (!m_settings.ZoomOffMoving)
             m_editor->refreshMagnifier(view.LastPointer.x(), view.LastPointer.y());
@@ -168,7 +196,7 @@ void CaptureViewController::beginDesktopPicture(const QRect &area)
     CaptureViewState &view = m_session.View;
     beginDesktopView(view, area.size());
     view.windowSize = area.size();
-    ScreenPaint->setGeometry(area);
+    ScreenPaint->setGeometry(widgetRectForPixels(area, m_host->devicePixelRatioF()));
     applyFrame();
     Shape1->setShape(FrameShape::Rectangle);
     m_host->setCursor(Qt::ArrowCursor);
@@ -183,7 +211,8 @@ void CaptureViewController::beginWindowPicture(const WindowGrabLayout &layout)
     CaptureViewState &view = m_session.View;
     beginWindowView(view, layout);
     view.windowSize = layout.mainWindow.size();
-    ScreenPaint->setGeometry(layout.X, layout.Y, layout.viewSize.width(), layout.viewSize.height());
+    ScreenPaint->setGeometry(
+        widgetRectForPixels(QRect(QPoint(layout.X, layout.Y), layout.viewSize), m_host->devicePixelRatioF()));
     applyFrame();
     m_host->setCursor(Qt::ArrowCursor);
     view.selection.PartSelected = false;
@@ -198,11 +227,13 @@ void CaptureViewController::showToolbox(bool hidden)
         m_editor->hide();
         return;
     }
+    tieToolboxToView();
     keepOffTaskbar(*m_platform.windowHints, static_cast<QWidget *>(m_editor));
     m_editor->show();
     m_editor->raise();
     m_editor->activateWindow();
-    m_editor->setStatusText(sizeText(ScreenPaint->width(), ScreenPaint->height()), Qt::AlignCenter);
+    const FrameRect &picture = m_session.View.screenPaint;
+    m_editor->setStatusText(sizeText(picture.width, picture.height), Qt::AlignCenter);
     m_session.View.selection.PartSelected = false;
     m_shell.commandsChanged();
 }
@@ -234,7 +265,7 @@ void CaptureViewController::applyFrame()
 {
     const SelectionFrame &frame = m_session.View.Shape1;
     const FrameRect &f = frame.bounds;
-    Shape1->setGeometry(f.left, f.top, f.width, f.height);
+    Shape1->setPixelGeometry(QRect(f.left, f.top, f.width, f.height));
     if (frame.shape != Shape1->shape())
         Shape1->setShape(frame.shape);
     Shape1->setPen(selectionFramePen(m_settings.FrameColor, m_settings.FrameWidth, m_settings.FrameStyle));
@@ -313,11 +344,11 @@ void CaptureViewController::ScreenPaintMouseUp(QPoint pos)
     applyViewUpdate(viewMouseUp(m_session.View, pos, toolContext()));
 }
 
-void CaptureViewController::ScreenPaintDblClick(QPoint)
+void CaptureViewController::ScreenPaintDblClick(QPoint pos)
 {
-    if (!m_session.CaptureShown())
+    if (!m_session.CaptureShown() && !m_session.WindowPickMode())
         return;
-    applyViewUpdate(viewDoubleClick(m_session.View, m_session.CaptureImage, outlinePen()));
+    applyViewUpdate(viewDoubleClickPress(m_session.View, m_session.CaptureImage, pos, toolContext(), outlinePen()));
 }
 
 void CaptureViewController::Shape1MouseDown(QPoint pos)
@@ -337,7 +368,8 @@ void CaptureViewController::Shape1MouseMove(QPoint pos)
     }
     if (!m_session.CaptureShown())
         return;
-    applyViewUpdate(frameMouseMove(m_session.View, pos, Shape1->mapToParent(pos), toolContext()));
+    const FrameRect &f = m_session.View.Shape1.bounds;
+    applyViewUpdate(frameMouseMove(m_session.View, pos, QPoint(f.left, f.top) + pos, toolContext()));
 }
 
 void CaptureViewController::Shape1MouseUp(QPoint)
@@ -361,11 +393,14 @@ void CaptureViewController::EditorItem2Click()
         return;
     if (!m_editor->isVisible()) {
         m_shell.bringToForeground();
+        tieToolboxToView();
         keepOffTaskbar(*m_platform.windowHints, static_cast<QWidget *>(m_editor));
         m_editor->show();
     }
     m_editor->raise();
     m_editor->activateWindow();
+    // Undo and Redo may have changed while the toolbox was hidden.
+    m_shell.commandsChanged();
 }
 
 void CaptureViewController::ButClearClick()
@@ -397,14 +432,16 @@ void CaptureViewController::ButClearAllClick()
     showPlacement();
     applyViewUpdate(
         restoreAll(view, m_session.CaptureImage, m_session.OriginalImage, outlinePen(), polygonButtonDown()));
-    if (view.Shape1.visible || Shape1->isVisible()) {
-        view.Shape1.bounds = {};
-        view.Shape1.visible = false;
+    // The frame belongs to the view for as long as it is shown, even at
+    // 0 x 0 (a polygon, or after a click): the selection is reset every time.
+    if (view.Shape1.visible) {
+        view.Shape1.bounds.width = 0;
+        view.Shape1.bounds.height = 0;
         applyFrame();
         if (m_editor)
             m_editor->setStatusText(m_editor->currentTool() == EditorTool::Goodies ? QStringLiteral(" Goodies")
                                                                                    : QString());
-        view.selection.setRect(0, 0, ScreenPaint->width(), ScreenPaint->height());
+        view.selection.setRect(0, 0, view.screenPaint.width, view.screenPaint.height);
         view.selection.PartSelected = false;
     }
     ScreenPaint->update();
@@ -430,6 +467,9 @@ void CaptureViewController::ButRedoClick()
 {
     if (!m_session.CaptureShown())
         return;
+    // The redone picture has no outline: the polygon drawn so far goes, or
+    // erasing it later would invert its lines into the picture.
+    EraseSelectionOutline(m_session.View, m_session.CaptureImage, outlinePen(), polygonButtonDown());
     m_session.History.Redo(m_session.CaptureImage);
     m_shell.commandsChanged();
     ScreenPaint->update();

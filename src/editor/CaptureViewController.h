@@ -121,6 +121,7 @@ private:
     bool placementMouseUp(QPoint pos);
     void showPlacement();
     void loadToolCursors();
+    void tieToolboxToView();
     bool polygonButtonDown() const;
 
     Platform &m_platform;

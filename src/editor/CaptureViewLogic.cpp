@@ -311,6 +311,24 @@ ViewUpdate viewDoubleClick(CaptureViewState &state, QImage &capture, const Outli
     return u;
 }
 
+ViewUpdate viewDoubleClickPress(CaptureViewState &state, QImage &capture, QPoint pos, const ToolContext &ctx,
+                                const OutlinePen &pen)
+{
+    const bool closes = !state.windowView && selectsOnly(ctx) && state.PolygonBuilding && state.HasVertices &&
+                        !state.selection.PolygonPoints.isEmpty();
+    if (closes) {
+        state.PressPoint = pos;
+        return viewDoubleClick(state, capture, pen);
+    }
+    ViewUpdate u = viewMouseDown(state, capture, pos, ctx, pen);
+    const ViewUpdate closed = viewDoubleClick(state, capture, pen);
+    u.repaint = u.repaint || closed.repaint;
+    if (closed.clearButton)
+        u.clearButton = closed.clearButton;
+    u.selectionChanged = u.selectionChanged || closed.selectionChanged;
+    return u;
+}
+
 bool EraseSelectionOutline(CaptureViewState &state, QImage &capture, const OutlinePen &pen, bool polygonButtonDown)
 {
     Selection &sel = state.selection;

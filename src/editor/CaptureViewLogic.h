@@ -130,10 +130,16 @@ ViewUpdate viewMouseMove(CaptureViewState &state, QImage &capture, QPoint pos, c
 // Left button released over ScreenPaint.
 ViewUpdate viewMouseUp(CaptureViewState &state, QPoint pos, const ToolContext &ctx);
 
-// Double click on ScreenPaint.  The window reports the double click's press
-// to viewMouseDown first (it appends a vertex like any press), then calls
-// this, then the release to viewMouseUp.  Closes a polygon being built.
+// Closes a polygon being built (nothing otherwise).
 ViewUpdate viewDoubleClick(CaptureViewState &state, QImage &capture, const OutlinePen &pen);
+
+// The double-click event of ScreenPaint.  A double click arrives as press,
+// release, double-click, release: the double-click event stands for the
+// second press.  While a polygon with vertices is being built it only closes
+// the polygon (its point is the one the first press added already); anywhere
+// else it is a press like any other.
+ViewUpdate viewDoubleClickPress(CaptureViewState &state, QImage &capture, QPoint pos, const ToolContext &ctx,
+                                const OutlinePen &pen);
 
 // Removes the polygon outline from `capture`, empties the polygon, clears
 // erase-pending and, when BPolygon is down, starts building again.

@@ -6,7 +6,26 @@
 #include <QPainter>
 #include <QPaintEvent>
 
+#include <cmath>
+
 namespace orvex {
+
+QPoint devicePixelAt(const QWidget &w, QPointF pos)
+{
+    const qreal s = w.devicePixelRatioF();
+    return QPoint(int(std::floor(pos.x() * s)), int(std::floor(pos.y() * s)));
+}
+
+QRect widgetRectForPixels(const QRect &pixels, qreal scale)
+{
+    if (scale <= 0)
+        scale = 1;
+    const int left = int(std::floor(pixels.left() / scale));
+    const int top = int(std::floor(pixels.top() / scale));
+    const int right = int(std::ceil((pixels.left() + pixels.width()) / scale));
+    const int bottom = int(std::ceil((pixels.top() + pixels.height()) / scale));
+    return QRect(left, top, right - left, bottom - top);
+}
 
 TScreenPaint::TScreenPaint(const QImage *picture, QWidget *parent) : QWidget(parent), m_picture(picture)
 {
@@ -19,27 +38,38 @@ TScreenPaint::TScreenPaint(const QImage *picture, QWidget *parent) : QWidget(par
 void TScreenPaint::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
-    if (m_picture && !m_picture->isNull())
-        p.drawImage(event->rect().topLeft(), *m_picture, event->rect());
+    if (!m_picture || m_picture->isNull())
+        return;
+    // One picture pixel per device pixel, whatever the scale: paint in
+    // device pixels.
+    const qreal s = devicePixelRatioF();
+    const QRect r = event->rect();
+    const QRect pixels = QRect(int(std::floor(r.left() * s)), int(std::floor(r.top() * s)),
+                               int(std::ceil(r.width() * s)) + 1, int(std::ceil(r.height() * s)) + 1) &
+                         m_picture->rect();
+    if (pixels.isEmpty())
+        return;
+    p.scale(1 / s, 1 / s);
+    p.drawImage(pixels.topLeft(), *m_picture, pixels);
 }
 
 void TScreenPaint::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
-        emit leftPressed(event->position().toPoint());
+        emit leftPressed(devicePixelAt(*this, event->position()));
     else
         QWidget::mousePressEvent(event);
 }
 
 void TScreenPaint::mouseMoveEvent(QMouseEvent *event)
 {
-    emit pointerMoved(event->position().toPoint());
+    emit pointerMoved(devicePixelAt(*this, event->position()));
 }
 
 void TScreenPaint::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
-        emit leftReleased(event->position().toPoint());
+        emit leftReleased(devicePixelAt(*this, event->position()));
     else
         QWidget::mouseReleaseEvent(event);
 }
@@ -48,9 +78,9 @@ void TScreenPaint::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    // The second press of a double click counts as a press too.
-    emit leftPressed(event->position().toPoint());
-    emit leftDoubleClicked(event->position().toPoint());
+    // Stands for the second press; the view's rules decide whether it also
+    // counts as a press.
+    emit leftDoubleClicked(devicePixelAt(*this, event->position()));
 }
 
 TShapeFrame::TShapeFrame(QWidget *parent) : QWidget(parent), m_shape(FrameShape::Rectangle)
@@ -59,6 +89,22 @@ TShapeFrame::TShapeFrame(QWidget *parent) : QWidget(parent), m_shape(FrameShape:
     setMouseTracking(true);
     setAttribute(Qt::WA_NoSystemBackground);
     m_pen = selectionFramePen(0x0000FF, 1, 0);
+}
+
+void TShapeFrame::setPixelGeometry(const QRect &pixels)
+{
+    const qreal s = devicePixelRatioF();
+    const QRect widget = widgetRectForPixels(pixels, s);
+    m_pixels = pixels;
+    m_offset = QPoint(pixels.left() - int(std::lround(widget.left() * s)),
+                      pixels.top() - int(std::lround(widget.top() * s)));
+    setGeometry(widget);
+    update();
+}
+
+QPoint TShapeFrame::framePixelAt(QPointF pos) const
+{
+    return devicePixelAt(*this, pos) - m_offset;
 }
 
 void TShapeFrame::setShape(FrameShape shape)
@@ -95,15 +141,19 @@ void TShapeFrame::paintEvent(QPaintEvent *)
     if (m_shape == FrameShape::Nothing || width() < 1 || height() < 1)
         return;
     QPainter p(this);
+    // Drawn in device pixels, so that the pen is as wide as on the picture.
+    const qreal s = devicePixelRatioF();
+    p.scale(1 / s, 1 / s);
     p.setPen(m_pen);
     p.setBrush(Qt::NoBrush);
     // The outline lies inside the box, like a shape control's.
     const int w = qMax(1, m_pen.width());
-    const QRectF r = QRectF(rect()).adjusted(w / 2.0, w / 2.0, -w / 2.0, -w / 2.0);
+    const QSizeF box = m_pixels.isEmpty() ? QSizeF(width() * s, height() * s) : QSizeF(m_pixels.size());
+    const QRectF r = QRectF(QPointF(m_offset), box).adjusted(w / 2.0, w / 2.0, -w / 2.0, -w / 2.0);
     switch (m_shape) {
     case FrameShape::Rectangle: p.drawRect(r); break;
     case FrameShape::RoundRect: {
-        const qreal corner = qMin(width(), height()) / 4.0;
+        const qreal corner = qMin(box.width(), box.height()) / 4.0;
         p.drawRoundedRect(r, corner / 2, corner / 2);
         break;
     }
@@ -115,20 +165,20 @@ void TShapeFrame::paintEvent(QPaintEvent *)
 void TShapeFrame::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
-        emit leftPressed(event->position().toPoint());
+        emit leftPressed(framePixelAt(event->position()));
     else
         QWidget::mousePressEvent(event);
 }
 
 void TShapeFrame::mouseMoveEvent(QMouseEvent *event)
 {
-    emit pointerMoved(event->position().toPoint());
+    emit pointerMoved(framePixelAt(event->position()));
 }
 
 void TShapeFrame::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
-        emit leftReleased(event->position().toPoint());
+        emit leftReleased(framePixelAt(event->position()));
     else
         QWidget::mouseReleaseEvent(event);
 }

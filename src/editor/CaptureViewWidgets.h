@@ -8,7 +8,15 @@ namespace orvex {
 
 enum class FrameShape;
 
-// ScreenPaint: shows CaptureImage 1:1 and reports the pointer.
+// The view works in picture pixels, which are device pixels: one picture
+// pixel per screen pixel at any scale.  The device pixel under a pointer
+// position given in the widget's (scaled) coordinates.
+QPoint devicePixelAt(const QWidget &w, QPointF pos);
+// The widget geometry that covers `pixels` (device pixels) at `scale`.
+QRect widgetRectForPixels(const QRect &pixels, qreal scale);
+
+// ScreenPaint: shows CaptureImage 1:1 and reports the pointer in picture
+// pixels.
 class TScreenPaint : public QWidget {
     Q_OBJECT
 public:
@@ -31,13 +39,16 @@ private:
     const QImage *m_picture;
 };
 
-// Shape1: the selection frame over ScreenPaint.  Only its outline is drawn;
+// Shape1: the selection frame over ScreenPaint; positions in device pixels.  Only its outline is drawn;
 // its whole box takes the pointer, so a press inside the selection drags it.
 class TShapeFrame : public QWidget {
     Q_OBJECT
 public:
     explicit TShapeFrame(QWidget *parent);
 
+    // Places the frame on `pixels` (device pixels of the parent); the widget
+    // covers them, the outline is drawn on exactly them.
+    void setPixelGeometry(const QRect &pixels);
     void setShape(FrameShape shape);
     FrameShape shape() const { return m_shape; }
     void setPen(const QPen &pen);
@@ -60,7 +71,11 @@ protected:
 private:
     void updateToolTip();
 
+    QPoint framePixelAt(QPointF pos) const;
+
     FrameShape m_shape;
+    QRect m_pixels;  // the frame in device pixels of the parent
+    QPoint m_offset; // the frame's top-left corner in the widget's device pixels
     QPen m_pen;
     QString m_hint;
     bool m_showHint = false;

@@ -2,7 +2,8 @@
 # and say why on standard error, besides the message box: a save that fails
 # under "/c/s/x" (here through a file-size limit, which must not kill the
 # program and must not leave its temporary file behind), and a start-up that
-# cannot create the quick-save folder.
+# cannot create the quick-save folder, and a send to file that cannot write
+# (which must end under "/x" all the same).
 . "$(dirname "$0")/lib.sh"
 
 pics=$E2E_WORK/pics
@@ -42,6 +43,21 @@ timeout 30 "$ORVEX_BIN" /c/s/x 2>"$E2E_WORK/stderr"
 rc=$?
 [ "$rc" -eq 0 ] || fail "/c/s/x ended with $rc: $(cat "$E2E_WORK/stderr")"
 [ -s "$pics/Screenshot.bmp" ] || fail "/c/s/x wrote no picture"
+
+# ---------------------------------------------------------------- sending to file under /x
+# A send whose write fails still ends the run, with status 1.
+rm -f "$pics"/*
+run_with_message 64 /f/woff/pl=0/pt=0/pr=800/pb=600/x
+[ "$rc" -eq 1 ] || fail "a failed send under /f/x ended with status $rc, expected 1"
+left=$(ls -A "$pics")
+[ -z "$left" ] || fail "the failed send left files behind: $left"
+
+# Equal edges: nothing to write, no message, and "/x" still ends the run.
+timeout 30 "$ORVEX_BIN" /f/pl=100/pr=100/s/x 2>"$E2E_WORK/stderr"
+rc=$?
+[ "$rc" -eq 0 ] || fail "/f with equal edges ended with $rc (124: did not end): $(cat "$E2E_WORK/stderr")"
+left=$(ls -A "$pics")
+[ -z "$left" ] || fail "an empty part wrote $left"
 
 # ---------------------------------------------------------------- a fatal start
 echo "not a folder" > "$E2E_WORK/afile"

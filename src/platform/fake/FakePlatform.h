@@ -112,6 +112,8 @@ class FakeWindowHints : public WindowHints {
 public:
     QVector<quintptr> keptOffTaskbar; // every window asked for, in order
     void keepOffTaskbar(quintptr nativeWindow, bool) override { keptOffTaskbar << nativeWindow; }
+    QVector<QPair<quintptr, bool>> aboveDocks; // every request, in order
+    void keepAboveDocks(quintptr nativeWindow, bool, bool on) override { aboveDocks << qMakePair(nativeWindow, on); }
 };
 
 // A platform of fakes; the raw pointers stay valid while the Platform lives.

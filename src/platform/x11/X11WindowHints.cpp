@@ -46,4 +46,31 @@ void X11WindowHints::keepOffTaskbar(quintptr nativeWindow, bool mapped)
     xcb_flush(conn->get());
 }
 
+void X11WindowHints::keepAboveDocks(quintptr nativeWindow, bool mapped, bool on)
+{
+    if (!nativeWindow || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    const std::shared_ptr<x11::XConnection> &conn = m_conn;
+    if (!conn || !conn->usable())
+        return;
+    // A full-screen window is kept above the docks only while it has the
+    // focus; the window-manager layer "above dock" holds whatever has it.
+    constexpr std::uint32_t kLayerNormal = 4, kLayerAboveDock = 10;
+    const xcb_window_t w = static_cast<xcb_window_t>(nativeWindow);
+    const xcb_atom_t layer = conn->atom("_WIN_LAYER");
+    const std::uint32_t value = on ? kLayerAboveDock : kLayerNormal;
+    if (mapped) {
+        xcb_client_message_event_t ev{};
+        ev.response_type = XCB_CLIENT_MESSAGE;
+        ev.format = 32;
+        ev.window = w;
+        ev.type = layer;
+        ev.data.data32[0] = value;
+        xcb_send_event(conn->get(), 0, conn->root(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char *>(&ev));
+    }
+    xcb_change_property(conn->get(), XCB_PROP_MODE_REPLACE, w, layer, XCB_ATOM_CARDINAL, 32, 1, &value);
+    xcb_flush(conn->get());
+}
+
 } // namespace orvex

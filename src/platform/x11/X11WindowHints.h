@@ -12,6 +12,7 @@ class X11WindowHints : public WindowHints {
 public:
     explicit X11WindowHints(std::shared_ptr<x11::XConnection> connection);
     void keepOffTaskbar(quintptr nativeWindow, bool mapped) override;
+    void keepAboveDocks(quintptr nativeWindow, bool mapped, bool on) override;
 
 private:
     std::shared_ptr<x11::XConnection> m_conn;

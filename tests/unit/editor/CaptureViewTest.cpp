@@ -29,11 +29,11 @@ struct View {
         move(to);
         return up(to);
     }
+    // The second half of a double click as the widget reports it: the
+    // double-click event in place of the second press, then the release.
     ViewUpdate dblclick(QPoint p)
     {
-        // The double click's press arrives as a press first.
-        down(p);
-        viewDoubleClick(state, capture, pen);
+        viewDoubleClickPress(state, capture, p, ctx, pen);
         return up(p);
     }
     const Selection &sel() const { return state.selection; }
@@ -212,13 +212,14 @@ TEST(Polygon, ClickCountDecidesBetweenPartAndWholePicture)
         int count;              // points including the closing one
         bool part;
     };
-    // Each press adds a vertex, the double click's second press too, so the
-    // count is the number of presses plus the closing point.
+    // Each click adds a vertex; the double-click event that ends the last
+    // click adds none, so the count is the number of clicks plus the closing
+    // point and three clicks are the fewest that make a part.
     const Case cases[] = {
-        {{{40, 40}}, 3, false},                     // a lone double click: two presses
-        {{{40, 40}, {90, 40}}, 4, true},            // three presses: the bounding box, however thin
-        {{{40, 40}, {90, 40}, {60, 100}}, 5, true}, // a triangle
-        {{{40, 40}, {90, 40}, {90, 100}, {40, 100}}, 6, true},
+        {{{40, 40}}, 2, false},                     // a lone double click
+        {{{40, 40}, {90, 40}}, 3, false},           // two clicks: no area, the whole picture
+        {{{40, 40}, {90, 40}, {60, 100}}, 4, true}, // a triangle
+        {{{40, 40}, {90, 40}, {90, 100}, {40, 100}}, 5, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.clicks.size());
@@ -267,8 +268,8 @@ TEST(Polygon, ClosingStatusOffsetsAndTheNextPressErases)
 {
     View v;
     buildPolygon(v, {{40, 50}, {140, 50}, {90, 150}});
-    ASSERT_EQ(v.sel().pointCount(), 5);
-    EXPECT_EQ(v.sel().PolygonOffsets, (QVector<QPoint>{{0, 0}, {100, 0}, {50, 100}, {50, 100}, {0, 0}}));
+    ASSERT_EQ(v.sel().pointCount(), 4);
+    EXPECT_EQ(v.sel().PolygonOffsets, (QVector<QPoint>{{0, 0}, {100, 0}, {50, 100}, {0, 0}}));
     EXPECT_EQ(v.sel().PolygonWidth, 100);
     EXPECT_EQ(v.sel().PolygonHeight, 100);
 
@@ -317,7 +318,7 @@ TEST(Polygon, PressAwayFromTheLastMoveStillErasesCleanly)
     v.down({30, 70});
     v.up({30, 70});
     v.dblclick({30, 70});
-    ASSERT_EQ(v.sel().PolygonPoints.size(), 5);
+    ASSERT_EQ(v.sel().PolygonPoints.size(), 4);
     QImage expected = v.original.copy();
     for (const QLine &l : {QLine(20, 20, 80, 30), QLine(80, 30, 30, 70), QLine(30, 70, 20, 20)})
         drawNotXorLine(expected, l.p1(), l.p2(), v.pen);
@@ -453,4 +454,28 @@ TEST(EndCaptureView, ErasesThePolygonAndResetsTheFrame)
     EXPECT_EQ(v.sel().Shape, SelectionShape::Rectangle);
     EXPECT_EQ(v.state.Shape1.shape, FrameShape::Rectangle);
     EXPECT_EQ(v.state.Shape1.bounds, FrameRect{});
+}
+
+TEST(Polygon, DoubleClickEventIsAPressOnlyWhenItClosesNothing)
+{
+    // With the Select tool and a rectangle shape the double-click event is a
+    // press: the release that follows selects from its point.
+    View v;
+    v.drag({10, 10}, {60, 50});
+    ASSERT_TRUE(v.sel().PartSelected);
+    v.dblclick({100, 100});
+    EXPECT_EQ(v.state.PressPoint, QPoint(100, 100));
+    EXPECT_FALSE(v.sel().PartSelected);
+
+    // A closed polygon, then a double click elsewhere: the event is the press
+    // that erases the outline and starts the next polygon with its point.
+    View p;
+    buildPolygon(p, {{40, 50}, {140, 50}, {90, 150}});
+    ASSERT_EQ(p.sel().pointCount(), 4);
+    p.down({10, 10});
+    p.up({10, 10});
+    EXPECT_EQ(p.capture, p.original);
+    p.dblclick({10, 10});
+    EXPECT_EQ(p.sel().PolygonPoints, (QVector<QPoint>{{10, 10}, {10, 10}}));
+    EXPECT_EQ(p.capture, p.original);
 }

@@ -299,6 +299,14 @@ TEST(CommandLineRunner, SwitchesWithoutAnActionWaitForTheNextCapture)
     EXPECT_EQ(f.shell.exits, 0);
     f.runner.sendFinished();
     EXPECT_EQ(f.shell.exits, 1);
+    EXPECT_FALSE(f.runner.CommandLineSaveFailed);
+
+    // A send whose write failed still ends the run, with a failure status.
+    RunnerFixture h;
+    h.runner.RunCommandLine({QStringLiteral("/x")}, 220, h.dir.path() + QLatin1Char('/'));
+    h.runner.sendFinished(true);
+    EXPECT_EQ(h.shell.exits, 1);
+    EXPECT_TRUE(h.runner.CommandLineSaveFailed);
 
     RunnerFixture g;
     g.runner.RunCommandLine({QStringLiteral("/?")}, 220, g.dir.path() + QLatin1Char('/'));

@@ -26,6 +26,7 @@ struct FakeCaptureShell : CaptureShell {
     QVector<QImage> sent;
     bool writeSucceeds = true;
     int sendsFinished = 0;
+    QVector<bool> sendFailures;
     QStringList errors;
 
     void setTrayPicture(TrayPicture picture) override { tray = picture; }
@@ -51,7 +52,11 @@ struct FakeCaptureShell : CaptureShell {
         sent << picture;
         return writeSucceeds;
     }
-    void sendFinished() override { ++sendsFinished; }
+    void sendFinished(bool failed) override
+    {
+        ++sendsFinished;
+        sendFailures << failed;
+    }
     void showError(const QString &text, bool) override { errors << text; }
 };
 
@@ -258,12 +263,12 @@ TEST(SendToFile, AFailedWriteEndsTheSendSilently)
     f.shell.marker = DialogMarker::FormatOptions;
     f.capture->SendItemClick();
     EXPECT_EQ(f.fake.sound->plays, 0);
-    EXPECT_EQ(f.shell.sendsFinished, 0) << "\"/x\" is not honoured after a failure";
+    EXPECT_EQ(f.shell.sendFailures, QVector<bool>{true}) << "the send ends (\"/x\") and tells the failure";
     EXPECT_FALSE(f.capture->sendInProgress());
     EXPECT_EQ(f.shell.marker, DialogMarker::None);
 }
 
-TEST(SendToFile, PartsBelowTheWorkAreaStayBlackAndAnEmptyPartIsRefused)
+TEST(SendToFile, PartsBelowTheWorkAreaStayBlackAndAnEmptyPartWritesNothing)
 {
     CaptureFixture f;
     f.settings.PartTop = 200;
@@ -274,11 +279,16 @@ TEST(SendToFile, PartsBelowTheWorkAreaStayBlackAndAnEmptyPartIsRefused)
     EXPECT_EQ(test::at(part, 0, 19), test::patternAt(10, 219));
     EXPECT_EQ(test::at(part, 0, 20), 0xFF000000u) << "the taskbar's rows are not copied";
 
+    const int plays = f.fake.sound->plays;
+    // Equal edges: nothing is written and no box is shown, but the send ends
+    // as every send does (sound, the command line's "/x").
     f.settings.PartRight = f.settings.PartLeft;
     f.capture->SendItemClick();
     EXPECT_EQ(f.shell.sent.size(), 1);
-    ASSERT_EQ(f.shell.errors.size(), 1);
-    EXPECT_TRUE(f.shell.errors.first().contains(QStringLiteral("empty")));
+    EXPECT_TRUE(f.shell.errors.isEmpty());
+    EXPECT_EQ(f.shell.sendFailures, (QVector<bool>{false, false}));
+    EXPECT_EQ(f.fake.sound->plays, plays + 1);
+    EXPECT_FALSE(f.capture->sendInProgress());
 }
 
 TEST(SendToFile, ActiveWindowIsWrittenWithItsFrame)

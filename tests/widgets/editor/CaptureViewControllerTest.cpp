@@ -5,7 +5,9 @@
 #include "editor/EditorForm.h"
 #include "platform/fake/FakePlatform.h"
 
+#include <QMouseEvent>
 #include <QTest>
+#include <QWindow>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -49,6 +51,29 @@ struct ViewFixture {
         view->beginDesktopPicture(QRect(0, 0, 320, 220));
         host.show();
         view->showToolbox(false);
+    }
+    void send(QEvent::Type type, QPoint at)
+    {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, QPointF(at), QPointF(view->ScreenPaint->mapToGlobal(at)), Qt::LeftButton, held,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(view->ScreenPaint, &e);
+    }
+    void click(QPoint at)
+    {
+        send(QEvent::MouseMove, at);
+        send(QEvent::MouseButtonPress, at);
+        send(QEvent::MouseButtonRelease, at);
+    }
+    // Clicks at each point; the last click is a double click in the order the
+    // window system delivers it: press, release, double-click, release.
+    void polygon(const QVector<QPoint> &points)
+    {
+        editor.pressShapeButton(SelectionShape::Polygon);
+        for (QPoint p : points)
+            click(p);
+        send(QEvent::MouseButtonDblClick, points.back());
+        send(QEvent::MouseButtonRelease, points.back());
     }
     void drag(QPoint from, QPoint to)
     {
@@ -168,4 +193,132 @@ TEST(CaptureViewController, EditorCommandShowsTheHiddenToolboxAgain)
     // Already shown: only brought forward.
     f.view->EditorItem2Click();
     EXPECT_EQ(f.shell.foregrounds, 1);
+}
+
+TEST(CaptureViewController, PolygonClosedByADoubleClickCountsEachClickOnce)
+{
+    struct Case {
+        QVector<QPoint> clicks;
+        int count; // closing point included
+        bool part;
+    };
+    const Case cases[] = {
+        {{{40, 40}, {120, 40}}, 3, false},
+        {{{40, 40}, {120, 40}, {80, 120}}, 4, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.clicks.size());
+        ViewFixture f;
+        f.showDesktop();
+        f.polygon(c.clicks);
+        const Selection &sel = f.session.View.selection;
+        EXPECT_EQ(sel.pointCount(), c.count);
+        EXPECT_EQ(sel.PartSelected, c.part);
+        EXPECT_EQ(f.session.PartSelected(), c.part);
+    }
+}
+
+TEST(CaptureViewController, ChoosingAShapeKeepsAClosedPolygonUntilTheNextPress)
+{
+    ViewFixture f;
+    f.showDesktop();
+    const QImage clean = f.session.CaptureImage;
+    f.polygon({{40, 40}, {120, 40}, {80, 120}});
+    const QImage outlined = f.session.CaptureImage;
+    ASSERT_NE(outlined, clean);
+    const QRect box(40, 40, 80, 80);
+    ASSERT_EQ(f.session.View.selection.rect(), box);
+
+    // "Select shape", then Polygon again: the polygon and its outline stay.
+    f.editor.ButSelRect->click();
+    f.editor.pressShapeButton(SelectionShape::Polygon);
+    const Selection &sel = f.session.View.selection;
+    EXPECT_EQ(sel.pointCount(), 4);
+    EXPECT_TRUE(sel.PartSelected);
+    EXPECT_EQ(sel.rect(), box);
+    EXPECT_EQ(f.session.CaptureImage, outlined);
+
+    // The next press erases it and starts a new polygon.
+    f.click({200, 150});
+    EXPECT_EQ(f.session.CaptureImage, clean);
+    EXPECT_EQ(sel.PolygonPoints, QVector<QPoint>{QPoint(200, 150)});
+}
+
+TEST(CaptureViewController, ClearAllResetsAPolygonSelectionEveryTime)
+{
+    ViewFixture f;
+    f.showDesktop();
+    const QImage clean = f.session.CaptureImage;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        f.polygon({{40, 40}, {120, 40}, {80, 120}});
+        ASSERT_TRUE(f.session.PartSelected());
+        f.view->ButClearAllClick();
+        EXPECT_FALSE(f.session.PartSelected());
+        EXPECT_EQ(f.session.View.selection.rect(), QRect(0, 0, 320, 220));
+        EXPECT_EQ(f.session.CaptureImage, clean);
+    }
+}
+
+TEST(CaptureViewController, RedoWhileBuildingAPolygonLeavesNoOutline)
+{
+    ViewFixture f;
+    f.showDesktop();
+    // Something to undo and redo.
+    f.session.CaptureImage.fill(Qt::white);
+    f.session.History.PushHistory(f.session.CaptureImage);
+    const QImage white = f.session.CaptureImage;
+    f.view->ButUndoClick();
+
+    f.editor.pressShapeButton(SelectionShape::Polygon);
+    f.click({40, 40});
+    f.click({120, 40});
+    f.send(QEvent::MouseMove, {90, 100});
+    f.view->ButRedoClick();
+    EXPECT_EQ(f.session.CaptureImage, white);
+    // The next press erases the old polygon's outline: nothing of it may be
+    // drawn into the redone picture.
+    f.editor.pressShapeButton(SelectionShape::Rectangle);
+    f.click({200, 150});
+    EXPECT_EQ(f.session.CaptureImage, white);
+}
+
+TEST(CaptureViewController, ArrowKeyAfterChoosingPolygonKeepsTheSelection)
+{
+    ViewFixture f;
+    f.showDesktop();
+    f.drag(QPoint(20, 30), QPoint(120, 80));
+    const QRect part = f.session.View.selection.rect();
+    ASSERT_TRUE(f.session.PartSelected());
+    f.editor.pressShapeButton(SelectionShape::Polygon);
+    emit f.editor.nudgeSelection(1, 0);
+    EXPECT_EQ(f.session.View.selection.rect(), part);
+    EXPECT_FALSE(f.session.View.selection.rect().isEmpty());
+}
+
+TEST(CaptureViewController, EditorCommandRefreshesUndoAndRedo)
+{
+    ViewFixture f;
+    f.showDesktop();
+    for (bool hidden : {true, false}) {
+        SCOPED_TRACE(hidden);
+        if (hidden)
+            f.editor.hide();
+        const int before = f.shell.changes;
+        f.view->EditorItem2Click();
+        EXPECT_GT(f.shell.changes, before);
+    }
+}
+
+TEST(CaptureViewController, ToolboxStaysAboveTheDocksOnlyOverAViewWithTheTaskbar)
+{
+    for (bool withTaskBar : {false, true}) {
+        SCOPED_TRACE(withTaskBar);
+        ViewFixture f;
+        f.settings.WithTaskBar = withTaskBar;
+        f.showDesktop();
+        ASSERT_FALSE(f.fake.windowHints->aboveDocks.isEmpty());
+        EXPECT_EQ(f.fake.windowHints->aboveDocks.last(), qMakePair(quintptr(f.editor.winId()), withTaskBar));
+        EXPECT_EQ(f.editor.windowHandle()->transientParent(), f.host.windowHandle()) << "owned by the view";
+    }
 }
