@@ -944,6 +944,13 @@ void TEditorForm::endEyeDropper(std::optional<QRgb> colour)
     drawPreview(PreviewKind::Line);
 }
 
+void TEditorForm::setTextFont(const QFont &font)
+{
+    m_textFont = font;
+    if (m_state.tool == Tool::Text)
+        drawPreview(PreviewKind::Text);
+}
+
 void TEditorForm::applyDialogColour(QRgb colour)
 {
     drawPreview(applyPaletteColour(m_state, colour | 0xFF000000u));

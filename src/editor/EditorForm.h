@@ -97,6 +97,9 @@ public:
     FigureKind figureKind() const { return m_figureKind; }
     bool eyeDropperOn() const { return m_state.eyeDropperOn; }
     TextStyle textStyle() const;
+    // TextFont: what "Set font" chose (the text preview follows).
+    QFont textFont() const { return m_textFont; }
+    void setTextFont(const QFont &font);
     // Colours from the settings at the start of a capture.
     void setDefaultColours(QRgb pen, QRgb textBorder, QRgb textBack);
     // The eye dropper was released: the colour it read (if any) goes to the
