@@ -34,6 +34,8 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QTextBrowser>
+#include <QColorDialog>
+#include <QFontDialog>
 #include <QTimer>
 #include <QWindow>
 #include <QToolButton>
@@ -132,6 +134,24 @@ void TMainForm::setWindows(const AppWindows &w)
     m_view->setEditor(w.EditorForm);
     if (w.OptionForm)
         w.OptionForm->connectTo(m_platform, *m_optionsHost);
+    if (TEditorForm *editor = w.EditorForm) {
+        // The toolbox's colour and font dialogs, marked as open while they run.
+        connect(editor, &TEditorForm::colourDialogWanted, this, [this, editor](QRgb start) {
+            m_shell->setOpenDialog(DialogMarker::ColourDialog);
+            const QColor chosen = QColorDialog::getColor(QColor::fromRgb(start), editor);
+            m_shell->setOpenDialog(DialogMarker::None);
+            if (chosen.isValid())
+                editor->applyDialogColour(chosen.rgb());
+        });
+        connect(editor, &TEditorForm::setFontClicked, this, [this, editor] {
+            m_shell->setOpenDialog(DialogMarker::FontDialog);
+            bool ok = false;
+            const QFont font = QFontDialog::getFont(&ok, editor->textFont(), editor);
+            m_shell->setOpenDialog(DialogMarker::None);
+            if (ok)
+                editor->setTextFont(font);
+        });
+    }
     refreshCommands();
 }
 

@@ -128,6 +128,7 @@ void CaptureViewController::setEditor(TEditorForm *editor)
         }
         applyViewUpdate(chooseSelectionShape(m_session.View, shape));
     });
+    connect(editor, &TEditorForm::toolSwitched, this, &CaptureViewController::applyToolSwitch);
     connect(editor, &TEditorForm::toolChanged, this, [this](EditorTool tool) {
         if (!m_session.CaptureShown())
             return;
@@ -172,6 +173,7 @@ ToolContext CaptureViewController::toolContext() const
         ctx.tool = editor->currentTool();
         ctx.polygonButtonDown = editor->currentShape() == SelectionShape::Polygon;
         ctx.editorHidden = !editor->isVisible();
+        ctx.eyeDropperOn = editor->eyeDropperOn();
     } else {
         ctx.editorHidden = true;
     }
@@ -232,6 +234,9 @@ void CaptureViewController::showToolbox(bool hidden)
     m_editor->show();
     m_editor->raise();
     m_editor->activateWindow();
+    m_editor->setDefaultColours(rgbFromColour(m_settings.DefaultPenColor),
+                                rgbFromColour(m_settings.DefaultTextBorderColor),
+                                rgbFromColour(m_settings.DefaultTextBackColor));
     const FrameRect &picture = m_session.View.screenPaint;
     m_editor->setStatusText(sizeText(picture.width, picture.height), Qt::AlignCenter);
     m_session.View.selection.PartSelected = false;
@@ -326,13 +331,18 @@ void CaptureViewController::ScreenPaintMouseDown(QPoint pos)
     if (m_session.CaptureShown() && placementTakesClick())
         return;
     applyViewUpdate(viewMouseDown(m_session.View, m_session.CaptureImage, pos, toolContext(), outlinePen()));
+    if (m_session.CaptureShown() && m_session.View.DrawingDrag)
+        toolPress(pos);
 }
 
 void CaptureViewController::ScreenPaintMouseMove(QPoint pos)
 {
     if (!m_session.CaptureShown() && !m_session.WindowPickMode())
         return;
-    applyViewUpdate(viewMouseMove(m_session.View, m_session.CaptureImage, pos, toolContext(), outlinePen()));
+    const ViewUpdate u = viewMouseMove(m_session.View, m_session.CaptureImage, pos, toolContext(), outlinePen());
+    applyViewUpdate(u);
+    if (m_session.CaptureShown())
+        toolMove(pos, u);
 }
 
 void CaptureViewController::ScreenPaintMouseUp(QPoint pos)
@@ -341,7 +351,125 @@ void CaptureViewController::ScreenPaintMouseUp(QPoint pos)
         return;
     if (placementMouseUp(pos))
         return;
-    applyViewUpdate(viewMouseUp(m_session.View, pos, toolContext()));
+    const ViewUpdate u = viewMouseUp(m_session.View, pos, toolContext());
+    applyViewUpdate(u);
+    if (u.toolRelease)
+        toolRelease(pos);
+}
+
+// ------------------------------------------------------------- drawing
+
+void CaptureViewController::toolPress(QPoint pos)
+{
+    if (!m_editor)
+        return;
+    const DrawPen pen = m_editor->pen();
+    const bool eye = m_editor->eyeDropperOn();
+    switch (m_editor->currentTool()) {
+    case EditorTool::Pencil:
+        if (!eye)
+            m_pencil.press(pos, pen);
+        break;
+    case EditorTool::Figure:
+        if (!eye) {
+            m_figure = makeFigureTool(m_editor->figureKind(),
+                                      ArrowShape{m_settings.ArrowAngle, m_settings.ArrowLength});
+            m_figure->press(pos, pen);
+        }
+        break;
+    case EditorTool::Erase: m_eraser.press(pos, pen.width); break;
+    default: break;
+    }
+}
+
+void CaptureViewController::toolMove(QPoint pos, const ViewUpdate &u)
+{
+    if (!m_editor)
+        return;
+    if (u.sampleEyeDropper) {
+        if (const std::optional<QRgb> colour = m_dropper.move(m_session.CaptureImage, pos))
+            m_editor->showSwatchColour(*colour);
+        return;
+    }
+    if (!u.toolMove)
+        return;
+    QImage &capture = m_session.CaptureImage;
+    switch (m_editor->currentTool()) {
+    case EditorTool::Pencil:
+        if (m_pencil.drawing())
+            applyToolResult(m_pencil.move(capture, pos));
+        break;
+    case EditorTool::Figure:
+        if (m_figure && m_figure->dragging())
+            applyToolResult(m_figure->move(capture, pos));
+        break;
+    case EditorTool::Erase:
+        if (m_eraser.erasing())
+            applyToolResult(m_eraser.move(capture, m_session.OriginalImage, pos));
+        break;
+    default: break;
+    }
+}
+
+void CaptureViewController::toolRelease(QPoint pos)
+{
+    if (!m_editor)
+        return;
+    QImage &capture = m_session.CaptureImage;
+    const EditorTool tool = m_editor->currentTool();
+    if (m_editor->eyeDropperOn() && (tool == EditorTool::Pencil || tool == EditorTool::Figure)) {
+        m_editor->endEyeDropper(m_dropper.release(capture, pos));
+        m_dropper = EyeDropper();
+        return;
+    }
+    switch (tool) {
+    case EditorTool::Pencil:
+        if (m_pencil.drawing())
+            applyToolResult(m_pencil.release(capture, pos));
+        break;
+    case EditorTool::Figure:
+        if (m_figure && m_figure->dragging())
+            applyToolResult(m_figure->release(capture, pos));
+        break;
+    case EditorTool::Erase:
+        if (m_eraser.erasing())
+            applyToolResult(m_eraser.release(capture, m_session.OriginalImage, pos));
+        break;
+    default: break;
+    }
+}
+
+void CaptureViewController::applyToolResult(const ToolResult &result)
+{
+    if (result.endsPartSelection) {
+        m_session.View.selection.PartSelected = false;
+        if (m_editor)
+            m_editor->setClearEnabled(false);
+    }
+    if (result.changed)
+        ScreenPaint->update();
+    if (result.pushHistory) {
+        m_session.History.PushHistory(m_session.CaptureImage);
+        m_shell.commandsChanged();
+    }
+}
+
+// The view's part of a tool button: the selection goes back to the whole
+// picture for the drawing tools (their strokes are not bound to it).
+void CaptureViewController::applyToolSwitch(const ToolSwitchSteps &steps)
+{
+    if (!m_session.CaptureShown())
+        return;
+    CaptureViewState &view = m_session.View;
+    if (steps.resetSelection) {
+        view.Shape1.bounds = {};
+        view.Shape1.visible = false;
+        applyFrame();
+        view.selection.setRect(0, 0, view.screenPaint.width, view.screenPaint.height);
+        view.selection.PartSelected = false;
+        m_shell.commandsChanged();
+    }
+    m_dropper = EyeDropper();
 }
 
 void CaptureViewController::ScreenPaintDblClick(QPoint pos)

@@ -7,10 +7,17 @@
 #include "capture/WindowList.h"
 #include "editor/PicturePlacement.h"
 #include "editor/WindowPick.h"
+#include "editor/tools/EraseTool.h"
+#include "editor/tools/EyeDropper.h"
+#include "editor/tools/PencilTool.h"
+#include "editor/tools/ToolboxState.h"
+#include "editor/tools/TwoPointTool.h"
 
 #include <QCursor>
 #include <QObject>
 #include <QPointer>
+
+#include <memory>
 
 class QTimer;
 class QWidget;
@@ -122,6 +129,12 @@ private:
     void showPlacement();
     void loadToolCursors();
     void tieToolboxToView();
+    // The drawing tools' share of the pointer events (image pixels, 1:1).
+    void toolPress(QPoint pos);
+    void toolMove(QPoint pos, const ViewUpdate &u);
+    void toolRelease(QPoint pos);
+    void applyToolResult(const ToolResult &result);
+    void applyToolSwitch(const ToolSwitchSteps &steps);
     bool polygonButtonDown() const;
 
     Platform &m_platform;
@@ -132,6 +145,10 @@ private:
     QPointer<TEditorForm> m_editor;
     WindowPickThrottle m_pickThrottle;
     QTimer *m_pickTimer = nullptr;
+    PencilTool m_pencil;
+    EraseTool m_eraser;
+    EyeDropper m_dropper;
+    std::unique_ptr<TwoPointTool> m_figure;
     // Tool cursors 1..7 (index 0 unused).
     QCursor m_toolCursor[8];
     PicturePlacement m_placement;

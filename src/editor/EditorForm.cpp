@@ -2,10 +2,16 @@
 
 #include "editor/toolbox/Magnifier.h"
 #include "editor/toolbox/PictureBox.h"
+#include "editor/tools/ToolboxPreview.h"
 
 #include <QApplication>
 #include <QBoxLayout>
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRadioButton>
 #include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -63,6 +69,8 @@ TEditorForm::TEditorForm(QWidget *parent)
     // Start collapsed with the Select tool and the Rectangle shape.
     Panel2->hide();
     ToolSwitch(Tool::Select);
+    showState();
+    pressFigureButton(FigureKind::Line);
     setStatusText(QStringLiteral(" Shape"), Qt::AlignLeft);
 
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -120,10 +128,10 @@ void TEditorForm::placeShape2()
 
 namespace {
 
-// The tool bar's buttons, top to bottom.  A button without a tool is not in
-// the tool group; the drawing tools, the eye dropper and the zoom window
-// join later, until then their buttons show where they will be but cannot
-// be pressed.
+// The tool bar's buttons, top to bottom.  A button without a tool button of
+// the toolbox rules is not in the tool group: the zoom window joins later
+// (its button shows where it will be but cannot be pressed), the eye
+// dropper and Clear rectangle are enabled by the state.
 struct ToolButtonRow {
     QToolButton *TEditorForm::*button;
     const char *name;
@@ -131,23 +139,112 @@ struct ToolButtonRow {
     const char *picture;
     bool checkable;
     std::optional<EditorTool> tool;
-    bool usable;
+    std::optional<ToolButton> toolButton;
 };
 const ToolButtonRow kToolButtons[] = {
-    {&TEditorForm::ButZoom, "ButZoom", "Zoom", "zoom", true, std::nullopt, false},
-    {&TEditorForm::ButSelRect, "ButSelRect", "Select shape", "select", true, EditorTool::Select, true},
-    {&TEditorForm::ButPen, "ButPen", "Pencil", "pencil", true, EditorTool::Pencil, false},
+    {&TEditorForm::ButZoom, "ButZoom", "Zoom", "zoom", true, std::nullopt, std::nullopt},
+    {&TEditorForm::ButSelRect, "ButSelRect", "Select shape", "select", true, EditorTool::Select, ToolButton::SelRect},
+    {&TEditorForm::ButPen, "ButPen", "Pencil", "pencil", true, EditorTool::Pencil, ToolButton::Pen},
     {&TEditorForm::ButFigure, "ButFigure", "Lines, arrows, rectangles, ellipses", "figure", true, EditorTool::Figure,
-     false},
-    {&TEditorForm::ButErase, "ButErase", "Erase", "erase", true, EditorTool::Erase, false},
-    {&TEditorForm::ButStamp, "ButStamp", "Stamp", "stamp", true, EditorTool::Stamp, false},
-    {&TEditorForm::ButText, "ButText", "Text", "text", true, EditorTool::Text, false},
-    {&TEditorForm::ButPicture, "ButPicture", "Picture", "picture", true, EditorTool::Picture, false},
-    {&TEditorForm::ButGoody, "ButGoody", "Goodies", "goodies", true, EditorTool::Goodies, false},
-    {&TEditorForm::ButPipi, "ButPipi", "Eye dropper", "dropper", true, std::nullopt, false},
+     ToolButton::Figure},
+    {&TEditorForm::ButErase, "ButErase", "Erase", "erase", true, EditorTool::Erase, ToolButton::Erase},
+    {&TEditorForm::ButStamp, "ButStamp", "Stamp", "stamp", true, EditorTool::Stamp, ToolButton::Stamp},
+    {&TEditorForm::ButText, "ButText", "Text", "text", true, EditorTool::Text, ToolButton::Text},
+    {&TEditorForm::ButPicture, "ButPicture", "Picture", "picture", true, EditorTool::Picture, ToolButton::Picture},
+    {&TEditorForm::ButGoody, "ButGoody", "Goodies", "goodies", true, EditorTool::Goodies, ToolButton::Goody},
+    {&TEditorForm::ButPipi, "ButPipi", "Eye dropper", "dropper", true, std::nullopt, std::nullopt},
     // Usable only while a part is selected.
-    {&TEditorForm::ButClear, "ButClear", "Clear rectangle", "clear", false, std::nullopt, false},
+    {&TEditorForm::ButClear, "ButClear", "Clear rectangle", "clear", false, std::nullopt, std::nullopt},
 };
+
+// The figure kinds, two columns; the "..." buttons sit beside their arrows.
+struct FigureButtonRow {
+    QToolButton *TEditorForm::*button;
+    const char *name;
+    const char *hint;
+    FigureKind kind;
+    int gridRow, gridColumn;
+};
+const FigureButtonRow kFigureButtons[] = {
+    {&TEditorForm::SButtonLine, "SButtonLine", "Line", FigureKind::Line, 0, 0},
+    {&TEditorForm::SButtonRec, "SButtonRec", "Rectangle", FigureKind::Rectangle, 0, 1},
+    {&TEditorForm::SButtonArrow1, "SButtonArrow1", "Arrow 1", FigureKind::Arrow1, 1, 0},
+    {&TEditorForm::SButtonArrow2, "SButtonArrow2", "Arrow 2", FigureKind::Arrow2, 2, 0},
+    {&TEditorForm::SButtonCircle, "SButtonCircle", "Ellipse", FigureKind::Ellipse, 3, 0},
+    {&TEditorForm::SButtonRound, "SButtonRound", "Round rectangle", FigureKind::RoundRect, 3, 1},
+};
+
+// The Goodies panel: an effect button per row, its "..." beside it when the
+// effect has a dialog.
+struct GoodyButtonRow {
+    const char *name;
+    const char *hint;
+    const char *caption;
+    const char *configName; // null: no dialog
+};
+const GoodyButtonRow kGoodyButtons[] = {
+    {"BInv", "Inverse", "Inverse", nullptr},
+    {"BGrey", "Grey", "Grey", nullptr},
+    {"BSharp", "Sharpness ", "Sharp", "BSharpSet"},
+    {"BGauss", "Smooth", "Smooth", "BGaussSet"},
+    {"BRelief", "Relief", "Relief", "BReliefSet"},
+    {"BRgb", "RGB", "RGB", "BRgbSet"},
+    {"BHls", "HLS", "HLS", "BHlsSet"},
+    {"BBlend", "Alpha Blend", "Blend", "BBlendSet"},
+    {"BGcorr", "Gamma", "Gamma", "BGcorrSet"},
+    {"ButRotate", "Transform", "Transform", nullptr},
+};
+
+// A small picture of a figure kind for its button.
+QIcon figureIcon(FigureKind kind, int side)
+{
+    QPixmap pm(side, side);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal m = side * 0.2, e = side - m;
+    p.setPen(QPen(Qt::black, qMax(1.0, side / 12.0)));
+    switch (kind) {
+    case FigureKind::Line: p.drawLine(QPointF(m, e), QPointF(e, m)); break;
+    case FigureKind::Arrow1:
+    case FigureKind::Arrow2: {
+        p.drawLine(QPointF(m, e), QPointF(e, m));
+        const QPointF head[3] = {QPointF(e, m), QPointF(e - side * 0.35, m + side * 0.05),
+                                 QPointF(e - side * 0.05, m + side * 0.35)};
+        if (kind == FigureKind::Arrow2) {
+            p.setBrush(Qt::black);
+            p.drawPolygon(head, 3);
+        } else {
+            p.drawLine(head[0], head[1]);
+            p.drawLine(head[0], head[2]);
+        }
+        break;
+    }
+    case FigureKind::Rectangle: p.drawRect(QRectF(m, m * 1.5, e - m, e - m * 2)); break;
+    case FigureKind::Ellipse: p.drawEllipse(QRectF(m, m * 1.5, e - m, e - m * 2)); break;
+    case FigureKind::RoundRect: p.drawRoundedRect(QRectF(m, m * 1.5, e - m, e - m * 2), side / 5.0, side / 5.0); break;
+    }
+    return QIcon(pm);
+}
+
+// The palette: hues left to right, light to dark top to bottom, greys in the
+// last columns.
+void paintPalette(QImage &image)
+{
+    const int w = image.width(), h = image.height();
+    if (w <= 0 || h <= 0)
+        return;
+    const int greys = qMax(1, w / 10);
+    const int hues = qMax(1, w - greys);
+    for (int y = 0; y < h; ++y) {
+        const qreal lightness = h > 1 ? 0.95 - 0.9 * y / (h - 1) : 0.5;
+        for (int x = 0; x < w; ++x) {
+            QColor c = x < hues ? QColor::fromHslF(qreal(x) / hues, 1.0, lightness)
+                                : QColor::fromHslF(0, 0, h > 1 ? 1.0 - qreal(y) / (h - 1) : 0.5);
+            image.setPixel(x, y, c.rgb() | 0xFF000000u);
+        }
+    }
+}
 
 // The selection shapes, two by two in the middle of their panel.
 struct ShapeButtonRow {
@@ -213,10 +310,16 @@ void TEditorForm::buildToolPanel()
         toolLayout->addWidget(b);
         if (row.tool)
             m_toolGroup->addButton(b, static_cast<int>(*row.tool));
-        b->setEnabled(row.usable);
+        b->setEnabled(row.toolButton.has_value());
+        if (row.toolButton)
+            connect(b, &QToolButton::clicked, this, [this, tb = *row.toolButton] { ToolButtonClick(tb); });
     }
-    connect(ButSelRect, &QToolButton::clicked, this, &TEditorForm::ButSelRectClick);
     connect(ButClear, &QToolButton::clicked, this, &TEditorForm::clearRectangleClicked);
+    connect(ButPipi, &QToolButton::clicked, this, [this] {
+        toggleEyeDropper(m_state);
+        showState();
+        emit eyeDropperToggled(m_state.eyeDropperOn);
+    });
 
     // Right: preview, option panel of the tool, and the history buttons.
     Panel5 = new QWidget(Panel2);
@@ -237,6 +340,8 @@ void TEditorForm::buildToolPanel()
     Image3->setFixedHeight(px(30));
     panel9Layout->addWidget(Image3);
     panel5Layout->addWidget(Panel9);
+    buildSizePanel(Panel5);
+    panel5Layout->addWidget(PanelSize);
 
     PanelSelRect = new QWidget(Panel5);
     PanelSelRect->setObjectName(QStringLiteral("PanelSelRect"));
@@ -259,6 +364,18 @@ void TEditorForm::buildToolPanel()
     BRectangle->setChecked(true);
     panel5Layout->addWidget(PanelSelRect, 1);
     m_optionPanels.insert(Tool::Select, PanelSelRect);
+    buildFigurePanel(Panel5);
+    buildTextPanel(Panel5);
+    buildImagePanel(Panel5);
+    buildGoodyPanel(Panel5);
+    const std::pair<Tool, QWidget *> optionPanels[] = {
+        {Tool::Figure, PanelFigure}, {Tool::Text, PanelText}, {Tool::Picture, PanelImage}, {Tool::Goodies, PanelGoody}};
+    for (const auto &[tool, panel] : optionPanels) {
+        panel5Layout->addWidget(panel, 1);
+        m_optionPanels.insert(tool, panel);
+    }
+    // Pencil, Erase and Stamp have no option panel; the space stays empty.
+    panel5Layout->addStretch(0);
 
     ToolBar2 = new QWidget(Panel5);
     ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
@@ -277,8 +394,289 @@ void TEditorForm::buildToolPanel()
     }
     panel5Layout->addWidget(ToolBar2);
 
-    panel2Layout->addWidget(CoolBar1);
-    panel2Layout->addWidget(Panel5, 1);
+    auto *upper = new QHBoxLayout;
+    upper->setContentsMargins(0, 0, 0, 0);
+    upper->setSpacing(px(2));
+    upper->addWidget(CoolBar1);
+    upper->addWidget(Panel5, 1);
+    auto *column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(px(2));
+    column->addLayout(upper, 1);
+    buildPalette(Panel2);
+    column->addWidget(Panel7);
+    panel2Layout->addLayout(column, 1);
+}
+
+void TEditorForm::buildSizePanel(QWidget *parent)
+{
+    PanelSize = new QWidget(parent);
+    PanelSize->setObjectName(QStringLiteral("PanelSize"));
+    auto *layout = new QHBoxLayout(PanelSize);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(px(1));
+    Panel8 = new QLabel(QStringLiteral("1"), PanelSize);
+    Panel8->setObjectName(QStringLiteral("Panel8"));
+    Panel8->setAlignment(Qt::AlignCenter);
+    Panel8->setFrameShape(QFrame::StyledPanel);
+    Panel8->setFrameShadow(QFrame::Sunken);
+    Panel8->setFixedHeight(px(20));
+    layout->addWidget(Panel8, 1);
+    SpeedButUp = new QToolButton(PanelSize);
+    SpeedButUp->setObjectName(QStringLiteral("SpeedButUp"));
+    SpeedButUp->setArrowType(Qt::UpArrow);
+    SpeedButDown = new QToolButton(PanelSize);
+    SpeedButDown->setObjectName(QStringLiteral("SpeedButDown"));
+    SpeedButDown->setArrowType(Qt::DownArrow);
+    for (QToolButton *b : {SpeedButUp, SpeedButDown}) {
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setFixedSize(px(18), px(20));
+        layout->addWidget(b);
+    }
+    connect(SpeedButUp, &QToolButton::clicked, this, [this] {
+        const PreviewKind preview = widthUp(m_state);
+        showState();
+        drawPreview(preview);
+    });
+    connect(SpeedButDown, &QToolButton::clicked, this, [this] {
+        const PreviewKind preview = widthDown(m_state);
+        showState();
+        drawPreview(preview);
+    });
+}
+
+void TEditorForm::buildFigurePanel(QWidget *parent)
+{
+    PanelFigure = new QWidget(parent);
+    PanelFigure->setObjectName(QStringLiteral("PanelFigure"));
+    auto *grid = new QGridLayout(PanelFigure);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(px(2));
+    m_figureGroup = new QButtonGroup(this);
+    m_figureGroup->setExclusive(true);
+    const QSize size(px(28), px(24));
+    for (const FigureButtonRow &row : kFigureButtons) {
+        auto *b = new QToolButton(PanelFigure);
+        b->setObjectName(QLatin1String(row.name));
+        b->setToolTip(QString::fromLatin1(row.hint));
+        b->setIcon(figureIcon(row.kind, px(18)));
+        b->setIconSize(QSize(px(18), px(18)));
+        b->setCheckable(true);
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setFixedSize(size);
+        this->*row.button = b;
+        grid->addWidget(b, row.gridRow, row.gridColumn + 1);
+        m_figureGroup->addButton(b, static_cast<int>(row.kind));
+        connect(b, &QToolButton::clicked, this, [this, kind = row.kind] { pressFigureButton(kind); });
+    }
+    const std::pair<QToolButton * TEditorForm::*, const char *> configs[] = {
+        {&TEditorForm::SButtonConfig1, "Configurate"}, {&TEditorForm::SButtonConfig2, "Configuration"}};
+    int configRow = 1;
+    for (const auto &[member, hint] : configs) {
+        auto *b = new QToolButton(PanelFigure);
+        b->setObjectName(configRow == 1 ? QStringLiteral("SButtonConfig1") : QStringLiteral("SButtonConfig2"));
+        b->setText(QStringLiteral("..."));
+        b->setToolTip(QString::fromLatin1(hint));
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setFixedSize(size);
+        b->setEnabled(false);
+        this->*member = b;
+        grid->addWidget(b, configRow, 2);
+        const FigureKind kind = configRow == 1 ? FigureKind::Arrow1 : FigureKind::Arrow2;
+        connect(b, &QToolButton::clicked, this, [this, kind] { emit arrowOptionsClicked(kind); });
+        ++configRow;
+    }
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(3, 1);
+    grid->setRowStretch(4, 1);
+    SButtonLine->setChecked(true);
+}
+
+void TEditorForm::buildTextPanel(QWidget *parent)
+{
+    PanelText = new QWidget(parent);
+    PanelText->setObjectName(QStringLiteral("PanelText"));
+    auto *layout = new QGridLayout(PanelText);
+    layout->setContentsMargins(px(2), 0, 0, 0);
+    layout->setVerticalSpacing(px(1));
+    layout->setHorizontalSpacing(px(2));
+    RadioSingle = new QRadioButton(QStringLiteral("single..."), PanelText);
+    RadioSingle->setObjectName(QStringLiteral("RadioSingle"));
+    RadioMulti = new QRadioButton(QStringLiteral("multi..."), PanelText);
+    RadioMulti->setObjectName(QStringLiteral("RadioMulti"));
+    auto *lines = new QButtonGroup(PanelText);
+    lines->addButton(RadioSingle, 0);
+    lines->addButton(RadioMulti, 1);
+    RadioSingle->setChecked(true);
+    BSetFont = new QToolButton(PanelText);
+    BSetFont->setObjectName(QStringLiteral("BSetFont"));
+    BSetFont->setText(QStringLiteral("Set font"));
+    BSetFont->setToolTip(QStringLiteral("Set font"));
+    BSetFont->setFocusPolicy(Qt::NoFocus);
+    BSetFont->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(BSetFont, &QToolButton::clicked, this, &TEditorForm::setFontClicked);
+    CheckBox1 = new QCheckBox(QStringLiteral("tran."), PanelText);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setToolTip(QStringLiteral("In/Off transparency"));
+    CheckBox2 = new QCheckBox(QStringLiteral("bor."), PanelText);
+    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+    CheckBox2->setToolTip(QStringLiteral("In/Off border"));
+    CheckBox2->setChecked(true);
+    Rback = new QRadioButton(QStringLiteral("back"), PanelText);
+    Rback->setObjectName(QStringLiteral("Rback"));
+    Rborder = new QRadioButton(QStringLiteral("bor."), PanelText);
+    Rborder->setObjectName(QStringLiteral("Rborder"));
+    auto *targets = new QButtonGroup(PanelText);
+    targets->addButton(Rback);
+    targets->addButton(Rborder);
+    for (QRadioButton *r : {Rback, Rborder})
+        r->setToolTip(QStringLiteral("Set color"));
+    for (QWidget *w : std::initializer_list<QWidget *>{RadioSingle, RadioMulti, CheckBox1, CheckBox2, Rback, Rborder})
+        w->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(RadioSingle, 0, 0, 1, 2);
+    layout->addWidget(RadioMulti, 1, 0, 1, 2);
+    layout->addWidget(BSetFont, 2, 0, 1, 2);
+    layout->addWidget(CheckBox1, 3, 0, 1, 2);
+    layout->addWidget(CheckBox2, 4, 0, 1, 2);
+    layout->addWidget(Rback, 5, 0, 1, 2);
+    layout->addWidget(Rborder, 6, 0, 1, 2);
+    layout->setRowStretch(7, 1);
+    // The checks apply when the button is released on them (clicked), not
+    // on a change made by code.
+    connect(CheckBox1, &QCheckBox::clicked, this, &TEditorForm::textCheckClicked);
+    connect(CheckBox2, &QCheckBox::clicked, this, &TEditorForm::textCheckClicked);
+    connect(Rback, &QRadioButton::clicked, this, [this] {
+        m_state.rBackChecked = true;
+        m_state.rBorderChecked = false;
+    });
+    connect(Rborder, &QRadioButton::clicked, this, [this] {
+        m_state.rBorderChecked = true;
+        m_state.rBackChecked = false;
+    });
+    connect(RadioSingle, &QRadioButton::clicked, this, [this] { drawPreview(PreviewKind::Text); });
+    connect(RadioMulti, &QRadioButton::clicked, this, [this] { drawPreview(PreviewKind::Text); });
+}
+
+void TEditorForm::textCheckClicked()
+{
+    m_state.transparent = CheckBox1->isChecked();
+    m_state.border = CheckBox2->isChecked();
+    textChecksChanged(m_state);
+    showState();
+    drawPreview(PreviewKind::Text);
+}
+
+void TEditorForm::buildImagePanel(QWidget *parent)
+{
+    PanelImage = new QWidget(parent);
+    PanelImage->setObjectName(QStringLiteral("PanelImage"));
+    auto *layout = new QGridLayout(PanelImage);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(px(2));
+    BSelectImage = new QToolButton(PanelImage);
+    BSelectImage->setObjectName(QStringLiteral("BSelectImage"));
+    BSelectImage->setText(QStringLiteral("..."));
+    BSelectImage->setToolTip(QStringLiteral("Select picture"));
+    BSelectImage->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(BSelectImage, &QToolButton::clicked, this, &TEditorForm::selectPictureClicked);
+    ComboBox1 = new QComboBox(PanelImage);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->addItems({QStringLiteral("normal"), QStringLiteral("horizontal"), QStringLiteral("vertical"),
+                         QStringLiteral("horiz/vert")});
+    ComboBox1->setEnabled(false);
+    ComboBox1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    connect(ComboBox1, &QComboBox::activated, this, &TEditorForm::mirrorChosen);
+    BBlendPic = new QToolButton(PanelImage);
+    BBlendPic->setObjectName(QStringLiteral("BBlendPic"));
+    BBlendPic->setText(QStringLiteral("Blend"));
+    BBlendPic->setToolTip(QStringLiteral("Blend"));
+    BBlendPic->setEnabled(false);
+    BBlendPic->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(BBlendPic, &QToolButton::clicked, this, &TEditorForm::blendPictureClicked);
+    BBlendPicSet = new QToolButton(PanelImage);
+    BBlendPicSet->setObjectName(QStringLiteral("BBlendPicSet"));
+    BBlendPicSet->setText(QStringLiteral("..."));
+    BBlendPicSet->setToolTip(QStringLiteral("Configuration"));
+    connect(BBlendPicSet, &QToolButton::clicked, this, &TEditorForm::blendPictureSetClicked);
+    for (QWidget *w : std::initializer_list<QWidget *>{BSelectImage, ComboBox1, BBlendPic, BBlendPicSet})
+        w->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(BSelectImage, 0, 0, 1, 2);
+    layout->addWidget(ComboBox1, 1, 0, 1, 2);
+    layout->addWidget(BBlendPic, 2, 0);
+    layout->addWidget(BBlendPicSet, 2, 1);
+    layout->setRowStretch(3, 1);
+}
+
+void TEditorForm::buildGoodyPanel(QWidget *parent)
+{
+    PanelGoody = new QWidget(parent);
+    PanelGoody->setObjectName(QStringLiteral("PanelGoody"));
+    auto *layout = new QGridLayout(PanelGoody);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    int r = 0;
+    auto add = [&](const char *name, const char *hint, const char *caption, int column, int span) {
+        auto *b = new QToolButton(PanelGoody);
+        b->setObjectName(QLatin1String(name));
+        b->setText(QLatin1String(caption));
+        b->setToolTip(QString::fromLatin1(hint));
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setFixedHeight(px(19));
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        layout->addWidget(b, r, column, 1, span);
+        goodyButtons.insert(QLatin1String(name), b);
+        connect(b, &QToolButton::clicked, this, [this, n = QString::fromLatin1(name)] { emit goodyButtonClicked(n); });
+        return b;
+    };
+    for (const GoodyButtonRow &row : kGoodyButtons) {
+        add(row.name, row.hint, row.caption, 0, row.configName ? 1 : 2);
+        if (row.configName)
+            add(row.configName, "Configuration", "...", 1, 1)->setFixedWidth(px(20));
+        ++r;
+    }
+    layout->setColumnStretch(0, 1);
+    layout->setRowStretch(r, 1);
+}
+
+void TEditorForm::buildPalette(QWidget *parent)
+{
+    Panel7 = new QFrame(parent);
+    Panel7->setObjectName(QStringLiteral("Panel7"));
+    Panel7->setFrameShape(QFrame::StyledPanel);
+    Panel7->setFrameShadow(QFrame::Sunken);
+    Panel7->setFixedHeight(px(44));
+    auto *layout = new QHBoxLayout(Panel7);
+    layout->setContentsMargins(px(1), px(1), px(1), px(1));
+    Palett = new TPictureBox(Panel7, Qt::white);
+    Palett->setObjectName(QStringLiteral("Palett"));
+    Palett->setMouseTracking(true);
+    Palett->installEventFilter(this);
+    layout->addWidget(Palett);
+    connect(Palett, &TPictureBox::resized, this, [this] {
+        paintPalette(Palett->canvas());
+        Palett->update();
+        placeSwatchHome();
+    });
+    PColor = new QFrame(Panel7);
+    PColor->setObjectName(QStringLiteral("PColor"));
+    PColor->setFrameShape(QFrame::Box);
+    PColor->setFixedSize(px(18), px(18));
+    auto *swatchLayout = new QHBoxLayout(PColor);
+    swatchLayout->setContentsMargins(px(1), px(1), px(1), px(1));
+    Image4 = new TPictureBox(PColor, Qt::black);
+    Image4->setObjectName(QStringLiteral("Image4"));
+    Image4->installEventFilter(this);
+    swatchLayout->addWidget(Image4);
+}
+
+void TEditorForm::placeSwatchHome()
+{
+    PColor->move(Panel7->width() - PColor->width() - px(2), px(2));
+    PColor->raise();
 }
 
 void TEditorForm::buildStatusPanel()
@@ -438,13 +836,150 @@ void TEditorForm::ToolSwitch(Tool tool)
 
 void TEditorForm::ButSelRectClick()
 {
-    Panel3->setToolTip(QString());
-    ButPipi->setChecked(false);
-    ButPipi->setEnabled(false);
-    ToolSwitch(Tool::Select);
-    setStatusText(QStringLiteral(" Shape"), Qt::AlignLeft);
-    Image3->clear();
-    emit toolChanged(Tool::Select);
+    ToolButtonClick(ToolButton::SelRect);
+}
+
+void TEditorForm::ToolButtonClick(ToolButton button)
+{
+    const ToolSwitchSteps steps = switchTool(m_state, button);
+    if (steps.statusHintOff)
+        Panel3->setToolTip(QString());
+    if (steps.disableClear)
+        ButClear->setEnabled(false);
+    ToolSwitch(m_state.tool);
+    showState();
+    setStatusText(steps.status, Qt::AlignLeft);
+    drawPreview(steps.preview);
+    if (steps.swatchFromPenColor)
+        showSwatchColour(m_state.PenColor);
+    if (steps.disableBlend) {
+        BBlendPic->setEnabled(false);
+        BBlendPicSet->setEnabled(false);
+    }
+    emit toolSwitched(steps);
+    emit toolChanged(m_state.tool);
+}
+
+void TEditorForm::pressToolButton(ToolButton button)
+{
+    for (const ToolButtonRow &row : kToolButtons)
+        if (row.toolButton == button)
+            (this->*row.button)->click();
+}
+
+void TEditorForm::pressFigureButton(FigureKind kind)
+{
+    m_figureKind = kind;
+    if (QAbstractButton *b = m_figureGroup->button(static_cast<int>(kind)))
+        b->setChecked(true);
+    const ArrowConfigButtons configs = arrowConfigButtons(kind);
+    SButtonConfig1->setEnabled(configs.config1);
+    SButtonConfig2->setEnabled(configs.config2);
+}
+
+// The controls that mirror the toolbox state.
+void TEditorForm::showState()
+{
+    const ToolboxState &s = m_state;
+    ButPipi->setEnabled(s.pipiEnabled);
+    ButPipi->setChecked(s.eyeDropperOn);
+    PanelSize->setVisible(s.panelSizeVisible);
+    Panel8->setText(QString::number(s.panel8));
+    SpeedButUp->setEnabled(s.upEnabled);
+    SpeedButDown->setEnabled(s.downEnabled);
+    CheckBox1->setChecked(s.transparent);
+    CheckBox2->setChecked(s.border);
+    Rback->setEnabled(s.rBackEnabled);
+    Rborder->setEnabled(s.rBorderEnabled);
+    // Both unchecked is a state of its own, which an exclusive group refuses.
+    Rback->group()->setExclusive(false);
+    Rback->setChecked(s.rBackChecked);
+    Rborder->setChecked(s.rBorderChecked);
+    Rback->group()->setExclusive(true);
+    PColor->setVisible(s.swatchVisible);
+    Palett->setCursor(s.paletteActive ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+TextStyle TEditorForm::textStyle() const
+{
+    TextStyle style;
+    style.font = m_textFont;
+    style.multiLine = RadioMulti->isChecked();
+    style.transparent = m_state.transparent;
+    style.border = m_state.border;
+    style.borderColour = m_state.TextBorderColor;
+    style.backColour = m_state.TextBackColor;
+    style.borderWidth = m_state.TextBorderWidth;
+    return style;
+}
+
+void TEditorForm::drawPreview(PreviewKind kind)
+{
+    const QSize size = Image3->canvas().size();
+    switch (kind) {
+    case PreviewKind::Unchanged: return;
+    case PreviewKind::Cleared:
+    case PreviewKind::Stamp: Image3->clear(); break;
+    case PreviewKind::Line: Image3->canvas() = linePreview(size, 0xFFFFFFFFu, pen()); break;
+    case PreviewKind::Text: Image3->canvas() = textPreview(size, 0xFFFFFFFFu, textStyle()); break;
+    }
+    Image3->update();
+}
+
+void TEditorForm::setDefaultColours(QRgb penColour, QRgb textBorder, QRgb textBack)
+{
+    m_state.PenColor = penColour | 0xFF000000u;
+    m_state.TextBorderColor = textBorder | 0xFF000000u;
+    m_state.TextBackColor = textBack | 0xFF000000u;
+    placeSwatchHome();
+}
+
+void TEditorForm::endEyeDropper(std::optional<QRgb> colour)
+{
+    if (colour)
+        m_state.PenColor = *colour | 0xFF000000u;
+    m_state.eyeDropperOn = false;
+    showState();
+    showSwatchColour(m_state.PenColor);
+    drawPreview(PreviewKind::Line);
+}
+
+void TEditorForm::setTextFont(const QFont &font)
+{
+    m_textFont = font;
+    if (m_state.tool == Tool::Text)
+        drawPreview(PreviewKind::Text);
+}
+
+void TEditorForm::applyDialogColour(QRgb colour)
+{
+    drawPreview(applyPaletteColour(m_state, colour | 0xFF000000u));
+}
+
+void TEditorForm::showSwatchColour(QRgb colour)
+{
+    Image4->canvas().fill(colour | 0xFF000000u);
+    Image4->update();
+}
+
+void TEditorForm::PalettMouse(QEvent *event)
+{
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const QPoint at = mouse->position().toPoint();
+    const QImage &picture = Palett->picture();
+    const bool inside = QRect(QPoint(0, 0), picture.size()).contains(at);
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        placeSwatchHome();
+        return;
+    }
+    if (!m_state.paletteActive || !inside)
+        return;
+    const QRgb colour = picture.pixel(at) | 0xFF000000u;
+    if (event->type() == QEvent::MouseMove) {
+        showSwatchColour(colour);
+    } else if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+        drawPreview(applyPaletteColour(m_state, colour));
+    }
 }
 
 void TEditorForm::ShapeButtonClick(Shape shape)
@@ -540,6 +1075,28 @@ bool TEditorForm::eventFilter(QObject *watched, QEvent *event)
             // gets the wheel.
             FormMouseWheel(static_cast<QWheelEvent *>(event)->angleDelta().y());
             return false;
+        }
+    } else if (watched == Palett) {
+        const QEvent::Type t = event->type();
+        if (t == QEvent::MouseMove || t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick)
+            PalettMouse(event);
+    } else if (watched == Image4) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+            m_swatchGrab = mouse->position().toPoint();
+            Image4->setCursor(Qt::SizeAllCursor);
+        } else if (event->type() == QEvent::MouseMove && (mouse->buttons() & Qt::LeftButton)) {
+            // The swatch moves only with Alt held, so a slip of the hand
+            // leaves it where it is.
+            if (mouse->modifiers().testFlag(Qt::AltModifier))
+                PColor->move(PColor->pos() + mouse->position().toPoint() - m_swatchGrab);
+            else
+                Image4->setCursor(Qt::ArrowCursor);
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            Image4->unsetCursor();
+        } else if (event->type() == QEvent::MouseButtonDblClick) {
+            if (const std::optional<QRgb> start = colourDialogStart(m_state))
+                emit colourDialogWanted(*start);
         }
     } else if (watched == Image1) {
         if (event->type() == QEvent::MouseMove)

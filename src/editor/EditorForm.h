@@ -2,14 +2,22 @@
 
 #include "editor/CaptureViewLogic.h"
 #include "editor/Selection.h"
+#include "editor/tools/FigureTool.h"
+#include "editor/tools/TextTool.h"
+#include "editor/tools/ToolboxState.h"
 
 #include <QHash>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
 class QButtonGroup;
+class QCheckBox;
+class QComboBox;
 class QFrame;
+class QRadioButton;
 class QKeyEvent;
 class QLabel;
 class QProgressBar;
@@ -83,6 +91,28 @@ public:
     // both only while undo is active.
     void updateUndoButtons(int undoCount, int redoCount, bool undoOn);
 
+    // --- the drawing tools' state (pen, text options, figure kind)
+    const ToolboxState &toolboxState() const { return m_state; }
+    DrawPen pen() const { return DrawPen{m_state.PenColor, m_state.PenWidth}; }
+    FigureKind figureKind() const { return m_figureKind; }
+    bool eyeDropperOn() const { return m_state.eyeDropperOn; }
+    TextStyle textStyle() const;
+    // TextFont: what "Set font" chose (the text preview follows).
+    QFont textFont() const { return m_textFont; }
+    void setTextFont(const QFont &font);
+    // Colours from the settings at the start of a capture.
+    void setDefaultColours(QRgb pen, QRgb textBorder, QRgb textBack);
+    // The eye dropper was released: the colour it read (if any) goes to the
+    // pen, and it is off until its button is pressed again.
+    void endEyeDropper(std::optional<QRgb> colour);
+    // The swatch shows a colour being read (eye dropper, palette hover).
+    void showSwatchColour(QRgb colour);
+    // The colour dialog's answer, applied as a palette click.
+    void applyDialogColour(QRgb colour);
+    // Presses a tool button as a click would.
+    void pressToolButton(ToolButton button);
+    void pressFigureButton(FigureKind kind);
+
     // --- keys
     // While on (a part is selected), keys pressed in the toolbox are seen
     // here before any control: arrows and keypad 2/4/6/8 nudge the
@@ -105,6 +135,27 @@ public:
     TPictureBox *Image3 = nullptr;
     QWidget *PanelSelRect = nullptr;
     QToolButton *BRectangle = nullptr, *BRoundRect = nullptr, *BEllipse = nullptr, *BPolygon = nullptr;
+    QWidget *PanelSize = nullptr;
+    QLabel *Panel8 = nullptr;
+    QToolButton *SpeedButUp = nullptr, *SpeedButDown = nullptr;
+    QWidget *PanelFigure = nullptr;
+    QToolButton *SButtonLine = nullptr, *SButtonArrow1 = nullptr, *SButtonArrow2 = nullptr, *SButtonRec = nullptr,
+                *SButtonCircle = nullptr, *SButtonRound = nullptr, *SButtonConfig1 = nullptr, *SButtonConfig2 = nullptr;
+    QWidget *PanelText = nullptr;
+    QRadioButton *RadioSingle = nullptr, *RadioMulti = nullptr; // RadioGroup1
+    QToolButton *BSetFont = nullptr;
+    QCheckBox *CheckBox1 = nullptr, *CheckBox2 = nullptr; // "tran.", "bor."
+    QRadioButton *Rback = nullptr, *Rborder = nullptr;
+    QWidget *PanelImage = nullptr;
+    QToolButton *BSelectImage = nullptr, *BBlendPic = nullptr, *BBlendPicSet = nullptr;
+    QComboBox *ComboBox1 = nullptr;
+    QWidget *PanelGoody = nullptr;
+    // Goodies buttons by name (BInv, BGrey, BSharp, BSharpSet, ..., ButRotate).
+    QHash<QString, QToolButton *> goodyButtons;
+    QFrame *Panel7 = nullptr;
+    TPictureBox *Palett = nullptr;
+    QFrame *PColor = nullptr;
+    TPictureBox *Image4 = nullptr;
     QWidget *ToolBar2 = nullptr;
     QToolButton *ButClearAll = nullptr, *ButUndo = nullptr, *ButRedo = nullptr;
     QFrame *Panel3 = nullptr;
@@ -125,6 +176,24 @@ signals:
     // decimal point excepted): move the frame by (dx, dy) if it can go there
     // (see nudgeFrame), then take the selection from the frame, moved or not.
     void nudgeSelection(int dx, int dy);
+    // A tool button was clicked; the toolbox has applied its own part of the
+    // switch, the rest (polygon end, selection reset, key preview, pending
+    // commits) is the view's.  Sent before toolChanged.
+    void toolSwitched(const orvex::ToolSwitchSteps &steps);
+    // Hooks for the parts built elsewhere: a Goodies button by its name, the
+    // picture panel's buttons, the arrow options and the font dialog.
+    void goodyButtonClicked(const QString &name);
+    void selectPictureClicked();
+    void blendPictureClicked();
+    void blendPictureSetClicked();
+    void mirrorChosen(int index);
+    void arrowOptionsClicked(orvex::FigureKind kind);
+    void setFontClicked();
+    // A double click on the swatch: the colour dialog, starting at `start`;
+    // its answer goes to applyDialogColour.
+    void colourDialogWanted(QRgb start);
+    // The eye dropper button (the clipboard picture's armed flag is dropped).
+    void eyeDropperToggled(bool on);
 
 protected:
     bool event(QEvent *event) override;
@@ -134,6 +203,18 @@ private:
     void buildZoomPanel();
     void buildToolPanel();
     void buildStatusPanel();
+    void buildSizePanel(QWidget *parent);
+    void buildFigurePanel(QWidget *parent);
+    void buildTextPanel(QWidget *parent);
+    void buildImagePanel(QWidget *parent);
+    void buildGoodyPanel(QWidget *parent);
+    void buildPalette(QWidget *parent);
+    void ToolButtonClick(ToolButton button);
+    void showState();
+    void drawPreview(PreviewKind kind);
+    void textCheckClicked();
+    void PalettMouse(QEvent *event);
+    void placeSwatchHome();
     QToolButton *makeButton(QWidget *parent, const char *name, const QString &hint, const char *picture, bool checkable,
                             QSize size);
     void applyBounds();
@@ -145,6 +226,11 @@ private:
     void FormMouseWheel(int delta);
     void Image1MouseMove();
 
+    ToolboxState m_state;
+    FigureKind m_figureKind = FigureKind::Line;
+    QButtonGroup *m_figureGroup = nullptr;
+    QFont m_textFont;
+    QPoint m_swatchGrab;
     Tool m_tool = Tool::Select;
     Shape m_shape = Shape::Rectangle;
     QButtonGroup *m_toolGroup = nullptr;

@@ -4,6 +4,9 @@
 #include "editor/toolbox/PictureBox.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QLabel>
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -358,4 +361,124 @@ TEST(FrameNudge, StopsAtTheViewEdges)
     for (const Case &c : cases)
         EXPECT_EQ(nudgeFrame(c.frame, c.dx, c.dy, view), c.expected)
             << c.frame.x() << "," << c.frame.y() << " " << c.dx << "," << c.dy;
+}
+
+TEST(EditorForm, ToolButtonsShowTheirPanelsAndStatus)
+{
+    struct Case {
+        QToolButton *TEditorForm::*button;
+        QWidget *TEditorForm::*panel; // null: no option panel
+        bool sizeShown;
+        bool pipi;
+        const char *status;
+    };
+    const Case cases[] = {
+        {&TEditorForm::ButPen, nullptr, true, true, " Pencil"},
+        {&TEditorForm::ButFigure, &TEditorForm::PanelFigure, true, true, " Line and others"},
+        {&TEditorForm::ButErase, nullptr, true, false, " Erase"},
+        {&TEditorForm::ButStamp, nullptr, false, false, " Stamp"},
+        {&TEditorForm::ButText, &TEditorForm::PanelText, true, false, " Text"},
+        {&TEditorForm::ButPicture, &TEditorForm::PanelImage, false, false, " Picture"},
+        {&TEditorForm::ButGoody, &TEditorForm::PanelGoody, false, false, " Goodies"},
+        {&TEditorForm::ButSelRect, &TEditorForm::PanelSelRect, false, false, " Shape"},
+    };
+    TEditorForm form;
+    QSignalSpy switched(&form, &TEditorForm::toolSwitched);
+    QWidget *panels[] = {form.PanelSelRect, form.PanelFigure, form.PanelText, form.PanelImage, form.PanelGoody};
+    for (const Case &c : cases) {
+        QToolButton *b = form.*c.button;
+        ASSERT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+        b->click();
+        EXPECT_TRUE(b->isChecked());
+        for (QWidget *panel : panels)
+            EXPECT_EQ(!panel->isHidden(), c.panel && panel == form.*c.panel)
+                << b->objectName().toStdString() << " " << panel->objectName().toStdString();
+        EXPECT_EQ(!form.PanelSize->isHidden(), c.sizeShown) << b->objectName().toStdString();
+        EXPECT_EQ(form.ButPipi->isEnabled(), c.pipi) << b->objectName().toStdString();
+        EXPECT_EQ(form.statusText(), QString::fromLatin1(c.status));
+    }
+    EXPECT_EQ(switched.count(), int(std::size(cases)));
+    EXPECT_FALSE(form.ButZoom->isEnabled()) << "the zoom window is not built yet";
+}
+
+TEST(EditorForm, WidthButtonsStopAtOneAndFifteen)
+{
+    TEditorForm form;
+    form.SpeedButShowEditorClick();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.ButPen->click();
+    EXPECT_EQ(form.Panel8->text(), QStringLiteral("1"));
+    EXPECT_FALSE(form.SpeedButDown->isEnabled());
+    EXPECT_TRUE(form.SpeedButUp->isEnabled());
+    for (int i = 0; i < 20 && form.SpeedButUp->isEnabled(); ++i)
+        form.SpeedButUp->click();
+    EXPECT_EQ(form.Panel8->text(), QStringLiteral("15"));
+    EXPECT_EQ(form.pen().width, 15);
+    EXPECT_FALSE(form.SpeedButUp->isEnabled());
+    EXPECT_TRUE(form.SpeedButDown->isEnabled());
+    // The line preview follows the width: 7 rows above its middle are in
+    // the pen now.
+    const QImage &preview = form.Image3->picture();
+    ASSERT_GT(preview.height(), 22);
+    EXPECT_EQ(preview.pixel(preview.width() / 2, 9), 0xFF000000u);
+}
+
+TEST(EditorForm, ArrowDotsButtonsOnlyBesideTheChosenArrow)
+{
+    TEditorForm form;
+    QSignalSpy options(&form, &TEditorForm::arrowOptionsClicked);
+    form.ButFigure->click();
+    struct Case {
+        QToolButton *TEditorForm::*button;
+        bool config1, config2;
+    };
+    for (const Case c :
+         {Case{&TEditorForm::SButtonArrow1, true, false}, Case{&TEditorForm::SButtonArrow2, false, true},
+          Case{&TEditorForm::SButtonRound, false, false}, Case{&TEditorForm::SButtonLine, false, false}}) {
+        (form.*c.button)->click();
+        EXPECT_EQ(form.SButtonConfig1->isEnabled(), c.config1) << (form.*c.button)->objectName().toStdString();
+        EXPECT_EQ(form.SButtonConfig2->isEnabled(), c.config2) << (form.*c.button)->objectName().toStdString();
+    }
+    form.SButtonArrow2->click();
+    form.SButtonConfig2->click();
+    ASSERT_EQ(options.count(), 1);
+    EXPECT_EQ(options.at(0).at(0).value<FigureKind>(), FigureKind::Arrow2);
+}
+
+TEST(EditorForm, GoodiesAndPictureButtonsReportTheirNames)
+{
+    TEditorForm form;
+    QSignalSpy goodies(&form, &TEditorForm::goodyButtonClicked);
+    QSignalSpy picture(&form, &TEditorForm::selectPictureClicked);
+    form.ButGoody->click();
+    ASSERT_TRUE(form.goodyButtons.contains(QStringLiteral("BHlsSet")));
+    form.goodyButtons.value(QStringLiteral("BHlsSet"))->click();
+    form.goodyButtons.value(QStringLiteral("ButRotate"))->click();
+    ASSERT_EQ(goodies.count(), 2);
+    EXPECT_EQ(goodies.at(0).at(0).toString(), QStringLiteral("BHlsSet"));
+    EXPECT_EQ(goodies.at(1).at(0).toString(), QStringLiteral("ButRotate"));
+    form.ButPicture->click();
+    form.BSelectImage->click();
+    EXPECT_EQ(picture.count(), 1);
+    EXPECT_FALSE(form.BBlendPic->isEnabled());
+    EXPECT_FALSE(form.ComboBox1->isEnabled());
+}
+
+TEST(EditorForm, TextChecksDriveTheColourTargetsAndTheBorderWidth)
+{
+    TEditorForm form;
+    form.ButText->click();
+    EXPECT_TRUE(form.CheckBox2->isChecked());
+    EXPECT_FALSE(form.PanelSize->isHidden()) << "the border has a width";
+    form.CheckBox2->click(); // border off
+    EXPECT_TRUE(form.PanelSize->isHidden());
+    EXPECT_FALSE(form.Rborder->isEnabled());
+    form.CheckBox1->click(); // transparent on: no colour target left
+    EXPECT_FALSE(form.Rback->isEnabled());
+    EXPECT_TRUE(form.PColor->isHidden());
+    form.CheckBox2->click(); // border back on
+    EXPECT_TRUE(form.Rborder->isEnabled());
+    EXPECT_TRUE(form.Rborder->isChecked());
+    EXPECT_FALSE(form.PColor->isHidden());
 }
