@@ -13,6 +13,7 @@
 #include "editor/CaptureViewController.h"
 #include "editor/EditorForm.h"
 #include "editor/ZoomForm.h"
+#include "effects/EffectsController.h"
 #include "effects/RotateForm.h"
 #include "hunter/HunterForm.h"
 #include "output/SaveController.h"
@@ -82,6 +83,7 @@ TMainForm::TMainForm(Platform &platform, QStringList arguments, QWidget *parent)
     m_capture = std::make_unique<CaptureController>(m_platform, m_settings, m_session, *m_shell);
     m_view = std::make_unique<CaptureViewController>(m_platform, m_settings, m_session, this, *m_shell);
     m_saving = std::make_unique<SaveController>(m_platform, m_settings, *m_shell);
+    m_effects = std::make_unique<EffectsController>(m_settings, m_session, *m_shell);
     m_commandLine = std::make_unique<CommandLineRunner>(m_platform, m_settings, m_session, *m_saving, *m_shell);
     auto state = [this] { return commandState(); };
     m_keys = std::make_unique<KeyFilter>(state, [this](Command c) { runCommand(c); });
@@ -120,6 +122,11 @@ CaptureViewController &TMainForm::view() const
 SaveController &TMainForm::saving() const
 {
     return *m_saving;
+}
+
+EffectsController &TMainForm::effects() const
+{
+    return *m_effects;
 }
 TrayMenus &TMainForm::menus() const
 {

@@ -24,6 +24,7 @@ class TFormHelp;
 class CaptureController;
 class CaptureViewController;
 class SaveController;
+class EffectsController;
 class TrayMenus;
 class KeyFilter;
 class HotKeyController;
@@ -85,6 +86,7 @@ public:
     CaptureController &capture() const;
     CaptureViewController &view() const;
     SaveController &saving() const;
+    EffectsController &effects() const;
 
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -122,6 +124,7 @@ private:
     std::unique_ptr<CaptureController> m_capture;
     std::unique_ptr<CaptureViewController> m_view;
     std::unique_ptr<SaveController> m_saving;
+    std::unique_ptr<EffectsController> m_effects;
     std::unique_ptr<KeyFilter> m_keys;
     std::unique_ptr<HotKeyController> m_hotKeys;
     std::unique_ptr<CommandLineRunner> m_commandLine;
