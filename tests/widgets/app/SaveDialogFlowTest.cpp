@@ -103,8 +103,7 @@ TEST(SaveDialog, CommandLineTargetOpensWithTheBareName)
     EXPECT_EQ(shown, QStringLiteral("pic"));
     EXPECT_EQ(f.form->settings().DefaultFormat, 3);
     // Accepted as it stands, the name takes the PNG filter's extension.
-    QTRY_COMPARE_WITH_TIMEOUT(QDir(target.path()).entryList(QDir::Files), QStringList{QStringLiteral("pic.png")},
-                              5000);
+    QTRY_COMPARE_WITH_TIMEOUT(QDir(target.path()).entryList(QDir::Files), QStringList{QStringLiteral("pic.png")}, 5000);
     QFile png(target.filePath(QStringLiteral("pic.png")));
     ASSERT_TRUE(png.open(QIODevice::ReadOnly));
     EXPECT_TRUE(png.read(4) == QByteArray("\x89PNG"));
