@@ -122,8 +122,8 @@ TEffectForm::TEffectForm(QWidget *parent, EffectDialog kind, QSize clientSize, C
 
     QPalette pal;
     pal.setColor(QPalette::Window, fromColour(background));
-    auto makePanel = [&](QPoint at, const char *name, const char *label, const QString &caption,
-                         TEffectPaintBox **box, const QImage *picture, const char *boxName) {
+    auto makePanel = [&](QPoint at, const char *name, const char *label, const QString &caption, TEffectPaintBox **box,
+                         const QImage *picture, const char *boxName) {
         auto *l = new QLabel(caption, this);
         l->setObjectName(QLatin1String(label));
         l->move(at + QPoint(0, -16));
@@ -139,10 +139,10 @@ TEffectForm::TEffectForm(QWidget *parent, EffectDialog kind, QSize clientSize, C
         (*box)->setObjectName(QLatin1String(boxName));
         return std::pair(l, panel);
     };
-    std::tie(Label1, Panel1) =
-        makePanel(before, "Panel1", "Label1", QStringLiteral("Before"), &ImSource, &PreviewSource, "ImSource");
-    std::tie(Label2, Panel2) =
-        makePanel(after, "Panel2", "Label2", QStringLiteral("After"), &ImTarget, &PreviewResult, "ImTarget");
+    std::tie(Label1, Panel1) = makePanel(before, "Panel1", "Label1", QStringLiteral("Before"), &ImSource,
+                                         &PreviewSource, "ImSource");
+    std::tie(Label2, Panel2) = makePanel(after, "Panel2", "Label2", QStringLiteral("After"), &ImTarget, &PreviewResult,
+                                         "ImTarget");
 
     ButReset = new QToolButton(this);
     ButReset->setObjectName(QStringLiteral("ButReset"));

@@ -64,8 +64,8 @@ void TBrightForm::ButResetClick()
 // ---------------------------------------------------------------- HLS
 
 THLSForm::THLSForm(QWidget *parent, Colour background, EffectParameters &parameters)
-    : TEffectForm(parent, EffectDialog::Hls, QSize(398, 309), background, parameters, QPoint(40, 24),
-                  QPoint(220, 24), 272)
+    : TEffectForm(parent, EffectDialog::Hls, QSize(398, 309), background, parameters, QPoint(40, 24), QPoint(220, 24),
+                  272)
 {
     HTrack = addTrackBar(QStringLiteral("HTrack"), QStringLiteral("Hue"), QRect(80, 132, 260, 40), kHuePositionMax, 2,
                          kGreyThumb, &Panel3, QStringLiteral("Panel3"));
@@ -130,8 +130,8 @@ TTrackForm::TTrackForm(QWidget *parent, Colour background, EffectParameters &par
     setWindowFlag(Qt::WindowStaysOnTopHint);
     RTrack = addTrackBar(QStringLiteral("RTrack"), QStringLiteral("Red"), QRect(80, 132, 260, 40), kRgbPositionMax, 2,
                          0xFFE04040u, &Panel3, QStringLiteral("Panel3"));
-    GTrack = addTrackBar(QStringLiteral("GTrack"), QStringLiteral("Green"), QRect(80, 176, 260, 40), kRgbPositionMax,
-                         2, 0xFF40C040u, &Panel4, QStringLiteral("Panel4"));
+    GTrack = addTrackBar(QStringLiteral("GTrack"), QStringLiteral("Green"), QRect(80, 176, 260, 40), kRgbPositionMax, 2,
+                         0xFF40C040u, &Panel4, QStringLiteral("Panel4"));
     BTrack = addTrackBar(QStringLiteral("BTrack"), QStringLiteral("Blue"), QRect(80, 220, 260, 40), kRgbPositionMax, 2,
                          0xFF4060E0u, &Panel5, QStringLiteral("Panel5"));
     Label1->setObjectName(QStringLiteral("Label5"));
@@ -186,9 +186,9 @@ namespace {
 
 KernelFamily familyFor(EffectDialog kind)
 {
-    return kind == EffectDialog::Relief ? KernelFamily::Relief
-                                        : (kind == EffectDialog::Sharpness ? KernelFamily::Sharpness
-                                                                           : KernelFamily::Smooth);
+    return kind == EffectDialog::Relief
+               ? KernelFamily::Relief
+               : (kind == EffectDialog::Sharpness ? KernelFamily::Sharpness : KernelFamily::Smooth);
 }
 
 } // namespace
@@ -199,10 +199,10 @@ TKernelForm::TKernelForm(QWidget *parent, EffectDialog kind, Colour background, 
       m_family(familyFor(kind))
 {
     Group = new QGroupBox(this);
-    Group->setObjectName(m_family == KernelFamily::Relief
-                             ? QStringLiteral("ReliefGroup")
-                             : (m_family == KernelFamily::Sharpness ? QStringLiteral("SharpGroup")
-                                                                    : QStringLiteral("SmoothGroup")));
+    Group->setObjectName(
+        m_family == KernelFamily::Relief
+            ? QStringLiteral("ReliefGroup")
+            : (m_family == KernelFamily::Sharpness ? QStringLiteral("SharpGroup") : QStringLiteral("SmoothGroup")));
     Group->setGeometry(16, 134, 296, 48);
     auto *grid = new QGridLayout(Group);
     Items = new QButtonGroup(this);
@@ -265,8 +265,8 @@ void TKernelForm::ButResetClick()
 
 namespace {
 
-const char *const kBlendCaptions[kBlendColorItems] = {"White",     "Black",    "Red",        "Green", "Blue",
-                                                      "Red-Blue",  "Red-Green", "Green-Blue", "Silver"};
+const char *const kBlendCaptions[kBlendColorItems] = {"White",    "Black",     "Red",        "Green", "Blue",
+                                                      "Red-Blue", "Red-Green", "Green-Blue", "Silver"};
 
 } // namespace
 

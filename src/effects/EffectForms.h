@@ -96,8 +96,8 @@ public:
 
     // pictureBlend: the placed picture is blended over `under` (no colour
     // choice); otherwise the dialog colour is laid over `under`.
-    TAlphaForm(QWidget *parent, Colour background, EffectParameters &parameters, QRgb &lastCustomColor,
-               QImage under, bool pictureBlend, ColourChooser chooser);
+    TAlphaForm(QWidget *parent, Colour background, EffectParameters &parameters, QRgb &lastCustomColor, QImage under,
+               bool pictureBlend, ColourChooser chooser);
     EffectTransform currentTransform() const override;
     void ButResetClick() override;
     void RadioGroup1Click();

@@ -45,8 +45,7 @@ private:
 
 EffectsController::EffectsController(const Settings &settings, CaptureSession &session, EffectsShell &shell)
     : m_settings(settings), m_session(session), m_shell(shell)
-{
-}
+{}
 
 EffectsController::~EffectsController() = default;
 
@@ -66,8 +65,8 @@ bool EffectsController::applyEffect(EffectKind kind)
     EffectProgress progress;
     if (withProgress) {
         m_shell.showWaitText(true);
-        const QRect work =
-            QRect(QPoint(selection.Left, selection.Top), effectWorkSize(kind, selection)) & m_session.CaptureImage.rect();
+        const QRect work = QRect(QPoint(selection.Left, selection.Top), effectWorkSize(kind, selection)) &
+                           m_session.CaptureImage.rect();
         m_shell.showProgress(work.width() * work.height());
         progress = [this](int rowsDone, int width, int) { m_shell.setProgress(rowsDone * width); };
     }

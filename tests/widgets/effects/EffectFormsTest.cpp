@@ -83,8 +83,8 @@ EffectParameters withDefaultsOf(EffectDialog kind, EffectParameters p)
     return p;
 }
 
-const EffectDialog kDialogs[] = {EffectDialog::Gamma,  EffectDialog::AlphaBlending, EffectDialog::Hls,
-                                 EffectDialog::Rgb,    EffectDialog::Relief,        EffectDialog::Smooth,
+const EffectDialog kDialogs[] = {EffectDialog::Gamma,    EffectDialog::AlphaBlending, EffectDialog::Hls,
+                                 EffectDialog::Rgb,      EffectDialog::Relief,        EffectDialog::Smooth,
                                  EffectDialog::Sharpness};
 
 } // namespace
@@ -95,10 +95,8 @@ TEST(EffectForms, CaptionsAndPreviewGeometry)
         QSize source;
         QRect box;
     } cases[] = {
-        {QSize(50, 20), QRect(45, 40, 50, 20)},
-        {QSize(200, 150), QRect(2, 2, 136, 96)},
-        {QSize(139, 99), QRect(2, 2, 136, 96)},
-        {QSize(138, 98), QRect(1, 1, 138, 98)},
+        {QSize(50, 20), QRect(45, 40, 50, 20)}, {QSize(200, 150), QRect(2, 2, 136, 96)},
+        {QSize(139, 99), QRect(2, 2, 136, 96)}, {QSize(138, 98), QRect(1, 1, 138, 98)},
         {QSize(0, 0), QRect(70, 50, 0, 0)},
     };
     const QImage capture = test::pattern(300, 200);
@@ -206,9 +204,8 @@ TEST(EffectForms, ClickingATrackBarLeavesTheFocusOnOk)
     opt.sliderPosition = opt.sliderValue = rgb->GTrack->value();
     opt.orientation = Qt::Horizontal;
     opt.tickPosition = QSlider::TicksBelow;
-    const QPoint thumb = rgb->GTrack->style()
-                             ->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, rgb->GTrack)
-                             .center();
+    const QPoint thumb =
+        rgb->GTrack->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, rgb->GTrack).center();
     const QPoint end(rgb->GTrack->width() - 2, thumb.y());
     auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
         QMouseEvent e(type, at, rgb->GTrack->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);

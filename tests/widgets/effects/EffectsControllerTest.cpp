@@ -64,9 +64,9 @@ struct Fixture {
     }
 };
 
-const EffectKind kEveryEffect[] = {EffectKind::Inverse, EffectKind::Grey,      EffectKind::Gamma,
-                                   EffectKind::Rgb,     EffectKind::Hls,       EffectKind::Relief,
-                                   EffectKind::Sharpness, EffectKind::Smooth,  EffectKind::ColorBlend};
+const EffectKind kEveryEffect[] = {EffectKind::Inverse,   EffectKind::Grey,   EffectKind::Gamma,
+                                   EffectKind::Rgb,       EffectKind::Hls,    EffectKind::Relief,
+                                   EffectKind::Sharpness, EffectKind::Smooth, EffectKind::ColorBlend};
 
 // Non-default parameters, so that every effect changes pixels.
 EffectParameters lively()
@@ -157,9 +157,12 @@ TEST(EffectsController, DialogsSetTheirMarkerAndOkAppliesAtOnce)
         EffectKind kind;
         DialogMarker marker;
     } cases[] = {
-        {EffectKind::Gamma, DialogMarker::Gamma},         {EffectKind::ColorBlend, DialogMarker::AlphaBlending},
-        {EffectKind::Hls, DialogMarker::Hls},             {EffectKind::Rgb, DialogMarker::Rgb},
-        {EffectKind::Relief, DialogMarker::Relief},       {EffectKind::Smooth, DialogMarker::Smooth},
+        {EffectKind::Gamma, DialogMarker::Gamma},
+        {EffectKind::ColorBlend, DialogMarker::AlphaBlending},
+        {EffectKind::Hls, DialogMarker::Hls},
+        {EffectKind::Rgb, DialogMarker::Rgb},
+        {EffectKind::Relief, DialogMarker::Relief},
+        {EffectKind::Smooth, DialogMarker::Smooth},
         {EffectKind::Sharpness, DialogMarker::Sharpness},
     };
     for (const Case &c : cases) {
