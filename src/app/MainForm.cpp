@@ -16,6 +16,7 @@
 #include "editor/CaptureViewWidgets.h"
 #include "editor/EditorForm.h"
 #include "editor/ZoomForm.h"
+#include "effects/EffectsController.h"
 #include "effects/RotateForm.h"
 #include "hunter/HunterForm.h"
 #include "options/OptionForm.h"
@@ -35,10 +36,13 @@
 #include <QStandardPaths>
 #include <QTextBrowser>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QFontDialog>
 #include <QTimer>
 #include <QWindow>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace orvex {
 
@@ -86,6 +90,7 @@ TMainForm::TMainForm(Platform &platform, QStringList arguments, QWidget *parent)
     m_capture = std::make_unique<CaptureController>(m_platform, m_settings, m_session, *m_shell);
     m_view = std::make_unique<CaptureViewController>(m_platform, m_settings, m_session, this, *m_shell);
     m_saving = std::make_unique<SaveController>(m_platform, m_settings, *m_shell);
+    m_effects = std::make_unique<EffectsController>(m_settings, m_session, *m_shell);
     m_commandLine = std::make_unique<CommandLineRunner>(m_platform, m_settings, m_session, *m_saving, *m_shell);
     auto state = [this] { return commandState(); };
     m_keys = std::make_unique<KeyFilter>(state, [this](Command c) { runCommand(c); });
@@ -119,6 +124,38 @@ SaveController &TMainForm::saving() const
 {
     return *m_saving;
 }
+
+void TMainForm::runGoody(const QString &name)
+{
+    struct GoodyCommand {
+        const char *apply;
+        const char *dialog;
+        EffectKind kind;
+    };
+    static const GoodyCommand goodies[] = {
+        {"BInv", nullptr, EffectKind::Inverse},         {"BGrey", nullptr, EffectKind::Grey},
+        {"BSharp", "BSharpSet", EffectKind::Sharpness}, {"BGauss", "BGaussSet", EffectKind::Smooth},
+        {"BRelief", "BReliefSet", EffectKind::Relief},  {"BRgb", "BRgbSet", EffectKind::Rgb},
+        {"BHls", "BHlsSet", EffectKind::Hls},           {"BBlend", "BBlendSet", EffectKind::ColorBlend},
+        {"BGcorr", "BGcorrSet", EffectKind::Gamma},
+    };
+    for (const GoodyCommand &g : goodies) {
+        if (name == QLatin1String(g.apply)) {
+            m_effects->applyEffect(g.kind);
+            return;
+        }
+        if (g.dialog && name == QLatin1String(g.dialog)) {
+            m_effects->openEffectDialog(g.kind);
+            return;
+        }
+    }
+    // "Transform" (rotate and resize) comes with its own window later.
+}
+
+EffectsController &TMainForm::effects() const
+{
+    return *m_effects;
+}
 TrayMenus &TMainForm::menus() const
 {
     return *m_menus;
@@ -151,6 +188,17 @@ void TMainForm::setWindows(const AppWindows &w)
             if (ok)
                 editor->setTextFont(font);
         });
+        // The Goodies buttons apply their effect to the selection; their "..."
+        // buttons open the effect's dialog, which applies it on OK.
+        connect(editor, &TEditorForm::goodyButtonClicked, this, [this](const QString &name) { runGoody(name); });
+        // The Picture tool: "..." loads a picture to place, the combo box
+        // mirrors it.
+        connect(editor, &TEditorForm::selectPictureClicked, this, [this, editor] {
+            m_view->BSelectImageClick();
+            editor->ComboBox1->setEnabled(m_view->placement().flipEnabled());
+        });
+        connect(editor, &TEditorForm::mirrorChosen, this,
+                [this](int index) { m_view->setPictureFlip(PictureFlip(std::clamp(index, 0, 3))); });
     }
     refreshCommands();
 }

@@ -26,6 +26,7 @@ class THelpWindow;
 class CaptureController;
 class CaptureViewController;
 class SaveController;
+class EffectsController;
 class TrayMenus;
 class KeyFilter;
 class HotKeyController;
@@ -93,6 +94,7 @@ public:
     CaptureViewController &view() const;
     SaveController &saving() const;
     ClipboardController &clipboard() const { return *m_clipboard; }
+    EffectsController &effects() const;
 
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -112,6 +114,8 @@ private:
     void OptionsItem1Click();
     void setBackgroundColour(Colour colour);
     void PopupMenu2Popup();
+    // A button of the toolbox's Goodies panel, by its name.
+    void runGoody(const QString &name);
     void showView(const QRect &bounds, bool coverDocks);
     bool ownWindowInFront(NativeWindow target);
     bool activateWindowTitled(const QString &title);
@@ -134,6 +138,7 @@ private:
     std::unique_ptr<CaptureController> m_capture;
     std::unique_ptr<CaptureViewController> m_view;
     std::unique_ptr<SaveController> m_saving;
+    std::unique_ptr<EffectsController> m_effects;
     std::unique_ptr<KeyFilter> m_keys;
     std::unique_ptr<HotKeyController> m_hotKeys;
     std::unique_ptr<CommandLineRunner> m_commandLine;

@@ -11,12 +11,18 @@
 #include "clipboard/ClipboardController.h"
 #include "depository/DepositForm.h"
 #include "editor/CaptureViewController.h"
+#include "editor/CaptureViewWidgets.h"
+#include "editor/EditorForm.h"
+#include "editor/toolbox/PictureBox.h"
 #include "editor/ZoomForm.h"
+#include "effects/EffectsController.h"
 #include "effects/RotateForm.h"
 #include "hunter/HunterForm.h"
 #include "output/SaveController.h"
 
 #include <QMessageBox>
+#include <QPainter>
+#include <QProgressBar>
 
 namespace orvex {
 
@@ -26,7 +32,8 @@ class TMainForm::Shell : public CaptureShell,
                          public SaveShell,
                          public ViewShell,
                          public CommandLineShell,
-                         public ClipboardShell {
+                         public ClipboardShell,
+                         public EffectsShell {
 public:
     explicit Shell(TMainForm &form) : f(form) {}
 
@@ -126,6 +133,67 @@ public:
     {
         f.m_menus->setHotKeyTexts(HotKeyCaptions(f.m_settings));
         f.refreshCommands();
+    }
+
+    // EffectsShell
+    void showWaitText(bool on) override
+    {
+        TEditorForm *editor = f.m_view->editor();
+        if (!editor)
+            return;
+        if (on) {
+            QImage &canvas = editor->Image3->canvas();
+            if (!canvas.isNull()) {
+                QPainter p(&canvas);
+                p.setFont(editor->Image3->font());
+                p.setPen(Qt::black);
+                p.drawText(canvas.rect(), Qt::AlignCenter | Qt::TextSingleLine, QStringLiteral("Wait, plz!"));
+            }
+        } else {
+            editor->Image3->clear();
+        }
+        editor->Image3->repaint();
+    }
+    void showProgress(int maximum) override
+    {
+        if (TEditorForm *editor = f.m_view->editor()) {
+            editor->ProgressB->setRange(0, std::max(1, maximum));
+            editor->ProgressB->setValue(0);
+            editor->ProgressB->show();
+            editor->ProgressB->repaint();
+        }
+    }
+    void setProgress(int position) override
+    {
+        if (TEditorForm *editor = f.m_view->editor()) {
+            editor->ProgressB->setValue(std::min(position, editor->ProgressB->maximum()));
+            editor->ProgressB->repaint();
+        }
+    }
+    void hideProgress() override
+    {
+        if (TEditorForm *editor = f.m_view->editor())
+            editor->ProgressB->hide();
+    }
+    void repaintView() override
+    {
+        if (f.m_view->ScreenPaint)
+            f.m_view->ScreenPaint->update();
+    }
+    void enableClear() override
+    {
+        if (TEditorForm *editor = f.m_view->editor())
+            editor->setClearEnabled(true);
+    }
+    void showEffectError(const QString &text) override
+    {
+        QMessageBox::critical(nullptr, QStringLiteral("Tessaly"), text, QMessageBox::Ok);
+    }
+    QWidget *effectDialogParent() override
+    {
+        if (TEditorForm *editor = f.m_view->editor())
+            return editor;
+        return &f;
     }
 
 private:

@@ -76,26 +76,27 @@ struct ViewFixture {
             click(p);
         send(QEvent::MouseButtonDblClick, points.back());
         send(QEvent::MouseButtonRelease, points.back());
-        // A press, moves with the left button held, and a release at the last
-        // point, as the window system delivers them.
-        void stroke(std::initializer_list<QPoint> points)
-        {
-            const QPoint first = *points.begin(), last = *(points.end() - 1);
-            QTest::mousePress(view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, first);
-            for (const QPoint p : points) {
-                QMouseEvent move(QEvent::MouseMove, QPointF(p), view->ScreenPaint->mapToGlobal(QPointF(p)),
-                                 Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-                QApplication::sendEvent(view->ScreenPaint, &move);
-            }
-            QTest::mouseRelease(view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, last);
+    }
+    // A press, moves with the left button held, and a release at the last
+    // point, as the window system delivers them.
+    void stroke(std::initializer_list<QPoint> points)
+    {
+        const QPoint first = *points.begin(), last = *(points.end() - 1);
+        QTest::mousePress(view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, first);
+        for (const QPoint p : points) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(p), view->ScreenPaint->mapToGlobal(QPointF(p)), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(view->ScreenPaint, &move);
         }
-        void drag(QPoint from, QPoint to)
-        {
-            QTest::mousePress(view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, from);
-            QTest::mouseMove(view->ScreenPaint, (from + to) / 2);
-            QTest::mouseRelease(view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, to);
-        }
-    };
+        QTest::mouseRelease(view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, last);
+    }
+    void drag(QPoint from, QPoint to)
+    {
+        QTest::mousePress(view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(view->ScreenPaint, (from + to) / 2);
+        QTest::mouseRelease(view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, to);
+    }
+};
 
 } // namespace
 
@@ -335,120 +336,122 @@ TEST(CaptureViewController, ToolboxStaysAboveTheDocksOnlyOverAViewWithTheTaskbar
         EXPECT_EQ(f.fake.windowHints->aboveDocks.last(), qMakePair(quintptr(f.editor.winId()), withTaskBar));
         EXPECT_EQ(f.editor.windowHandle()->transientParent(), f.host.windowHandle()) << "owned by the view";
     }
-    namespace {
+}
 
-    // The picture after `draw` on a fresh copy of `picture`: what the view must
-    // show after the same strokes through the toolbox.
-    template <class Draw>
-    QImage expectedAfter(const QImage &picture, Draw draw)
-    {
-        QImage copy = picture;
-        copy.detach();
-        draw(copy);
-        return copy;
-    }
+namespace {
 
-    } // namespace
+// The picture after `draw` on a fresh copy of `picture`: what the view must
+// show after the same strokes through the toolbox.
+template <class Draw>
+QImage expectedAfter(const QImage &picture, Draw draw)
+{
+    QImage copy = picture;
+    copy.detach();
+    draw(copy);
+    return copy;
+}
 
-    TEST(CaptureViewController, ArrowTwoDraggedOnTheViewIsDrawnRecordedAndUndone)
-    {
+} // namespace
+
+TEST(CaptureViewController, ArrowTwoDraggedOnTheViewIsDrawnRecordedAndUndone)
+{
+    ViewFixture f;
+    f.showDesktop();
+    f.editor.ButFigure->click();
+    f.editor.SButtonArrow2->click();
+    ASSERT_EQ(f.editor.figureKind(), FigureKind::Arrow2);
+    const QImage before = f.session.CaptureImage.copy();
+    const QPoint from(40, 100), to(140, 100);
+    f.stroke({from, QPoint(90, 80), to});
+
+    const QImage expected = expectedAfter(before, [&](QImage &image) {
+        auto tool = makeFigureTool(FigureKind::Arrow2, ArrowShape{});
+        tool->press(from, DrawPen{});
+        tool->move(image, QPoint(90, 80));
+        tool->release(image, to);
+    });
+    EXPECT_EQ(f.session.CaptureImage, expected);
+    // Hand-checked: the tip, both barb ends (x - 12, y -/+ 6) and a point
+    // inside the filled head are in the pen's black.
+    for (const QPoint p : {to, QPoint(128, 94), QPoint(128, 106), QPoint(134, 100), QPoint(60, 100)})
+        EXPECT_EQ(f.session.CaptureImage.pixel(p), 0xFF000000u) << p.x() << "," << p.y();
+    EXPECT_EQ(f.session.CaptureImage.pixel(60, 90), before.pixel(60, 90));
+    EXPECT_EQ(f.session.History.undoCount(), 2);
+    EXPECT_TRUE(f.editor.ButUndo->isEnabled() || f.shell.changes > 0);
+
+    f.view->ButUndoClick();
+    EXPECT_EQ(f.session.CaptureImage, before);
+    f.view->ButRedoClick();
+    EXPECT_EQ(f.session.CaptureImage, expected);
+}
+
+TEST(CaptureViewController, PencilStrokesAndClicksAreRecorded)
+{
+    ViewFixture f;
+    f.showDesktop();
+    f.editor.ButPen->click();
+    const QImage before = f.session.CaptureImage.copy();
+    QTest::mouseClick(f.view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+    EXPECT_EQ(f.session.History.undoCount(), 2) << "a click without movement is a stroke of its own";
+    f.stroke({QPoint(10, 10), QPoint(20, 10), QPoint(30, 12)});
+    EXPECT_EQ(f.session.History.undoCount(), 3);
+    EXPECT_EQ(f.session.CaptureImage.pixel(20, 10), 0xFF000000u);
+    EXPECT_NE(f.session.CaptureImage, before);
+}
+
+TEST(CaptureViewController, EraserPutsBackSquaresOfTheOriginal)
+{
+    struct Case {
+        int width;
+        int half; // width + 2
+    };
+    for (const Case c : {Case{1, 3}, Case{15, 17}}) {
         ViewFixture f;
         f.showDesktop();
-        f.editor.ButFigure->click();
-        f.editor.SButtonArrow2->click();
-        ASSERT_EQ(f.editor.figureKind(), FigureKind::Arrow2);
-        const QImage before = f.session.CaptureImage.copy();
-        const QPoint from(40, 100), to(140, 100);
-        f.stroke({from, QPoint(90, 80), to});
-
-        const QImage expected = expectedAfter(before, [&](QImage &image) {
-            auto tool = makeFigureTool(FigureKind::Arrow2, ArrowShape{});
-            tool->press(from, DrawPen{});
-            tool->move(image, QPoint(90, 80));
-            tool->release(image, to);
-        });
-        EXPECT_EQ(f.session.CaptureImage, expected);
-        // Hand-checked: the tip, both barb ends (x - 12, y -/+ 6) and a point
-        // inside the filled head are in the pen's black.
-        for (const QPoint p : {to, QPoint(128, 94), QPoint(128, 106), QPoint(134, 100), QPoint(60, 100)})
-            EXPECT_EQ(f.session.CaptureImage.pixel(p), 0xFF000000u) << p.x() << "," << p.y();
-        EXPECT_EQ(f.session.CaptureImage.pixel(60, 90), before.pixel(60, 90));
-        EXPECT_EQ(f.session.History.undoCount(), 2);
-        EXPECT_TRUE(f.editor.ButUndo->isEnabled() || f.shell.changes > 0);
-
-        f.view->ButUndoClick();
-        EXPECT_EQ(f.session.CaptureImage, before);
-        f.view->ButRedoClick();
-        EXPECT_EQ(f.session.CaptureImage, expected);
-    }
-
-    TEST(CaptureViewController, PencilStrokesAndClicksAreRecorded)
-    {
-        ViewFixture f;
-        f.showDesktop();
-        f.editor.ButPen->click();
-        const QImage before = f.session.CaptureImage.copy();
-        QTest::mouseClick(f.view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
-        EXPECT_EQ(f.session.History.undoCount(), 2) << "a click without movement is a stroke of its own";
-        f.stroke({QPoint(10, 10), QPoint(20, 10), QPoint(30, 12)});
-        EXPECT_EQ(f.session.History.undoCount(), 3);
-        EXPECT_EQ(f.session.CaptureImage.pixel(20, 10), 0xFF000000u);
-        EXPECT_NE(f.session.CaptureImage, before);
-    }
-
-    TEST(CaptureViewController, EraserPutsBackSquaresOfTheOriginal)
-    {
-        struct Case {
-            int width;
-            int half; // width + 2
-        };
-        for (const Case c : {Case{1, 3}, Case{15, 17}}) {
-            ViewFixture f;
-            f.showDesktop();
-            f.session.CaptureImage.fill(Qt::black);
-            f.editor.ButErase->click();
-            for (int i = 1; i < c.width; ++i)
-                f.editor.SpeedButUp->click();
-            ASSERT_EQ(f.editor.pen().width, c.width);
-            const QPoint at(100, 100);
-            QTest::mouseClick(f.view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, at);
-            const QImage &img = f.session.CaptureImage;
-            const QImage &orig = f.session.OriginalImage;
-            const QPoint first = at - QPoint(c.half, c.half), last = at + QPoint(c.half - 1, c.half - 1);
-            EXPECT_EQ(img.pixel(first), orig.pixel(first)) << c.width;
-            EXPECT_EQ(img.pixel(last), orig.pixel(last)) << c.width;
-            EXPECT_EQ(img.pixel(first - QPoint(1, 1)), 0xFF000000u) << c.width;
-            EXPECT_EQ(img.pixel(last + QPoint(1, 1)), 0xFF000000u) << c.width;
-            EXPECT_EQ(f.session.History.undoCount(), 2);
-        }
-    }
-
-    TEST(CaptureViewController, EyeDropperHandsTheColourToThePenAndTurnsOff)
-    {
-        ViewFixture f;
-        f.showDesktop();
-        f.editor.ButPen->click();
-        ASSERT_TRUE(f.editor.ButPipi->isEnabled());
-        f.editor.ButPipi->click();
-        ASSERT_TRUE(f.editor.eyeDropperOn());
-        const QImage before = f.session.CaptureImage.copy();
-        const QPoint at(77, 33);
+        f.session.CaptureImage.fill(Qt::black);
+        f.editor.ButErase->click();
+        for (int i = 1; i < c.width; ++i)
+            f.editor.SpeedButUp->click();
+        ASSERT_EQ(f.editor.pen().width, c.width);
+        const QPoint at(100, 100);
         QTest::mouseClick(f.view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, at);
-        EXPECT_EQ(f.editor.pen().colour, before.pixel(at) | 0xFF000000u);
-        EXPECT_FALSE(f.editor.eyeDropperOn());
-        EXPECT_FALSE(f.editor.ButPipi->isChecked());
-        EXPECT_EQ(f.session.CaptureImage, before) << "the eye dropper draws nothing";
-        EXPECT_EQ(f.session.History.undoCount(), 1) << "and records nothing";
+        const QImage &img = f.session.CaptureImage;
+        const QImage &orig = f.session.OriginalImage;
+        const QPoint first = at - QPoint(c.half, c.half), last = at + QPoint(c.half - 1, c.half - 1);
+        EXPECT_EQ(img.pixel(first), orig.pixel(first)) << c.width;
+        EXPECT_EQ(img.pixel(last), orig.pixel(last)) << c.width;
+        EXPECT_EQ(img.pixel(first - QPoint(1, 1)), 0xFF000000u) << c.width;
+        EXPECT_EQ(img.pixel(last + QPoint(1, 1)), 0xFF000000u) << c.width;
+        EXPECT_EQ(f.session.History.undoCount(), 2);
     }
+}
 
-    TEST(CaptureViewController, DrawingToolsDropAPartSelection)
-    {
-        ViewFixture f;
-        f.showDesktop();
-        f.drag(QPoint(20, 20), QPoint(120, 90));
-        ASSERT_TRUE(f.session.View.selection.PartSelected);
-        f.editor.ButFigure->click();
-        EXPECT_FALSE(f.session.View.selection.PartSelected);
-        EXPECT_FALSE(f.view->Shape1->isVisible());
-        EXPECT_FALSE(f.editor.ButClear->isEnabled());
-    }
+TEST(CaptureViewController, EyeDropperHandsTheColourToThePenAndTurnsOff)
+{
+    ViewFixture f;
+    f.showDesktop();
+    f.editor.ButPen->click();
+    ASSERT_TRUE(f.editor.ButPipi->isEnabled());
+    f.editor.ButPipi->click();
+    ASSERT_TRUE(f.editor.eyeDropperOn());
+    const QImage before = f.session.CaptureImage.copy();
+    const QPoint at(77, 33);
+    QTest::mouseClick(f.view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(f.editor.pen().colour, before.pixel(at) | 0xFF000000u);
+    EXPECT_FALSE(f.editor.eyeDropperOn());
+    EXPECT_FALSE(f.editor.ButPipi->isChecked());
+    EXPECT_EQ(f.session.CaptureImage, before) << "the eye dropper draws nothing";
+    EXPECT_EQ(f.session.History.undoCount(), 1) << "and records nothing";
+}
+
+TEST(CaptureViewController, DrawingToolsDropAPartSelection)
+{
+    ViewFixture f;
+    f.showDesktop();
+    f.drag(QPoint(20, 20), QPoint(120, 90));
+    ASSERT_TRUE(f.session.View.selection.PartSelected);
+    f.editor.ButFigure->click();
+    EXPECT_FALSE(f.session.View.selection.PartSelected);
+    EXPECT_FALSE(f.view->Shape1->isVisible());
+    EXPECT_FALSE(f.editor.ButClear->isEnabled());
+}

@@ -1,0 +1,134 @@
+#include "effects/EffectsController.h"
+
+#include "effects/EffectForms.h"
+
+#include <memory>
+
+namespace orvex {
+
+namespace {
+
+std::optional<EffectDialog> dialogFor(EffectKind kind)
+{
+    switch (kind) {
+    case EffectKind::Gamma: return EffectDialog::Gamma;
+    case EffectKind::ColorBlend: return EffectDialog::AlphaBlending;
+    case EffectKind::Hls: return EffectDialog::Hls;
+    case EffectKind::Rgb: return EffectDialog::Rgb;
+    case EffectKind::Relief: return EffectDialog::Relief;
+    case EffectKind::Smooth: return EffectDialog::Smooth;
+    case EffectKind::Sharpness: return EffectDialog::Sharpness;
+    case EffectKind::Inverse:
+    case EffectKind::Grey: break;
+    }
+    return std::nullopt;
+}
+
+bool isKernel(EffectKind k)
+{
+    return k == EffectKind::Relief || k == EffectKind::Sharpness || k == EffectKind::Smooth;
+}
+
+// The marker stays set only while the dialog is up, whichever way it ends.
+class DialogMarkerScope {
+public:
+    DialogMarkerScope(ShellPort &shell, DialogMarker marker) : m_shell(shell) { m_shell.setOpenDialog(marker); }
+    ~DialogMarkerScope() { m_shell.setOpenDialog(DialogMarker::None); }
+    DialogMarkerScope(const DialogMarkerScope &) = delete;
+    DialogMarkerScope &operator=(const DialogMarkerScope &) = delete;
+
+private:
+    ShellPort &m_shell;
+};
+
+} // namespace
+
+EffectsController::EffectsController(const Settings &settings, CaptureSession &session, EffectsShell &shell)
+    : m_settings(settings), m_session(session), m_shell(shell)
+{}
+
+EffectsController::~EffectsController() = default;
+
+bool EffectsController::available() const
+{
+    return m_session.CaptureShown() && !m_session.CaptureImage.isNull();
+}
+
+bool EffectsController::applyEffect(EffectKind kind)
+{
+    if (!available())
+        return false;
+    const Selection &selection = m_session.View.selection;
+    const EffectTransform transform = EffectTransform::fromParameters(kind, m_parameters);
+    const bool withProgress = effectShowsProgress(kind);
+
+    EffectProgress progress;
+    if (withProgress) {
+        m_shell.showWaitText(true);
+        const QRect work = QRect(QPoint(selection.Left, selection.Top), effectWorkSize(kind, selection)) &
+                           m_session.CaptureImage.rect();
+        m_shell.showProgress(work.width() * work.height());
+        progress = [this](int rowsDone, int width, int) { m_shell.setProgress(rowsDone * width); };
+    }
+    const EffectOutcome outcome = ApplyToSelection(m_session.CaptureImage, selection, transform, progress);
+    if (withProgress) {
+        m_shell.hideProgress();
+        // The wait text goes whether or not the effect could be applied: the
+        // work is over either way.
+        m_shell.showWaitText(false);
+    }
+    if (!outcome.applied) {
+        m_shell.showEffectError(outcome.message);
+        if (isKernel(kind))
+            m_shell.enableClear();
+        return false;
+    }
+    m_shell.repaintView();
+    m_session.History.PushHistory(m_session.CaptureImage);
+    m_shell.enableClear();
+    m_shell.commandsChanged();
+    return true;
+}
+
+bool EffectsController::openEffectDialog(EffectKind kind)
+{
+    const std::optional<EffectDialog> dialog = dialogFor(kind);
+    if (!dialog || !available())
+        return false;
+    const Selection &s = m_session.View.selection;
+    const QSize selectionSize(std::max(0, s.Right - s.Left), std::max(0, s.Bottom - s.Top));
+    if (kind == EffectKind::ColorBlend)
+        UnderPictureBitmap = previewBlock(m_session.CaptureImage, QPoint(s.Left, s.Top), selectionSize);
+
+    bool ok = false;
+    {
+        DialogMarkerScope marker(m_shell, DialogMarker(openDialogMarker(*dialog)));
+        QWidget *parent = m_shell.effectDialogParent();
+        const Colour background = m_settings.BackgroundColor;
+        std::unique_ptr<TEffectForm> form;
+        switch (*dialog) {
+        case EffectDialog::Gamma: form = std::make_unique<TBrightForm>(parent, background, m_parameters); break;
+        case EffectDialog::Hls: form = std::make_unique<THLSForm>(parent, background, m_parameters); break;
+        case EffectDialog::Rgb: form = std::make_unique<TTrackForm>(parent, background, m_parameters); break;
+        case EffectDialog::Relief:
+        case EffectDialog::Smooth:
+        case EffectDialog::Sharpness:
+            form = std::make_unique<TKernelForm>(parent, *dialog, background, m_parameters);
+            break;
+        case EffectDialog::AlphaBlending:
+            form = std::make_unique<TAlphaForm>(parent, background, m_parameters, LastCustomColor, UnderPictureBitmap,
+                                                false, colourChooser);
+            break;
+        }
+        if (kind == EffectKind::ColorBlend)
+            form->setPreviewSource({UnderPictureBitmap, QPoint(0, 0), selectionSize});
+        else
+            form->setPreviewSource({m_session.CaptureImage, QPoint(s.Left, s.Top), selectionSize});
+        ok = form->exec() == QDialog::Accepted;
+    }
+    if (ok)
+        applyEffect(kind);
+    return ok;
+}
+
+} // namespace orvex
