@@ -110,8 +110,8 @@ TEST(OptionHotKeys, RowsFromStoredNames)
         {5, "o", 4, {-1, false, false, true, true}},
     };
     for (const auto &c : cases) {
-        const HotKeyRowSpec &spec = kHotKeyRows[rowOf(c.hotKey)];
-        const HotKeyRowControls r = hotKeyRowFromSettings(spec, QLatin1String(c.name), c.modifiers);
+        const HotKeyRowSpec &rowSpec = kHotKeyRows[rowOf(c.hotKey)];
+        const HotKeyRowControls r = hotKeyRowFromSettings(rowSpec, QLatin1String(c.name), c.modifiers);
         EXPECT_EQ(r, c.row) << c.hotKey << " " << c.name;
     }
     EXPECT_EQ(hotKeyRowName(kHotKeyRows[rowOf(3)], {-1}), QString());
