@@ -712,25 +712,24 @@ bool CaptureViewController::commitPicture()
 
 bool CaptureViewController::placementKey(int key)
 {
-    const PicturePlacement::KeyResult r = m_placement.viewKey(key, m_session.CaptureImage);
-    if (r == PicturePlacement::KeyResult::Ignored)
+    if (!placementKeyUsed(m_placement.viewKey(key, m_session.CaptureImage)))
         return false;
-    if (r == PicturePlacement::KeyResult::Committed) {
-        m_session.History.PushHistory(m_session.CaptureImage);
-        m_shell.commandsChanged();
-    }
-    showPlacement();
-    ScreenPaint->update();
     m_host->unsetCursor();
     return true;
 }
 
 bool CaptureViewController::flipBoxKey(int key)
 {
-    const PicturePlacement::KeyResult r = m_placement.flipBoxKey(key, m_session.CaptureImage);
-    if (r == PicturePlacement::KeyResult::Ignored)
+    return placementKeyUsed(m_placement.flipBoxKey(key, m_session.CaptureImage));
+}
+
+// A key the floating picture took: a commit is recorded, and the view shows
+// what is left of the placement.
+bool CaptureViewController::placementKeyUsed(PicturePlacement::KeyResult result)
+{
+    if (result == PicturePlacement::KeyResult::Ignored)
         return false;
-    if (r == PicturePlacement::KeyResult::Committed) {
+    if (result == PicturePlacement::KeyResult::Committed) {
         m_session.History.PushHistory(m_session.CaptureImage);
         m_shell.commandsChanged();
     }

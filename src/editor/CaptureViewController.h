@@ -126,6 +126,7 @@ private:
     bool placementTakesClick() const;
     void showPicturePreview();
     bool placementMouseUp(QPoint pos);
+    bool placementKeyUsed(PicturePlacement::KeyResult result);
     void showPlacement();
     void loadToolCursors();
     void tieToolboxToView();

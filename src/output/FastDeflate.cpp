@@ -19,13 +19,7 @@ namespace {
 // second core gives back.
 constexpr qsizetype kMinPiece = 256 * 1024;
 
-struct Piece {
-    qsizetype begin = 0;
-    qsizetype size = 0;
-    QByteArray deflated;
-    std::uint32_t adler = 1;
-    bool failed = false;
-};
+using Piece = DeflatePiece;
 
 struct CompressorDeleter {
     void operator()(libdeflate_compressor *c) const { libdeflate_free_compressor(c); }
@@ -140,23 +134,7 @@ QByteArray fastZlibCompress(const char *data, qsizetype size, int pngLevel, int 
     }
     runParts(int(count), [&](int i) { compressPiece(data, pieces[std::size_t(i)], i == count - 1, level); });
 
-    qsizetype total = 2 + 4;
-    uLong adler = 1;
-    for (const Piece &p : pieces) {
-        if (p.failed)
-            throw EncodeError("The compressor failed.");
-        total += p.deflated.size();
-        adler = adler32_combine(adler, p.adler, z_off_t(p.size));
-    }
-    QByteArray out;
-    out.reserve(total);
-    out.append(char(0x78));
-    out.append(zlibFlagByte(pngLevel));
-    for (const Piece &p : pieces)
-        out.append(p.deflated);
-    const char trailer[4] = {char(adler >> 24), char(adler >> 16), char(adler >> 8), char(adler)};
-    out.append(trailer, 4);
-    return out;
+    return joinDeflatePieces(pieces, pngLevel);
 }
 
 } // namespace orvex

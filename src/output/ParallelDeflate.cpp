@@ -15,13 +15,7 @@ namespace {
 constexpr qsizetype kPieceSize = 512 * 1024;
 constexpr qsizetype kWindow = 32 * 1024;
 
-struct Piece {
-    qsizetype begin = 0;
-    qsizetype size = 0;
-    QByteArray deflated;
-    uLong adler = 1;
-    bool failed = false;
-};
+using Piece = DeflatePiece;
 
 // Raw deflate of one piece; only the last one closes the stream.
 void compressPiece(const char *data, Piece &piece, bool last, int level)
@@ -80,9 +74,14 @@ QByteArray zlibCompress(const char *data, qsizetype size, int level, int threads
             compressPiece(data, pieces[i], i == count - 1, level);
     });
 
+    return joinDeflatePieces(pieces, level);
+}
+
+QByteArray joinDeflatePieces(const std::vector<DeflatePiece> &pieces, int level)
+{
     qsizetype total = 2 + 4;
     uLong adler = 1;
-    for (const Piece &p : pieces) {
+    for (const DeflatePiece &p : pieces) {
         if (p.failed)
             throw EncodeError("The compressor failed.");
         total += p.deflated.size();
@@ -92,7 +91,7 @@ QByteArray zlibCompress(const char *data, qsizetype size, int level, int threads
     out.reserve(total);
     out.append(char(0x78));
     out.append(zlibFlagByte(level));
-    for (const Piece &p : pieces)
+    for (const DeflatePiece &p : pieces)
         out.append(p.deflated);
     const char trailer[4] = {char(adler >> 24), char(adler >> 16), char(adler >> 8), char(adler)};
     out.append(trailer, 4);

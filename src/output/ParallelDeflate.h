@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include <vector>
+
 namespace orvex {
 
 // Compresses data into one standard zlib stream (header, deflate data,
@@ -14,5 +16,20 @@ QByteArray zlibCompress(const char *data, qsizetype size, int level, int threads
 
 // The second byte of a zlib header (FLEVEL and check bits) for level 0..9.
 char zlibFlagByte(int level);
+
+// One piece of a stream compressed in parallel: its place in the input, its
+// raw deflate data (ending on a byte boundary unless it is the last) and the
+// Adler-32 of its input.
+struct DeflatePiece {
+    qsizetype begin = 0;
+    qsizetype size = 0;
+    QByteArray deflated;
+    unsigned long adler = 1;
+    bool failed = false;
+};
+
+// Joins the pieces under one zlib header (for `level` 0..9) with the Adler-32
+// of the whole input; throws EncodeError when a piece failed.
+QByteArray joinDeflatePieces(const std::vector<DeflatePiece> &pieces, int level);
 
 } // namespace orvex
