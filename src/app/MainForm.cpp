@@ -169,8 +169,6 @@ void TMainForm::setWindows(const AppWindows &w)
 {
     m_windows = w;
     m_view->setEditor(w.EditorForm);
-    if (w.OptionForm)
-        w.OptionForm->connectTo(m_platform, *m_optionsHost);
     if (TEditorForm *editor = w.EditorForm) {
         // The toolbox's colour and font dialogs, marked as open while they run.
         connect(editor, &TEditorForm::colourDialogWanted, this, [this, editor](QRgb start) {
@@ -484,9 +482,11 @@ void TMainForm::AboutItem1Click()
 
 void TMainForm::OptionsItem1Click()
 {
+    // Built and connected on first use: most runs never open it.
     TOptionForm *options = m_windows.OptionForm;
     if (!options)
         return;
+    options->connectTo(m_platform, *m_optionsHost);
     // Its hot key works while it is up; a second modal loop would run the
     // dialog inside itself.
     if (options->isVisible()) {

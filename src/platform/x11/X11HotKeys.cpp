@@ -118,11 +118,10 @@ X11HotKeys::~X11HotKeys()
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
-bool X11HotKeys::registerKey(int id, int key, unsigned modifiers)
+// Where the keyboard map puts a combination now: its keycodes, modifier mask
+// and the lock variants to grab.  False when the map has no such key.
+bool X11HotKeys::planGrab(int key, unsigned modifiers, Grab &g) const
 {
-    unregisterKey(id);
-    if (!m_x || !m_x->usable())
-        return false;
     xcb_keysym_t sym;
     if (key == VkSnapshot)
         sym = kKeysymPrint;
@@ -142,7 +141,6 @@ bool X11HotKeys::registerKey(int id, int key, unsigned modifiers)
     const std::uint16_t alt = maskOf(map.get(), altCodes);
     const std::uint16_t numLock = maskOf(map.get(), syms.keycodes(kKeysymNumLock));
 
-    Grab g;
     g.key = key;
     g.modifiers = modifiers;
     g.keycodes = syms.keycodes(sym);
@@ -167,6 +165,18 @@ bool X11HotKeys::registerKey(int id, int key, unsigned modifiers)
         if (!(v & g.mask) && std::find(g.variants.begin(), g.variants.end(), v) == g.variants.end())
             g.variants.push_back(v);
 
+    return true;
+}
+
+bool X11HotKeys::registerKey(int id, int key, unsigned modifiers)
+{
+    unregisterKey(id);
+    if (!m_x || !m_x->usable())
+        return false;
+    Grab g;
+    if (!planGrab(key, modifiers, g))
+        return false;
+    xcb_connection_t *c = m_x->get();
     if (heldByUs(g))
         return false;
 
@@ -247,10 +257,21 @@ int X11HotKeys::letterOfKey(quint32 nativeScanCode) const
 
 void X11HotKeys::regrabAll()
 {
-    std::vector<std::pair<int, Grab>> held(m_grabs.begin(), m_grabs.end());
-    for (const auto &[id, g] : held)
+    // A map change that leaves a combination on the same keys keeps its
+    // grab: letting go and grabbing again would let a press slip through to
+    // the focused window in between.  The others are given back first, so
+    // that keys that swapped places do not refuse each other.
+    std::vector<std::pair<int, Grab>> moved;
+    for (const auto &[id, g] : m_grabs) {
+        Grab now;
+        if (planGrab(g.key, g.modifiers, now) && now.keycodes == g.keycodes && now.mask == g.mask &&
+            now.variants == g.variants)
+            continue;
+        moved.emplace_back(id, g);
+    }
+    for (const auto &[id, g] : moved)
         unregisterKey(id);
-    for (const auto &[id, g] : held)
+    for (const auto &[id, g] : moved)
         registerKey(id, g.key, g.modifiers);
 }
 

@@ -45,6 +45,7 @@ private:
     void ungrab(const Grab &g);
     // The keyboard map changed (another layout, another keyboard): the keys
     // are looked up and grabbed again.
+    bool planGrab(int key, unsigned modifiers, Grab &g) const;
     void regrabAll();
     bool isMappingChange(const xcb_generic_event_t *ev) const;
 
