@@ -1080,7 +1080,7 @@ bool TEditorForm::eventFilter(QObject *watched, QEvent *event)
         const QEvent::Type t = event->type();
         if (t == QEvent::MouseMove || t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick)
             PalettMouse(event);
-    } else if (watched == Image4) {
+    } else if (watched == Image4 && dynamic_cast<QMouseEvent *>(event)) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
             m_swatchGrab = mouse->position().toPoint();
