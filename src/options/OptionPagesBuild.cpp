@@ -128,9 +128,12 @@ void TOptionForm::buildPages()
         &TOptionForm::buildEditorPage,  &TOptionForm::buildHotKeysPage,    &TOptionForm::buildFlipPage,
         &TOptionForm::buildMiscPage,
     };
-    for (int i = 0; i < kOptionPageCount; ++i) {
-        QWidget *page = addPage(i);
-        (this->*builders[i])(page);
+    // A range loop rather than builders[i]: GCC's bounds check misreads an
+    // index into an array of member function pointers.
+    int index = 0;
+    for (const auto builder : builders) {
+        QWidget *page = addPage(index++);
+        (this->*builder)(page);
         finishPage(page);
     }
 }
