@@ -169,6 +169,7 @@ void TMainForm::setWindows(const AppWindows &w)
 {
     m_windows = w;
     m_view->setEditor(w.EditorForm);
+    m_view->setZoomForm(w.ZoomForm);
     if (TEditorForm *editor = w.EditorForm) {
         // The toolbox's colour and font dialogs, marked as open while they run.
         connect(editor, &TEditorForm::colourDialogWanted, this, [this, editor](QRgb start) {

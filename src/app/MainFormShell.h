@@ -179,6 +179,8 @@ public:
     {
         if (f.m_view->ScreenPaint)
             f.m_view->ScreenPaint->update();
+        // An effect changed the picture: the zoom window takes it again.
+        f.m_view->refreshZoom();
     }
     void enableClear() override
     {

@@ -6,6 +6,8 @@
 #include "editor/IconList.h"
 #include "editor/IconListForm.h"
 #include "editor/PlacedPicture.h"
+#include "editor/ZoomController.h"
+#include "editor/ZoomForm.h"
 #include "editor/toolbox/PictureBox.h"
 #include "editor/toolbox/FrameNudge.h"
 
@@ -16,6 +18,7 @@
 #include <QPainter>
 #include <QIcon>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 #include <QWindow>
 
@@ -89,19 +92,26 @@ void CaptureViewController::loadToolCursors()
 
 void CaptureViewController::tieToolboxToView()
 {
+    tieWindowToView(m_editor);
+}
+
+void CaptureViewController::tieWindowToView(QWidget *window, bool offTaskbar)
+{
     // A full-screen window stays above the docks only while it, or a window
     // it owns, has the focus: with the toolbox owned by the view, activating
     // the toolbox does not let the taskbar back over the picture.
     QWidget *top = m_host->window();
-    if (!m_editor || !top)
+    if (!window || !top)
         return;
     top->winId();
-    m_editor->winId();
-    QWindow *toolbox = m_editor->windowHandle();
-    if (toolbox && toolbox->transientParent() != top->windowHandle())
-        toolbox->setTransientParent(top->windowHandle());
-    // Over a view that covers the taskbar the toolbox must stay above it.
-    m_platform.windowHints->keepAboveDocks(quintptr(m_editor->winId()), m_editor->isVisible(), m_settings.WithTaskBar);
+    window->winId();
+    QWindow *floating = window->windowHandle();
+    if (floating && floating->transientParent() != top->windowHandle())
+        floating->setTransientParent(top->windowHandle());
+    // Over a view that covers the taskbar the window must stay above it.
+    m_platform.windowHints->keepAboveDocks(quintptr(window->winId()), window->isVisible(), m_settings.WithTaskBar);
+    if (offTaskbar)
+        keepOffTaskbar(*m_platform.windowHints, window);
 }
 
 bool CaptureViewController::polygonButtonDown() const
@@ -146,6 +156,7 @@ void CaptureViewController::setEditor(TEditorForm *editor)
     connect(editor, &TEditorForm::clearAllClicked, this, &CaptureViewController::ButClearAllClick);
     connect(editor, &TEditorForm::undoClicked, this, &CaptureViewController::ButUndoClick);
     connect(editor, &TEditorForm::redoClicked, this, &CaptureViewController::ButRedoClick);
+    connect(editor, &TEditorForm::zoomClicked, this, &CaptureViewController::ButZoomClick);
     connect(editor, &TEditorForm::nudgeSelection, this, [this](int dx, int dy) {
         if (!m_session.CaptureShown())
             return;
@@ -163,6 +174,18 @@ void CaptureViewController::setEditor(TEditorForm *editor)
         m_shell.commandsChanged();
         if (!m_settings.ZoomOffMoving)
             m_editor->refreshMagnifier(view.LastPointer.x(), view.LastPointer.y());
+    });
+}
+
+void CaptureViewController::setZoomForm(TZoomForm *form)
+{
+    m_zoom.reset();
+    if (!form)
+        return;
+    m_zoom = std::make_unique<ZoomController>(m_settings, m_session, *this, m_shell, form);
+    connect(m_zoom.get(), &ZoomController::closed, this, [this] {
+        if (m_editor)
+            m_editor->ButZoom->setChecked(false);
     });
 }
 
@@ -245,6 +268,8 @@ void CaptureViewController::showToolbox(bool hidden)
 
 void CaptureViewController::endView()
 {
+    if (m_zoom)
+        m_zoom->hide();
     if (m_session.CaptureShown()) {
         endCaptureView(m_session.View, m_session.CaptureImage, outlinePen(), polygonButtonDown());
         if (m_editor) {
@@ -451,6 +476,7 @@ void CaptureViewController::applyToolResult(const ToolResult &result)
     if (result.pushHistory) {
         m_session.History.PushHistory(m_session.CaptureImage);
         m_shell.commandsChanged();
+        refreshZoom();
     }
 }
 
@@ -547,6 +573,7 @@ void CaptureViewController::ButClearClick()
     if (m_session.History.PushHistory(m_session.CaptureImage))
         m_shell.commandsChanged();
     ScreenPaint->update();
+    refreshZoom();
     if (m_editor)
         m_editor->setClearEnabled(false);
 }
@@ -575,6 +602,7 @@ void CaptureViewController::ButClearAllClick()
     ScreenPaint->update();
     if (m_editor)
         m_editor->setClearEnabled(false);
+    refreshZoom();
     m_session.History.PushHistory(m_session.CaptureImage);
     m_shell.commandsChanged();
 }
@@ -589,6 +617,7 @@ void CaptureViewController::ButUndoClick()
     m_session.History.Undo(m_session.CaptureImage);
     m_shell.commandsChanged();
     ScreenPaint->update();
+    refreshZoom();
 }
 
 void CaptureViewController::ButRedoClick()
@@ -601,6 +630,30 @@ void CaptureViewController::ButRedoClick()
     m_session.History.Redo(m_session.CaptureImage);
     m_shell.commandsChanged();
     ScreenPaint->update();
+    refreshZoom();
+}
+
+void CaptureViewController::ButZoomClick()
+{
+    if (!m_zoom || !m_session.CaptureShown()) {
+        if (m_editor)
+            m_editor->ButZoom->setChecked(m_zoom && m_zoom->visible());
+        return;
+    }
+    // The text box's commit joins here once the view has one.
+    commitPicture();
+    endPolygonBuilding(m_session.View);
+    if (EraseSelectionOutline(m_session.View, m_session.CaptureImage, outlinePen(), false))
+        ScreenPaint->update();
+    m_zoom->toggle(m_session.View.selection.rect());
+    if (m_editor)
+        m_editor->ButZoom->setChecked(m_zoom->visible());
+}
+
+void CaptureViewController::refreshZoom()
+{
+    if (m_zoom)
+        m_zoom->refreshIfVisible();
 }
 
 // ------------------------------------------------------------- pictures
@@ -707,6 +760,7 @@ bool CaptureViewController::commitPicture()
     ScreenPaint->update();
     m_session.History.PushHistory(m_session.CaptureImage);
     m_shell.commandsChanged();
+    refreshZoom();
     return true;
 }
 
@@ -732,6 +786,7 @@ bool CaptureViewController::placementKeyUsed(PicturePlacement::KeyResult result)
     if (result == PicturePlacement::KeyResult::Committed) {
         m_session.History.PushHistory(m_session.CaptureImage);
         m_shell.commandsChanged();
+        refreshZoom();
     }
     showPlacement();
     ScreenPaint->update();

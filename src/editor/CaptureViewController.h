@@ -28,6 +28,8 @@ class TEditorForm;
 class TScreenPaint;
 class TShapeFrame;
 class TPlacedPicture;
+class TZoomForm;
+class ZoomController;
 
 // What the view glue asks of the main window.
 class ViewShell {
@@ -55,6 +57,15 @@ public:
     // Connects the toolbox (may be null: no toolbox).
     void setEditor(TEditorForm *editor);
     TEditorForm *editor() const { return m_editor; }
+    // Connects the zoom window (may be null: no zoom window).
+    void setZoomForm(TZoomForm *form);
+    ZoomController *zoom() const { return m_zoom.get(); }
+    // A window of ours that floats over the view (the toolbox, the zoom
+    // window) stays above it and, over the taskbar, above the docks; and,
+    // when asked, out of the taskbar (right before each show).
+    void tieWindowToView(QWidget *window, bool offTaskbar = false);
+    // Tool cursors 1..7 of the view, for the windows that show the same tools.
+    const QCursor &toolCursor(int n) const { return m_toolCursor[n >= 1 && n <= 7 ? n : 1]; }
 
     TScreenPaint *ScreenPaint = nullptr;
     TShapeFrame *Shape1 = nullptr;
@@ -93,6 +104,11 @@ public:
     void ButClearAllClick();
     void ButUndoClick();
     void ButRedoClick();
+    // ButZoom: a floating picture is committed and a polygon ended, then the
+    // zoom window opens on the selection, or closes.
+    void ButZoomClick();
+    // The capture changed outside the zoom window: the window takes it again.
+    void refreshZoom();
 
     void applyViewUpdate(const ViewUpdate &update);
     ToolContext toolContext() const;
@@ -153,6 +169,7 @@ private:
     // Tool cursors 1..7 (index 0 unused).
     QCursor m_toolCursor[8];
     PicturePlacement m_placement;
+    std::unique_ptr<ZoomController> m_zoom;
 };
 
 } // namespace orvex

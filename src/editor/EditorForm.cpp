@@ -129,9 +129,9 @@ void TEditorForm::placeShape2()
 namespace {
 
 // The tool bar's buttons, top to bottom.  A button without a tool button of
-// the toolbox rules is not in the tool group: the zoom window joins later
-// (its button shows where it will be but cannot be pressed), the eye
-// dropper and Clear rectangle are enabled by the state.
+// the toolbox rules is not in the tool group: the zoom button opens and
+// closes its window whatever the tool, the eye dropper and Clear rectangle
+// are enabled by the state.
 struct ToolButtonRow {
     QToolButton *TEditorForm::*button;
     const char *name;
@@ -315,6 +315,8 @@ void TEditorForm::buildToolPanel()
             connect(b, &QToolButton::clicked, this, [this, tb = *row.toolButton] { ToolButtonClick(tb); });
     }
     connect(ButClear, &QToolButton::clicked, this, &TEditorForm::clearRectangleClicked);
+    ButZoom->setEnabled(true);
+    connect(ButZoom, &QToolButton::clicked, this, &TEditorForm::zoomClicked);
     connect(ButPipi, &QToolButton::clicked, this, [this] {
         toggleEyeDropper(m_state);
         showState();

@@ -169,6 +169,8 @@ signals:
     // The user chose a selection shape (also the one already down).
     void selectionShapeChosen(orvex::TEditorForm::Shape shape);
     void clearRectangleClicked();
+    // ButZoom: the zoom window opens or closes; the tool stays.
+    void zoomClicked();
     void clearAllClicked();
     void undoClicked();
     void redoClicked();

@@ -80,27 +80,41 @@ QPoint ZoomSession::pixelAt(QPoint paintPos) const
 
 QImage ZoomSession::render() const
 {
+    return render(QRect(QPoint(0, 0), paintSize()));
+}
+
+QImage ZoomSession::render(const QRect &part) const
+{
     const QSize size = paintSize();
-    if (m_working.isNull() || size.isEmpty())
+    const QRect r = part.intersected(QRect(QPoint(0, 0), size));
+    if (m_working.isNull() || r.isEmpty())
         return QImage();
-    QImage out(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y) {
-        const auto *in = reinterpret_cast<const QRgb *>(m_working.constScanLine(y / m_scale));
+    QImage out(r.size(), QImage::Format_RGB32);
+    for (int y = 0; y < r.height(); ++y) {
+        const auto *in = reinterpret_cast<const QRgb *>(m_working.constScanLine((r.top() + y) / m_scale));
         auto *row = reinterpret_cast<QRgb *>(out.scanLine(y));
-        for (int x = 0; x < size.width(); ++x)
-            row[x] = in[x / m_scale];
+        for (int x = 0; x < r.width(); ++x)
+            row[x] = in[(r.left() + x) / m_scale];
     }
     if (m_grid && m_scale > 1) {
-        for (int y : zoomGridLines(size.height(), m_scale)) {
-            auto *row = reinterpret_cast<QRgb *>(out.scanLine(y));
-            for (int x = 0; x < size.width(); ++x)
+        // Lines at a - 1 for the multiples a of the scale below the box's
+        // extent, as in zoomGridLines, but only those inside the part.
+        const auto linesIn = [this](int from, int to, int extent) {
+            QVector<int> lines;
+            for (int a = (from / m_scale + 1) * m_scale; a < extent && a - 1 < to; a += m_scale)
+                lines.append(a - 1);
+            return lines;
+        };
+        for (int y : linesIn(r.top(), r.bottom() + 1, size.height())) {
+            auto *row = reinterpret_cast<QRgb *>(out.scanLine(y - r.top()));
+            for (int x = 0; x < r.width(); ++x)
                 row[x] ^= 0x00FFFFFFu;
         }
-        const QVector<int> columns = zoomGridLines(size.width(), m_scale);
-        for (int y = 0; y < size.height(); ++y) {
+        const QVector<int> columns = linesIn(r.left(), r.right() + 1, size.width());
+        for (int y = 0; y < r.height(); ++y) {
             auto *row = reinterpret_cast<QRgb *>(out.scanLine(y));
             for (int x : columns)
-                row[x] ^= 0x00FFFFFFu;
+                row[x - r.left()] ^= 0x00FFFFFFu;
         }
     }
     return out;
@@ -196,6 +210,7 @@ ZoomUpdate ZoomSession::release(QPoint paintPos, const ZoomTools &t, QImage &cap
         if (!m_dropperColour)
             m_dropperColour = shownColour(paintPos);
         u.penColour = m_dropperColour;
+        u.eyeDropperEnds = true;
         m_dropperColour.reset();
         // The drag ends here as well, so that a later move does not go on
         // restoring without a button held.

@@ -45,6 +45,7 @@ struct ZoomUpdate {
     // Eye dropper release: the new PenColor; ButPipi is released, the eye
     // dropper ends and the toolbox's line preview is redrawn.
     std::optional<QRgb> penColour;
+    bool eyeDropperEnds = false;
 };
 
 class ZoomSession {
@@ -81,6 +82,10 @@ public:
     // the grid on, the grid lines inverted (the rows first, then the
     // columns, so a crossing is inverted twice).
     QImage render() const;
+    // The same for one part of the paint box only (cut to the box): a whole
+    // capture at 1500% would not fit in memory, so the window draws just
+    // what is exposed.
+    QImage render(const QRect &part) const;
     // The colour DrawImage shows at a paint-box position; none outside.
     std::optional<QRgb> shownColour(QPoint paintPos) const;
 

@@ -186,3 +186,25 @@ TEST(ZoomView, RefreshFollowsASmallerSelectionOnly)
     EXPECT_EQ(z.area(), QRect(5, 6, 30, 40));
     EXPECT_EQ(test::at(z.source(), 0, 0), test::patternAt(5, 6));
 }
+
+TEST(ZoomView, APartIsDrawnAsTheSamePartOfTheWhole)
+{
+    // The window paints only what is exposed; each part must line up with
+    // the whole picture, grid lines included.
+    ZoomSession z;
+    z.show(test::pattern(40, 40), QRect(3, 4, 9, 7));
+    z.setScaleIndex(3); // 400%: the box is 36 x 28
+    z.toggleGrid();
+    const QImage whole = z.render();
+    const QRect parts[] = {
+        QRect(0, 0, 36, 28),   QRect(3, 3, 1, 1),   QRect(4, 4, 8, 8),
+        QRect(2, 5, 13, 9),    QRect(35, 27, 1, 1), QRect(30, 20, 20, 20), // cut at the box's edge
+        QRect(-5, -5, 10, 10),
+    };
+    for (const QRect &part : parts) {
+        const QRect inside = part.intersected(QRect(0, 0, 36, 28));
+        EXPECT_EQ(z.render(part), whole.copy(inside))
+            << part.x() << "," << part.y() << " " << part.width() << "x" << part.height();
+    }
+    EXPECT_TRUE(z.render(QRect(40, 0, 5, 5)).isNull());
+}

@@ -398,7 +398,8 @@ TEST(EditorForm, ToolButtonsShowTheirPanelsAndStatus)
         EXPECT_EQ(form.statusText(), QString::fromLatin1(c.status));
     }
     EXPECT_EQ(switched.count(), int(std::size(cases)));
-    EXPECT_FALSE(form.ButZoom->isEnabled()) << "the zoom window is not built yet";
+    // The zoom button opens its window whatever the tool.
+    EXPECT_TRUE(form.ButZoom->isEnabled());
 }
 
 TEST(EditorForm, WidthButtonsStopAtOneAndFifteen)

@@ -1,0 +1,165 @@
+#include "editor/ZoomController.h"
+
+#include "base/Settings.h"
+#include "capture/CaptureSession.h"
+#include "editor/CaptureViewController.h"
+#include "editor/CaptureViewWidgets.h"
+#include "editor/EditorForm.h"
+#include "editor/ZoomForm.h"
+
+#include <QComboBox>
+#include <QScrollArea>
+#include <QToolButton>
+
+namespace orvex {
+
+ZoomController::ZoomController(const Settings &settings, CaptureSession &session, CaptureViewController &view,
+                               ViewShell &shell, TZoomForm *form)
+    : QObject(&view), m_settings(settings), m_session(session), m_view(view), m_shell(shell), m_form(form)
+{
+    if (!form)
+        return;
+    form->setSession(&m_zoom);
+    connect(form, &TZoomForm::refreshClicked, this, &ZoomController::BRefreshClick);
+    connect(form, &TZoomForm::scaleChosen, this, [this](int index) {
+        m_zoom.setScaleIndex(index);
+        m_form->showState();
+    });
+    connect(form, &TZoomForm::gridClicked, this, [this] {
+        m_zoom.toggleGrid();
+        m_form->showState();
+    });
+    connect(form, &TZoomForm::hidden, this, [this] {
+        m_dragButton = Qt::NoButton;
+        emit closed();
+    });
+    connect(form->DrawImage, &TZoomPaintBox::pressed, this, &ZoomController::DrawImageMouseDown);
+    connect(form->DrawImage, &TZoomPaintBox::moved, this, &ZoomController::DrawImageMouseMove);
+    connect(form->DrawImage, &TZoomPaintBox::released, this, &ZoomController::DrawImageMouseUp);
+}
+
+ZoomController::~ZoomController()
+{
+    if (m_form)
+        m_form->setSession(nullptr);
+}
+
+bool ZoomController::visible() const
+{
+    return m_form && m_form->isVisible();
+}
+
+QRect ZoomController::usableArea(const QRect &area) const
+{
+    const QRect picture = m_session.CaptureImage.rect();
+    const QRect cut = area.normalized().intersected(picture);
+    return cut.isEmpty() ? picture : cut;
+}
+
+void ZoomController::toggle(const QRect &area)
+{
+    if (visible())
+        hide();
+    else
+        show(area);
+}
+
+void ZoomController::show(const QRect &area)
+{
+    if (!m_form || m_session.CaptureImage.isNull())
+        return;
+    m_form->setBackgroundColour(m_settings.BackgroundColor);
+    m_zoom.show(m_session.CaptureImage, usableArea(area));
+    m_dragButton = Qt::NoButton;
+    m_form->showState();
+    m_view.tieWindowToView(m_form, true);
+    m_form->show();
+    m_form->raise();
+}
+
+void ZoomController::hide()
+{
+    if (visible())
+        m_form->hide();
+}
+
+void ZoomController::BRefreshClick()
+{
+    if (m_session.CaptureImage.isNull() || m_zoom.working().isNull())
+        return;
+    const QSize window = m_session.View.windowSize.isValid() ? m_session.View.windowSize
+                                                             : m_session.CaptureImage.size();
+    m_zoom.refresh(m_session.CaptureImage, usableArea(m_session.View.selection.rect()), window);
+    if (m_form)
+        m_form->showState();
+}
+
+void ZoomController::refreshIfVisible()
+{
+    if (visible())
+        BRefreshClick();
+}
+
+ZoomTools ZoomController::tools() const
+{
+    ZoomTools t;
+    if (const TEditorForm *editor = m_view.editor()) {
+        t.tool = editor->currentTool();
+        t.eyeDropperOn = editor->eyeDropperOn();
+        t.pen = editor->pen();
+    }
+    return t;
+}
+
+void ZoomController::DrawImageMouseDown(Qt::MouseButton button, QPoint at)
+{
+    if (m_dragButton != Qt::NoButton)
+        return;
+    m_dragButton = button;
+    apply(m_zoom.press(button == Qt::RightButton, at, tools()));
+}
+
+void ZoomController::DrawImageMouseMove(QPoint at)
+{
+    apply(m_zoom.move(at, tools(), m_session.CaptureImage, m_session.OriginalImage));
+}
+
+void ZoomController::DrawImageMouseUp(Qt::MouseButton button, QPoint at)
+{
+    if (button != m_dragButton)
+        return;
+    m_dragButton = Qt::NoButton;
+    apply(m_zoom.release(at, tools(), m_session.CaptureImage));
+}
+
+void ZoomController::apply(const ZoomUpdate &u)
+{
+    if (u.published || u.repaint) {
+        if (m_view.ScreenPaint)
+            m_view.ScreenPaint->update();
+        if (m_form)
+            m_form->DrawImage->update();
+    }
+    if (u.pushHistory) {
+        m_session.History.PushHistory(m_session.CaptureImage);
+        m_shell.commandsChanged();
+    }
+    if (u.activate && m_form && m_form->isVisible() && !m_form->isActiveWindow())
+        m_form->activateWindow();
+    if (m_form) {
+        switch (u.cursor) {
+        case ViewCursor::Unchanged: break;
+        case ViewCursor::Pencil: m_form->DrawImage->setCursor(m_view.toolCursor(2)); break;
+        case ViewCursor::Erase: m_form->DrawImage->setCursor(m_view.toolCursor(3)); break;
+        case ViewCursor::EyeDropper: m_form->DrawImage->setCursor(m_view.toolCursor(4)); break;
+        default: m_form->DrawImage->setCursor(Qt::ArrowCursor); break;
+        }
+    }
+    TEditorForm *editor = m_view.editor();
+    if (u.swatch && editor)
+        editor->showSwatchColour(*u.swatch);
+    if (u.eyeDropperEnds && editor)
+        editor->endEyeDropper(u.penColour);
+}
+
+} // namespace orvex

@@ -1,0 +1,267 @@
+#include "PatternImage.h"
+
+#include "editor/CaptureViewController.h"
+#include "editor/CaptureViewWidgets.h"
+#include "editor/EditorForm.h"
+#include "editor/ZoomController.h"
+#include "editor/ZoomForm.h"
+#include "editor/toolbox/PictureBox.h"
+#include "platform/fake/FakePlatform.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace orvex;
+
+namespace {
+
+constexpr QRgb kPen = 0xFF00FF00u; // not a colour of the position pattern
+constexpr QRgb kBack = 0xFFFEDCBAu;
+
+struct CountingShell : ViewShell {
+    int changes = 0;
+    void commandsChanged() override { ++changes; }
+    void bringToForeground() override {}
+};
+
+// The view with its toolbox and the zoom window over a 320 x 220 pattern.
+struct ZoomFixture {
+    FakePlatform fake = makeFakePlatform();
+    Settings settings;
+    CaptureSession session;
+    CountingShell shell;
+    QWidget host;
+    TEditorForm editor;
+    TZoomForm zoomForm;
+    std::unique_ptr<CaptureViewController> view;
+
+    ZoomFixture()
+    {
+        settings.DefaultPenColor = 0x00FF00;
+        host.resize(320, 220);
+        view = std::make_unique<CaptureViewController>(fake.platform, settings, session, &host, shell);
+        view->setEditor(&editor);
+        view->setZoomForm(&zoomForm);
+        session.phase = CapturePhase::DesktopView;
+        session.CaptureImage = test::pattern(320, 220);
+        session.OriginalImage = session.CaptureImage;
+        session.History = EditHistory(10, true);
+        session.History.addFirstSnapshot(session.CaptureImage);
+        view->beginDesktopPicture(QRect(0, 0, 320, 220));
+        host.show();
+        view->showToolbox(false);
+        editor.SpeedButShowEditorClick();
+    }
+    const ZoomSession &zoom() const { return view->zoom()->zoom(); }
+    // A rubber band with the Select tool: the interior of (20, 30)-(120, 80)
+    // is the part (21, 31) 99 x 49.
+    void selectPart()
+    {
+        QTest::mousePress(view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, QPoint(20, 30));
+        QTest::mouseMove(view->ScreenPaint, QPoint(70, 55));
+        QTest::mouseRelease(view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, QPoint(120, 80));
+        ASSERT_EQ(session.View.selection.rect(), QRect(21, 31, 99, 49));
+    }
+    void setScale(int percent) { zoomForm.ComboBox1->setCurrentIndex(percent / 100 - 1); }
+    void mouse(QEvent::Type type, Qt::MouseButton button, QPointF at)
+    {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        QMouseEvent e(type, at, zoomForm.DrawImage->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : button,
+                      held, Qt::NoModifier);
+        QApplication::sendEvent(zoomForm.DrawImage, &e);
+    }
+    // Press, a move at the same place and release, as a real click with a
+    // shaking hand arrives.
+    void click(Qt::MouseButton button, QPointF at)
+    {
+        mouse(QEvent::MouseButtonPress, button, at);
+        mouse(QEvent::MouseMove, button, at);
+        mouse(QEvent::MouseButtonRelease, button, at);
+    }
+    QImage shown() { return zoomForm.DrawImage->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+};
+
+int differing(const QImage &a, const QImage &b)
+{
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += test::at(a, x, y) != test::at(b, x, y);
+    return n;
+}
+
+} // namespace
+
+TEST(ZoomWindow, ItsButtonOpensItOnTheSelectionAndClosesIt)
+{
+    ZoomFixture f;
+    f.selectPart();
+    ASSERT_TRUE(f.editor.ButZoom->isEnabled());
+    f.editor.ButZoom->click();
+    ASSERT_TRUE(f.zoomForm.isVisible());
+    EXPECT_TRUE(f.editor.ButZoom->isChecked());
+    EXPECT_EQ(f.editor.currentTool(), EditorTool::Select) << "the zoom button is not a tool";
+    EXPECT_EQ(f.zoomForm.windowTitle(), QStringLiteral("Zoom"));
+    EXPECT_EQ(f.zoom().area(), QRect(21, 31, 99, 49));
+    EXPECT_EQ(f.zoomForm.ComboBox1->count(), 15);
+    EXPECT_EQ(f.zoomForm.ComboBox1->currentText(), QStringLiteral("100%"));
+    EXPECT_EQ(f.zoomForm.DrawImage->size(), QSize(99, 49));
+    EXPECT_EQ(f.shown(), f.session.CaptureImage.copy(21, 31, 99, 49));
+    EXPECT_EQ(f.zoomForm.minimumSize(), QSize(f.zoomForm.px(150), f.zoomForm.px(100)));
+
+    f.editor.ButZoom->click();
+    EXPECT_FALSE(f.zoomForm.isVisible());
+    EXPECT_FALSE(f.editor.ButZoom->isChecked());
+
+    // Closed by its own window: the button comes up.
+    f.editor.ButZoom->click();
+    ASSERT_TRUE(f.zoomForm.isVisible());
+    f.zoomForm.close();
+    EXPECT_FALSE(f.editor.ButZoom->isChecked());
+
+    // Nothing selected: the whole capture.  The end of the view hides it.
+    QTest::mouseClick(f.view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
+    ASSERT_FALSE(f.session.View.selection.PartSelected);
+    f.editor.ButZoom->click();
+    EXPECT_EQ(f.zoom().area(), QRect(0, 0, 320, 220));
+    f.view->endView();
+    EXPECT_FALSE(f.zoomForm.isVisible());
+    EXPECT_FALSE(f.editor.ButZoom->isChecked());
+}
+
+TEST(ZoomWindow, GridIsAbsentAtOneHundredPercentAndShownAbove)
+{
+    ZoomFixture f;
+    f.selectPart();
+    f.editor.ButZoom->click();
+    f.zoomForm.BGrid->click();
+    ASSERT_TRUE(f.zoomForm.BGrid->isChecked());
+    const QImage part = f.session.CaptureImage.copy(21, 31, 99, 49);
+    EXPECT_EQ(f.shown(), part) << "no grid at 100%";
+
+    f.setScale(400);
+    ASSERT_EQ(f.zoomForm.DrawImage->size(), QSize(396, 196));
+    QImage shown = f.shown();
+    const QRgb p00 = part.pixel(0, 0), p10 = part.pixel(1, 0);
+    struct Case {
+        QPoint at;
+        QRgb expected;
+    } cases[] = {
+        {{0, 0}, p00},                 // inside the first cell
+        {{3, 0}, p00 ^ 0x00FFFFFFu},   // the first column line
+        {{0, 3}, p00 ^ 0x00FFFFFFu},   // the first row line
+        {{3, 3}, p00},                 // a crossing is inverted twice
+        {{4, 1}, p10},                 // the next cell
+        {{395, 0}, part.pixel(98, 0)}, // no line after the last cell
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(test::at(shown, c.at.x(), c.at.y()), c.expected) << c.at.x() << "," << c.at.y();
+    EXPECT_EQ(shown, f.zoom().render());
+
+    f.zoomForm.BGrid->click();
+    EXPECT_EQ(test::at(f.shown(), 3, 0), p00);
+}
+
+TEST(ZoomWindow, PencilClickChangesExactlyThePixelUnderItAndUndoTakesItBack)
+{
+    ZoomFixture f;
+    f.selectPart();
+    f.editor.ButZoom->click();
+    // The drawing tool resets the selection; the window keeps its area.
+    f.editor.ButPen->click();
+    ASSERT_EQ(f.zoom().area(), QRect(21, 31, 99, 49));
+    f.setScale(400);
+    const QImage before = f.session.CaptureImage.copy();
+    const int undoBefore = f.session.History.undoCount();
+
+    f.click(Qt::LeftButton, QPointF(4 * 7 + 1, 4 * 3 + 2)); // pixel (7, 3) of the area
+    EXPECT_EQ(test::at(f.session.CaptureImage, 21 + 7, 31 + 3), kPen);
+    EXPECT_EQ(differing(f.session.CaptureImage, before), 1);
+    EXPECT_EQ(f.session.History.undoCount(), undoBefore + 1);
+    EXPECT_EQ(test::at(f.shown(), 4 * 7, 4 * 3 + 3), kPen);
+
+    f.view->ButUndoClick();
+    EXPECT_EQ(f.session.CaptureImage, before);
+    EXPECT_EQ(test::at(f.zoom().working(), 7, 3), test::patternAt(28, 34)) << "the window takes the undone picture";
+    f.view->ButRedoClick();
+    EXPECT_EQ(test::at(f.session.CaptureImage, 28, 34), kPen);
+    EXPECT_EQ(test::at(f.zoom().working(), 7, 3), kPen);
+}
+
+TEST(ZoomWindow, EraserCopiesSquaresFromTheOriginalAndRightButtonRestores)
+{
+    ZoomFixture f;
+    f.session.CaptureImage.fill(kBack);
+    f.selectPart();
+    f.editor.ButZoom->click();
+    f.editor.ButErase->click();
+    f.editor.SpeedButUp->click(); // PenWidth 2: squares of side 4
+    f.setScale(200);
+    const QImage back = f.session.CaptureImage.copy();
+    const int undoBefore = f.session.History.undoCount();
+
+    f.click(Qt::LeftButton, QPointF(2 * 10, 2 * 10)); // pixel (10, 10)
+    EXPECT_EQ(differing(f.session.CaptureImage, back), 16);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(test::at(f.session.CaptureImage, 21 + 8 + x, 31 + 8 + y), test::patternAt(29 + x, 39 + y));
+    EXPECT_EQ(f.session.History.undoCount(), undoBefore) << "eraser strokes in the window are not recorded";
+
+    // The right button puts back what the window was opened with, whatever
+    // the tool; only with the Pencil is it recorded.
+    f.click(Qt::RightButton, QPointF(2 * 9 + 1, 2 * 9 + 1));
+    EXPECT_EQ(test::at(f.session.CaptureImage, 30, 40), kBack);
+    EXPECT_EQ(differing(f.session.CaptureImage, back), 15);
+    EXPECT_EQ(f.session.History.undoCount(), undoBefore);
+    f.editor.ButPen->click();
+    f.click(Qt::RightButton, QPointF(2 * 10, 2 * 11));
+    EXPECT_EQ(test::at(f.session.CaptureImage, 31, 42), kBack);
+    EXPECT_EQ(differing(f.session.CaptureImage, back), 14);
+    EXPECT_EQ(f.session.History.undoCount(), undoBefore + 1);
+}
+
+TEST(ZoomWindow, EyeDropperPicksTheShownColourForThePen)
+{
+    ZoomFixture f;
+    f.selectPart();
+    f.editor.ButZoom->click();
+    f.editor.ButPen->click();
+    f.editor.ButPipi->click();
+    ASSERT_TRUE(f.editor.eyeDropperOn());
+    f.setScale(300);
+    const QImage before = f.session.CaptureImage.copy();
+    const int undoBefore = f.session.History.undoCount();
+    const QRgb under = test::patternAt(21 + 5, 31 + 6);
+
+    f.mouse(QEvent::MouseMove, Qt::NoButton, QPointF(3 * 5 + 1, 3 * 6 + 1));
+    EXPECT_EQ(f.editor.Image4->picture().pixel(2, 2), under) << "the swatch shows the colour";
+    f.click(Qt::LeftButton, QPointF(3 * 5 + 1, 3 * 6 + 1));
+    EXPECT_EQ(f.editor.pen().colour, under);
+    EXPECT_FALSE(f.editor.eyeDropperOn());
+    EXPECT_FALSE(f.editor.ButPipi->isChecked());
+    EXPECT_EQ(f.session.CaptureImage, before);
+    EXPECT_EQ(f.session.History.undoCount(), undoBefore);
+}
+
+TEST(ZoomWindow, ChangesMadeOnTheViewSurviveTheNextPixelDrawnInTheWindow)
+{
+    ZoomFixture f;
+    f.selectPart();
+    f.editor.ButZoom->click();
+    // A line across the zoomed part, drawn on the view.
+    f.editor.ButFigure->click();
+    QTest::mousePress(f.view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, QPoint(30, 50));
+    QTest::mouseMove(f.view->ScreenPaint, QPoint(60, 50));
+    QTest::mouseRelease(f.view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, QPoint(90, 50));
+    ASSERT_EQ(test::at(f.session.CaptureImage, 60, 50), kPen);
+    const QImage withLine = f.session.CaptureImage.copy();
+
+    f.editor.ButPen->click();
+    f.click(Qt::LeftButton, QPointF(1, 1));
+    EXPECT_EQ(differing(f.session.CaptureImage, withLine), 1) << "the line is still there";
+    EXPECT_EQ(test::at(f.session.CaptureImage, 22, 32), kPen);
+}
