@@ -265,3 +265,26 @@ TEST(ZoomWindow, ChangesMadeOnTheViewSurviveTheNextPixelDrawnInTheWindow)
     EXPECT_EQ(differing(f.session.CaptureImage, withLine), 1) << "the line is still there";
     EXPECT_EQ(test::at(f.session.CaptureImage, 22, 32), kPen);
 }
+
+TEST(ZoomWindow, RefreshFollowsAPartButNotTheWholePicture)
+{
+    ZoomFixture f;
+    f.selectPart();
+    f.editor.ButZoom->click();
+    f.setScale(300);
+    // Another part: Refresh takes it, at the scale chosen.
+    QTest::mousePress(f.view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, QPoint(200, 100));
+    QTest::mouseMove(f.view->ScreenPaint, QPoint(220, 120));
+    QTest::mouseRelease(f.view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, QPoint(250, 150));
+    f.session.CaptureImage.setPixel(201, 101, kPen);
+    f.zoomForm.BRefresh->click();
+    EXPECT_EQ(f.zoom().area(), QRect(201, 101, 49, 49));
+    EXPECT_EQ(f.zoomForm.DrawImage->size(), QSize(147, 147));
+    EXPECT_EQ(test::at(f.zoom().source(), 0, 0), kPen) << "both copies are taken again";
+
+    // The whole picture selected again: the window keeps its part.
+    QTest::mouseClick(f.view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    ASSERT_EQ(f.session.View.selection.rect(), QRect(0, 0, 320, 220));
+    f.zoomForm.BRefresh->click();
+    EXPECT_EQ(f.zoom().area(), QRect(201, 101, 49, 49));
+}
