@@ -57,6 +57,7 @@ void ZoomSession::show(const QImage &capture, const QRect &area)
     m_scale = 1;
     m_working = copyOf(capture, m_area);
     m_source = m_working.copy();
+    m_dirty = QRect();
     m_drawing = m_restoring = false;
 }
 
@@ -66,6 +67,7 @@ void ZoomSession::refresh(const QImage &capture, const QRect &selection, QSize w
         m_area = selection.normalized();
     m_working = copyOf(capture, m_area);
     m_source = m_working.copy();
+    m_dirty = QRect();
 }
 
 void ZoomSession::setScaleIndex(int index)
@@ -136,9 +138,15 @@ std::optional<QRgb> ZoomSession::shownColour(QPoint paintPos) const
     return c;
 }
 
-void ZoomSession::publish(QImage &capture) const
+void ZoomSession::publish(QImage &capture)
 {
-    copyPixels(capture, m_area.topLeft(), m_working, m_working.rect());
+    // Outside what was drawn here the working copy equals the capture as it
+    // was last taken; writing only the drawn part leaves anything the capture
+    // gained since (an outline, a change not yet taken again) as it is.
+    const QRect drawn = m_dirty & m_working.rect();
+    if (!drawn.isEmpty())
+        copyPixels(capture, m_area.topLeft() + drawn.topLeft(), m_working, drawn);
+    m_dirty = QRect();
 }
 
 ZoomUpdate ZoomSession::press(bool rightButton, QPoint paintPos, const ZoomTools &t)
@@ -155,6 +163,7 @@ ZoomUpdate ZoomSession::press(bool rightButton, QPoint paintPos, const ZoomTools
         m_drawing = true;
         if (pencil) {
             putPixel(m_working, p, t.pen.colour);
+            m_dirty |= QRect(p, QSize(1, 1));
             m_penPos = p;
         }
     }
@@ -178,17 +187,21 @@ ZoomUpdate ZoomSession::move(QPoint paintPos, const ZoomTools &t, QImage &captur
     const QPoint p = pixelAt(paintPos);
     if (m_restoring) {
         copyPixels(m_working, p, m_source, QRect(p, QSize(1, 1)));
+        m_dirty |= QRect(p, QSize(1, 1));
         publish(capture);
         u.published = true;
     } else if (m_drawing && pencil && !t.eyeDropperOn) {
         putPixel(m_working, p, t.pen.colour);
         PencilTool::drawSegment(m_working, m_penPos, p, t.pen);
+        const int reach = t.pen.width / 2 + 2;
+        m_dirty |= QRect(m_penPos, p).normalized().adjusted(-reach, -reach, reach, reach);
         m_penPos = p;
         publish(capture);
         u.published = true;
     } else if (m_drawing && erase) {
         const int c = t.pen.width;
         copySquare(m_working, p - QPoint(c, c), original, m_area.topLeft() + p - QPoint(c, c), 2 * c);
+        m_dirty |= QRect(p - QPoint(c, c), QSize(2 * c, 2 * c));
         publish(capture);
         u.published = true;
     } else if (m_drawing) {
@@ -224,6 +237,7 @@ ZoomUpdate ZoomSession::release(QPoint paintPos, const ZoomTools &t, QImage &cap
         u.pushHistory = true;
     } else if (m_restoring && pencil) {
         copyPixels(m_working, p, m_source, QRect(p, QSize(1, 1)));
+        m_dirty |= QRect(p, QSize(1, 1));
         publish(capture);
         u.published = true;
         u.pushHistory = true;

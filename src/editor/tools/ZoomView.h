@@ -107,8 +107,9 @@ public:
     bool drawing() const { return m_drawing; }
     bool restoring() const { return m_restoring; }
 
-    // Copies the whole working copy onto the capture at the area's corner.
-    void publish(QImage &capture) const;
+    // Copies what was drawn in the working copy since the last publish onto
+    // the capture, at the same place of the area.
+    void publish(QImage &capture);
 
 private:
     QRect m_area;
@@ -120,6 +121,8 @@ private:
     bool m_restoring = false;
     QPoint m_pressPoint;
     QPoint m_penPos;
+    // The part of the working copy drawn on and not yet published.
+    QRect m_dirty;
     std::optional<QRgb> m_dropperColour;
 };
 

@@ -208,3 +208,33 @@ TEST(ZoomView, APartIsDrawnAsTheSamePartOfTheWhole)
     }
     EXPECT_TRUE(z.render(QRect(40, 0, 5, 5)).isNull());
 }
+
+TEST(ZoomView, PublishingWritesOnlyWhatWasDrawnInTheWindow)
+{
+    // The capture gains pixels in the area after the window took its copy
+    // (an outline, a change not yet taken again); drawing in the window
+    // elsewhere leaves them, each tool writing only its own pixels.
+    struct Case {
+        const char *name;
+        ZoomTools tools;
+        bool right;
+        int changed; // pixels the step itself changes
+    } cases[] = {
+        {"pencil", tools(EditorTool::Pencil), false, 1},
+        {"eraser", tools(EditorTool::Erase, 2), false, 16},
+        {"restore", tools(EditorTool::Select), true, 0},
+    };
+    for (const Case &c : cases) {
+        const QImage original = test::pattern(60, 60);
+        QImage capture = filled(60, 60, kBack);
+        ZoomSession z;
+        z.show(capture, QRect(10, 10, 40, 40));
+        capture.setPixel(40, 40, kInk);
+        QImage expected = capture.copy();
+        z.press(c.right, {20, 20}, c.tools);
+        z.move({20, 20}, c.tools, capture, original);
+        z.release({20, 20}, c.tools, capture);
+        EXPECT_EQ(test::at(capture, 40, 40), kInk) << c.name;
+        EXPECT_EQ(differing(capture, expected), c.changed) << c.name;
+    }
+}

@@ -259,6 +259,7 @@ TEST(ZoomWindow, ChangesMadeOnTheViewSurviveTheNextPixelDrawnInTheWindow)
     QTest::mouseRelease(f.view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, QPoint(90, 50));
     ASSERT_EQ(test::at(f.session.CaptureImage, 60, 50), kPen);
     const QImage withLine = f.session.CaptureImage.copy();
+    EXPECT_EQ(test::at(f.zoom().working(), 60 - 21, 50 - 31), kPen) << "the window shows the line";
 
     f.editor.ButPen->click();
     f.click(Qt::LeftButton, QPointF(1, 1));
