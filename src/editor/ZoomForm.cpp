@@ -112,7 +112,7 @@ TZoomForm::TZoomForm(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowSta
     bar->addWidget(ComboBox1);
     bar->addWidget(BGrid);
     bar->addStretch(1);
-    // The scale list needs no keys of its own; the window has none either.
+    // The buttons leave the focus to the scale list (its arrow keys).
     for (QWidget *w : std::initializer_list<QWidget *>{BRefresh, BGrid})
         w->setFocusPolicy(Qt::NoFocus);
 
@@ -125,6 +125,7 @@ TZoomForm::TZoomForm(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowSta
     DrawImage = new TZoomPaintBox;
     DrawImage->resize(0, 0);
     ScrollBox1->setWidget(DrawImage);
+    ScrollBox1->viewport()->setBackgroundRole(QPalette::Window);
     ScrollBox1->viewport()->setAutoFillBackground(true);
 
     root->addWidget(ToolBar1);

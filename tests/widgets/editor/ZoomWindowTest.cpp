@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -288,4 +289,16 @@ TEST(ZoomWindow, RefreshFollowsAPartButNotTheWholePicture)
     ASSERT_EQ(f.session.View.selection.rect(), QRect(0, 0, 320, 220));
     f.zoomForm.BRefresh->click();
     EXPECT_EQ(f.zoom().area(), QRect(201, 101, 49, 49));
+}
+
+TEST(ZoomWindow, AroundThePictureIsTheBackgroundColour)
+{
+    ZoomFixture f;
+    f.settings.BackgroundColor = 0x123456; // 0x00BBGGRR
+    f.selectPart();
+    f.editor.ButZoom->click();
+    const QImage box = f.zoomForm.ScrollBox1->viewport()->grab().toImage();
+    ASSERT_GT(box.width(), 99);
+    EXPECT_EQ(box.pixel(box.width() - 1, 0) | 0xFF000000u, 0xFF563412u);
+    EXPECT_EQ(box.pixel(0, 0) | 0xFF000000u, test::patternAt(21, 31));
 }
