@@ -241,6 +241,12 @@ ZoomUpdate ZoomSession::release(QPoint paintPos, const ZoomTools &t, QImage &cap
         publish(capture);
         u.published = true;
         u.pushHistory = true;
+    } else if (m_drawing || m_restoring) {
+        // Eraser strokes and restores with other tools were published while
+        // the button was held; they are recorded too, or an Undo would throw
+        // them away together with the step before and Redo could not bring
+        // them back.
+        u.pushHistory = true;
     }
     u.repaint = true;
     m_drawing = m_restoring = false;

@@ -100,8 +100,9 @@ public:
     // colour shown.
     ZoomUpdate move(QPoint paintPos, const ZoomTools &tools, QImage &capture, const QImage &original);
     // A pencil stroke, or a restore with the Pencil tool, is published and
-    // recorded; eraser strokes and restores with other tools are not
-    // recorded.  The eye dropper hands its colour to PenColor.
+    // recorded; eraser strokes and restores with other tools (published as
+    // they went) are recorded as one step.  The eye dropper hands its colour
+    // to PenColor.
     ZoomUpdate release(QPoint paintPos, const ZoomTools &tools, QImage &capture);
 
     bool drawing() const { return m_drawing; }

@@ -110,7 +110,7 @@ TEST(ZoomView, PencilStrokeIsPublishedAndRecorded)
     EXPECT_EQ(differing(capture, filled(60, 40, kBack)), 5);
 }
 
-TEST(ZoomView, EraserSquareIsTwicePenWidthAndNotRecorded)
+TEST(ZoomView, EraserSquareIsTwicePenWidthAndRecordedOnRelease)
 {
     const QImage original = test::pattern(80, 80);
     QImage capture = filled(80, 80, kBack);
@@ -127,7 +127,7 @@ TEST(ZoomView, EraserSquareIsTwicePenWidthAndNotRecorded)
     EXPECT_EQ(test::at(capture, 27, 27), test::patternAt(27, 27));
     EXPECT_EQ(test::at(capture, 32, 32), test::patternAt(32, 32));
     EXPECT_EQ(test::at(capture, 33, 33), kBack);
-    EXPECT_FALSE(z.release({10, 10}, erase, capture).pushHistory);
+    EXPECT_TRUE(z.release({10, 10}, erase, capture).pushHistory);
 }
 
 TEST(ZoomView, RightButtonRestoresFromTheSourceCopy)
@@ -149,11 +149,14 @@ TEST(ZoomView, RightButtonRestoresFromTheSourceCopy)
     EXPECT_EQ(test::at(capture, 3, 3), test::patternAt(3, 3));
     EXPECT_EQ(test::at(capture, 4, 3), kInk);
 
-    // With another tool the restore is published but not recorded.
+    // With another tool the restore is published as it goes and recorded
+    // once, on release.
     const ZoomTools select = tools(EditorTool::Select);
     z.press(true, {4, 3}, select);
-    EXPECT_TRUE(z.move({4, 3}, select, capture, capture).published);
-    EXPECT_FALSE(z.release({4, 3}, select, capture).pushHistory);
+    const ZoomUpdate moved = z.move({4, 3}, select, capture, capture);
+    EXPECT_TRUE(moved.published);
+    EXPECT_FALSE(moved.pushHistory);
+    EXPECT_TRUE(z.release({4, 3}, select, capture).pushHistory);
     EXPECT_EQ(test::at(capture, 4, 3), test::patternAt(4, 3));
 }
 

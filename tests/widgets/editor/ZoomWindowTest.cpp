@@ -210,19 +210,25 @@ TEST(ZoomWindow, EraserCopiesSquaresFromTheOriginalAndRightButtonRestores)
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
             EXPECT_EQ(test::at(f.session.CaptureImage, 21 + 8 + x, 31 + 8 + y), test::patternAt(29 + x, 39 + y));
-    EXPECT_EQ(f.session.History.undoCount(), undoBefore) << "eraser strokes in the window are not recorded";
+    EXPECT_EQ(f.session.History.undoCount(), undoBefore + 1) << "an eraser stroke is one step";
 
     // The right button puts back what the window was opened with, whatever
-    // the tool; only with the Pencil is it recorded.
+    // the tool; each restore is a step.
     f.click(Qt::RightButton, QPointF(2 * 9 + 1, 2 * 9 + 1));
     EXPECT_EQ(test::at(f.session.CaptureImage, 30, 40), kBack);
     EXPECT_EQ(differing(f.session.CaptureImage, back), 15);
-    EXPECT_EQ(f.session.History.undoCount(), undoBefore);
+    EXPECT_EQ(f.session.History.undoCount(), undoBefore + 2);
     f.editor.ButPen->click();
     f.click(Qt::RightButton, QPointF(2 * 10, 2 * 11));
     EXPECT_EQ(test::at(f.session.CaptureImage, 31, 42), kBack);
     EXPECT_EQ(differing(f.session.CaptureImage, back), 14);
-    EXPECT_EQ(f.session.History.undoCount(), undoBefore + 1);
+    EXPECT_EQ(f.session.History.undoCount(), undoBefore + 3);
+
+    // Undo takes back exactly the last restore, Redo brings it back.
+    f.view->ButUndoClick();
+    EXPECT_EQ(differing(f.session.CaptureImage, back), 15);
+    f.view->ButRedoClick();
+    EXPECT_EQ(differing(f.session.CaptureImage, back), 14);
 }
 
 TEST(ZoomWindow, EyeDropperPicksTheShownColourForThePen)
