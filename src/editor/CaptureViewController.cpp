@@ -8,6 +8,7 @@
 #include "editor/PlacedPicture.h"
 #include "editor/toolbox/PictureBox.h"
 #include "editor/toolbox/FrameNudge.h"
+#include "editor/tools/ToolboxPreview.h"
 
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -353,6 +354,8 @@ void CaptureViewController::ScreenPaintMouseUp(QPoint pos)
         return;
     const ViewUpdate u = viewMouseUp(m_session.View, pos, toolContext());
     applyViewUpdate(u);
+    if (u.takeStamp)
+        takeStamp();
     if (u.toolRelease)
         toolRelease(pos);
 }
@@ -435,8 +438,52 @@ void CaptureViewController::toolRelease(QPoint pos)
         if (m_eraser.erasing())
             applyToolResult(m_eraser.release(capture, m_session.OriginalImage, pos));
         break;
+    case EditorTool::Stamp: placeStamp(pos); break;
     default: break;
     }
+}
+
+// The end of an Alt-drag: the stamp is what the view shows inside the
+// selection just made.  The frame keeps showing it until the next stamping.
+void CaptureViewController::takeStamp()
+{
+    if (m_stamp.pick(m_session.CaptureImage, m_session.View.selection.rect()))
+        showStampPreview();
+    m_stampFrameShown = true;
+}
+
+void CaptureViewController::placeStamp(QPoint pos)
+{
+    CaptureViewState &view = m_session.View;
+    if (m_stampFrameShown) {
+        view.Shape1.shape = view.StampPickSavedShape;
+        m_stampFrameShown = false;
+    }
+    view.Shape1.bounds.width = 0;
+    view.Shape1.bounds.height = 0;
+    applyFrame();
+    view.selection.setRect(0, 0, view.screenPaint.width, view.screenPaint.height);
+    m_shell.commandsChanged();
+
+    const StampTool::Placed placed = m_stamp.place(m_session.CaptureImage, pos);
+    if (placed.message) {
+        QMessageBox::information(m_host->window(), QStringLiteral("Tessaly"), *placed.message, QMessageBox::Ok);
+        m_editor->setStatusText(QStringLiteral(" Stamp"), Qt::AlignLeft);
+        return;
+    }
+    // Stamping leaves PartSelected as it is.
+    applyToolResult(placed.result);
+    if (m_editor->statusText() != QLatin1String(" Stamp") || m_editor->statusAlignment() != Qt::AlignLeft)
+        m_editor->setStatusText(QStringLiteral(" Stamp"), Qt::AlignLeft);
+}
+
+// Image3 shows the stamp's top-left part; empty while there is none.
+void CaptureViewController::showStampPreview()
+{
+    if (!m_editor || m_editor->Image3->canvas().isNull())
+        return;
+    m_editor->Image3->canvas() = stampPreview(m_editor->Image3->canvas().size(), 0xFFFFFFFFu, m_stamp.stamp());
+    m_editor->Image3->update();
 }
 
 void CaptureViewController::applyToolResult(const ToolResult &result)
@@ -458,6 +505,8 @@ void CaptureViewController::applyToolResult(const ToolResult &result)
 // picture for the drawing tools (their strokes are not bound to it).
 void CaptureViewController::applyToolSwitch(const ToolSwitchSteps &steps)
 {
+    if (steps.preview == PreviewKind::Stamp)
+        showStampPreview();
     if (!m_session.CaptureShown())
         return;
     CaptureViewState &view = m_session.View;

@@ -10,6 +10,7 @@
 #include "editor/tools/EraseTool.h"
 #include "editor/tools/EyeDropper.h"
 #include "editor/tools/PencilTool.h"
+#include "editor/tools/StampTool.h"
 #include "editor/tools/ToolboxState.h"
 #include "editor/tools/TwoPointTool.h"
 
@@ -119,6 +120,10 @@ public:
     const PicturePlacement &placement() const { return m_placement; }
     TPlacedPicture *Image2 = nullptr;
 
+    // --- stamps: picked with Alt and a drag, put down by a click; the stamp
+    // outlives the capture it came from.
+    const StampTool &stamp() const { return m_stamp; }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -137,6 +142,9 @@ private:
     void applyToolResult(const ToolResult &result);
     void applyToolSwitch(const ToolSwitchSteps &steps);
     bool polygonButtonDown() const;
+    void takeStamp();
+    void placeStamp(QPoint pos);
+    void showStampPreview();
 
     Platform &m_platform;
     const Settings &m_settings;
@@ -153,6 +161,9 @@ private:
     // Tool cursors 1..7 (index 0 unused).
     QCursor m_toolCursor[8];
     PicturePlacement m_placement;
+    StampTool m_stamp;
+    // The frame shows a picked stamp's rectangle (until the next stamping).
+    bool m_stampFrameShown = false;
 };
 
 } // namespace orvex
