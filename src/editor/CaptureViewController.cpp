@@ -57,6 +57,8 @@ CaptureViewController::CaptureViewController(Platform &platform, const Settings 
     connect(Image2, &TPlacedPicture::dragged, this, [this](QPoint topLeft) { m_placement.moveTo(topLeft); });
     connect(Image2, &TPlacedPicture::dragFinished, this, [this] { m_host->unsetCursor(); });
     host->installEventFilter(this);
+    // Alt for a stamp pick, whichever window has the keyboard.
+    QCoreApplication::instance()->installEventFilter(this);
     host->setMouseTracking(true);
     m_session.View.PressPoint = QPoint(20, 20);
 
@@ -260,6 +262,7 @@ void CaptureViewController::endView()
     m_placement.hide();
     showPlacement();
     m_host->unsetCursor();
+    holdPointerForStampPick(false);
 }
 
 void CaptureViewController::setHintShown(bool on)
@@ -450,6 +453,8 @@ void CaptureViewController::takeStamp()
     if (m_stamp.pick(m_session.CaptureImage, m_session.View.selection.rect()))
         showStampPreview();
     m_stampFrameShown = true;
+    if (!QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier))
+        holdPointerForStampPick(false);
 }
 
 void CaptureViewController::placeStamp(QPoint pos)
@@ -507,6 +512,7 @@ void CaptureViewController::applyToolSwitch(const ToolSwitchSteps &steps)
 {
     if (steps.preview == PreviewKind::Stamp)
         showStampPreview();
+    holdPointerForStampPick(false);
     if (!m_session.CaptureShown())
         return;
     CaptureViewState &view = m_session.View;
@@ -805,8 +811,39 @@ void CaptureViewController::showPlacement()
     Image2->raise();
 }
 
+// Many X11 window managers (icewm among them) take Alt with the left button
+// on any window to move it, with a passive grab on the window's frame: the
+// press that starts a stamp pick would move the whole view instead.  An
+// active pointer grab comes before any passive one, so while Alt is held over
+// the view with the Stamp tool the view holds the pointer itself.  Alt goes
+// to whichever window has the keyboard (often the toolbox), hence the
+// application-wide filter.
+void CaptureViewController::holdPointerForStampPick(bool altDown)
+{
+    if (altDown) {
+        if (m_pointerHeldForStamp || !m_editor || m_editor->currentTool() != EditorTool::Stamp ||
+            !m_session.CaptureShown() || !ScreenPaint->isVisible() || QWidget::mouseGrabber())
+            return;
+        if (!ScreenPaint->rect().contains(ScreenPaint->mapFromGlobal(QCursor::pos())))
+            return;
+        ScreenPaint->grabMouse();
+        m_pointerHeldForStamp = true;
+    } else if (m_pointerHeldForStamp) {
+        if (QWidget::mouseGrabber() == ScreenPaint)
+            ScreenPaint->releaseMouse();
+        m_pointerHeldForStamp = false;
+    }
+}
+
 bool CaptureViewController::eventFilter(QObject *watched, QEvent *event)
 {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Alt && !static_cast<QKeyEvent *>(event)->isAutoRepeat()) {
+        // Let go with Alt only once a pick in progress has ended (at its release).
+        if (type == QEvent::KeyPress || !m_session.View.StampPick)
+            holdPointerForStampPick(type == QEvent::KeyPress);
+    }
     if (watched == m_host && event->type() == QEvent::KeyPress && m_placement.floating())
         return placementKey(static_cast<QKeyEvent *>(event)->key());
     return QObject::eventFilter(watched, event);

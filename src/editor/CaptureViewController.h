@@ -145,6 +145,7 @@ private:
     void takeStamp();
     void placeStamp(QPoint pos);
     void showStampPreview();
+    void holdPointerForStampPick(bool altDown);
 
     Platform &m_platform;
     const Settings &m_settings;
@@ -164,6 +165,7 @@ private:
     StampTool m_stamp;
     // The frame shows a picked stamp's rectangle (until the next stamping).
     bool m_stampFrameShown = false;
+    bool m_pointerHeldForStamp = false;
 };
 
 } // namespace orvex

@@ -152,3 +152,24 @@ TEST(StampOnTheView, AltDragPicksAndEachClickStampsWithItsOwnUndoStep)
     f.editor.pressToolButton(ToolButton::Stamp);
     EXPECT_EQ(f.editor.Image3->picture().pixel(0, 0), test::patternAt(11, 21));
 }
+
+TEST(StampOnTheView, AltOverTheViewHoldsThePointerOnlyForTheStampTool)
+{
+    // Window managers that move windows with Alt and a drag must not see the
+    // press of a stamp pick.
+    StampFixture f;
+    QCursor::setPos(f.view->ScreenPaint->mapToGlobal(QPoint(100, 100)));
+    if (!f.view->ScreenPaint->rect().contains(f.view->ScreenPaint->mapFromGlobal(QCursor::pos())))
+        GTEST_SKIP() << "this platform cannot place the pointer";
+    QTest::keyPress(&f.editor, Qt::Key_Alt);
+    EXPECT_EQ(QWidget::mouseGrabber(), f.view->ScreenPaint) << "Alt went to the toolbox, the view holds the pointer";
+    f.altDrag(QPoint(10, 20), QPoint(40, 35));
+    EXPECT_EQ(QWidget::mouseGrabber(), f.view->ScreenPaint) << "Alt is still down";
+    QTest::keyRelease(&f.editor, Qt::Key_Alt);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+
+    f.editor.pressToolButton(ToolButton::Pen);
+    QTest::keyPress(&f.editor, Qt::Key_Alt);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr) << "other tools leave Alt and the pointer alone";
+    QTest::keyRelease(&f.editor, Qt::Key_Alt);
+}
