@@ -2,7 +2,7 @@
 # click elsewhere and checks the quick-saved picture: the stamped block holds
 # the picked pixels, everything around it keeps the pattern.  Alt is held
 # down before the press and let go after the release, with pauses, as a user
-# does it.
+# does it.  E2E_SHOTS=DIR keeps a picture of the toolbox with the stamp.
 . "$(dirname "$0")/lib.sh"
 
 # Quick saving on (Settings bit 1), BMP into ~/Pictures/.
@@ -47,6 +47,12 @@ sleep 0.2
 xdotool keyup alt
 sleep 0.3
 view_geometry | grep -q '^0 0 ' || fail "the view moved: $(view_geometry)"
+# E2E_SHOTS=DIR keeps a picture of the toolbox showing the stamp.
+if [ -n "${E2E_SHOTS:-}" ]; then
+  read -r fx fy fw fh < <(frame_geometry "$tb")
+  shot picked
+  crop "$E2E_WORK/picked.png" "$fw" "$fh" "$fx" "$fy" "$E2E_SHOTS/toolbox-stamp.png"
+fi
 
 # A plain click puts the stamp down with its top-left corner there.
 xdotool mousemove 800 500
