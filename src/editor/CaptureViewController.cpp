@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMessageBox>
 #include <QPainter>
 #include <QIcon>
@@ -843,6 +844,14 @@ bool CaptureViewController::eventFilter(QObject *watched, QEvent *event)
         // Let go with Alt only once a pick in progress has ended (at its release).
         if (type == QEvent::KeyPress || !m_session.View.StampPick)
             holdPointerForStampPick(type == QEvent::KeyPress);
+    } else if (m_pointerHeldForStamp) {
+        // Alt may be let go while another program has the keyboard: the
+        // pointer is not kept from the user's other windows for that.
+        const bool mouse = type == QEvent::MouseMove || type == QEvent::MouseButtonPress;
+        if (type == QEvent::ApplicationDeactivate ||
+            (mouse && watched == ScreenPaint && !m_session.View.StampPick &&
+             !static_cast<QMouseEvent *>(event)->modifiers().testFlag(Qt::AltModifier)))
+            holdPointerForStampPick(false);
     }
     if (watched == m_host && event->type() == QEvent::KeyPress && m_placement.floating())
         return placementKey(static_cast<QKeyEvent *>(event)->key());

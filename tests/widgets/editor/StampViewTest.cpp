@@ -168,6 +168,13 @@ TEST(StampOnTheView, AltOverTheViewHoldsThePointerOnlyForTheStampTool)
     QTest::keyRelease(&f.editor, Qt::Key_Alt);
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
 
+    // Alt let go elsewhere (the release never came): the next move without
+    // Alt gives the pointer back.
+    QTest::keyPress(&f.editor, Qt::Key_Alt);
+    ASSERT_EQ(QWidget::mouseGrabber(), f.view->ScreenPaint);
+    f.move(QPoint(100, 100), Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+
     f.editor.pressToolButton(ToolButton::Pen);
     QTest::keyPress(&f.editor, Qt::Key_Alt);
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr) << "other tools leave Alt and the pointer alone";
