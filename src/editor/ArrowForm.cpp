@@ -45,7 +45,8 @@ TArrowForm::TArrowForm(const ArrowFormInputs &inputs, QWidget *parent)
         box->setObjectName(QLatin1String(name));
         box->setRange(0, maximum);
         box->setGeometry(px(8), px(top + 17), px(65), px(22));
-        // Typed values beyond the limits are held to them, not refused.
+        // A field left empty or half-typed takes the nearest limit rather
+        // than silently going back to the old value.
         box->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
         box->installEventFilter(this);
         if (QLineEdit *edit = box->findChild<QLineEdit *>())
