@@ -21,6 +21,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <functional>
+
 namespace orvex {
 
 namespace {
@@ -41,6 +43,22 @@ const ToolCursorRow kToolCursors[8] = {
     {":/cursors/7-move.svg", 10, 10},
 };
 
+// Sees every event of the program before its receiver, and lets it pass.
+class ProgramEventWatcher : public QObject {
+public:
+    ProgramEventWatcher(std::function<void(QObject *, QEvent *)> seen, QObject *parent)
+        : QObject(parent), m_seen(std::move(seen))
+    {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        m_seen(watched, event);
+        return false;
+    }
+
+private:
+    std::function<void(QObject *, QEvent *)> m_seen;
+};
+
 } // namespace
 
 CaptureViewController::CaptureViewController(Platform &platform, const Settings &settings, CaptureSession &session,
@@ -59,7 +77,8 @@ CaptureViewController::CaptureViewController(Platform &platform, const Settings 
     connect(Image2, &TPlacedPicture::dragFinished, this, [this] { m_host->unsetCursor(); });
     host->installEventFilter(this);
     // Alt for a stamp pick, whichever window has the keyboard.
-    QCoreApplication::instance()->installEventFilter(this);
+    QCoreApplication::instance()->installEventFilter(
+        new ProgramEventWatcher([this](QObject *watched, QEvent *event) { watchAltForStamp(watched, event); }, this));
     host->setMouseTracking(true);
     m_session.View.PressPoint = QPoint(20, 20);
 
@@ -836,7 +855,7 @@ void CaptureViewController::holdPointerForStampPick(bool altDown)
     }
 }
 
-bool CaptureViewController::eventFilter(QObject *watched, QEvent *event)
+void CaptureViewController::watchAltForStamp(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) &&
@@ -853,6 +872,10 @@ bool CaptureViewController::eventFilter(QObject *watched, QEvent *event)
              !static_cast<QMouseEvent *>(event)->modifiers().testFlag(Qt::AltModifier)))
             holdPointerForStampPick(false);
     }
+}
+
+bool CaptureViewController::eventFilter(QObject *watched, QEvent *event)
+{
     if (watched == m_host && event->type() == QEvent::KeyPress && m_placement.floating())
         return placementKey(static_cast<QKeyEvent *>(event)->key());
     return QObject::eventFilter(watched, event);

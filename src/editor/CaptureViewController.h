@@ -146,6 +146,7 @@ private:
     void placeStamp(QPoint pos);
     void showStampPreview();
     void holdPointerForStampPick(bool altDown);
+    void watchAltForStamp(QObject *watched, QEvent *event);
 
     Platform &m_platform;
     const Settings &m_settings;
