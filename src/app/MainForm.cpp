@@ -12,6 +12,7 @@
 #include "app/TrayMenus.h"
 #include "capture/CaptureController.h"
 #include "depository/DepositForm.h"
+#include "editor/ArrowForm.h"
 #include "editor/CaptureViewController.h"
 #include "editor/CaptureViewWidgets.h"
 #include "editor/EditorForm.h"
@@ -187,6 +188,9 @@ void TMainForm::setWindows(const AppWindows &w)
             if (ok)
                 editor->setTextFont(font);
         });
+        // The "..." beside either arrow: the arrow options, stored for the next arrow.
+        connect(editor, &TEditorForm::arrowOptionsClicked, this,
+                [this, editor](FigureKind kind) { openArrowOptions(*editor, kind, m_session, m_settings, *m_shell); });
         // The Goodies buttons apply their effect to the selection; their "..."
         // buttons open the effect's dialog, which applies it on OK.
         connect(editor, &TEditorForm::goodyButtonClicked, this, [this](const QString &name) { runGoody(name); });

@@ -215,6 +215,12 @@ LoadResult loadSettings(RegistryKey &key, const SettingsEnvironment &env, Settin
         s.PartRight = env.screenWidth;
     if (!key.readDword(QStringLiteral("Bottom point")))
         s.PartBottom = env.workAreaHeight;
+    // An arrow head of angle 0 or length 0 is no head at all: a file written
+    // before these values existed (or edited by hand) still gets real heads.
+    if (!key.readDword(QStringLiteral("Angle")))
+        s.ArrowAngle = defaults.ArrowAngle;
+    if (!key.readDword(QStringLiteral("Length arrow")))
+        s.ArrowLength = defaults.ArrowLength;
 
     // The Options dialog offers 1..100 undo levels; anything outside that
     // range (negative values included) falls back to 10.

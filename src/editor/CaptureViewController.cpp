@@ -10,10 +10,12 @@
 #include "editor/ZoomForm.h"
 #include "editor/toolbox/PictureBox.h"
 #include "editor/toolbox/FrameNudge.h"
+#include "editor/tools/ToolboxPreview.h"
 
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMessageBox>
 #include <QPainter>
 #include <QIcon>
@@ -21,6 +23,8 @@
 #include <QToolButton>
 #include <QWidget>
 #include <QWindow>
+
+#include <functional>
 
 namespace orvex {
 
@@ -42,6 +46,22 @@ const ToolCursorRow kToolCursors[8] = {
     {":/cursors/7-move.svg", 10, 10},
 };
 
+// Sees every event of the program before its receiver, and lets it pass.
+class ProgramEventWatcher : public QObject {
+public:
+    ProgramEventWatcher(std::function<void(QObject *, QEvent *)> seen, QObject *parent)
+        : QObject(parent), m_seen(std::move(seen))
+    {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        m_seen(watched, event);
+        return false;
+    }
+
+private:
+    std::function<void(QObject *, QEvent *)> m_seen;
+};
+
 } // namespace
 
 CaptureViewController::CaptureViewController(Platform &platform, const Settings &settings, CaptureSession &session,
@@ -59,6 +79,9 @@ CaptureViewController::CaptureViewController(Platform &platform, const Settings 
     connect(Image2, &TPlacedPicture::dragged, this, [this](QPoint topLeft) { m_placement.moveTo(topLeft); });
     connect(Image2, &TPlacedPicture::dragFinished, this, [this] { m_host->unsetCursor(); });
     host->installEventFilter(this);
+    // Alt for a stamp pick, whichever window has the keyboard.
+    QCoreApplication::instance()->installEventFilter(
+        new ProgramEventWatcher([this](QObject *watched, QEvent *event) { watchAltForStamp(watched, event); }, this));
     host->setMouseTracking(true);
     m_session.View.PressPoint = QPoint(20, 20);
 
@@ -284,6 +307,7 @@ void CaptureViewController::endView()
     m_placement.hide();
     showPlacement();
     m_host->unsetCursor();
+    holdPointerForStampPick(false);
 }
 
 void CaptureViewController::setHintShown(bool on)
@@ -378,6 +402,8 @@ void CaptureViewController::ScreenPaintMouseUp(QPoint pos)
         return;
     const ViewUpdate u = viewMouseUp(m_session.View, pos, toolContext());
     applyViewUpdate(u);
+    if (u.takeStamp)
+        takeStamp();
     if (u.toolRelease)
         toolRelease(pos);
 }
@@ -460,8 +486,54 @@ void CaptureViewController::toolRelease(QPoint pos)
         if (m_eraser.erasing())
             applyToolResult(m_eraser.release(capture, m_session.OriginalImage, pos));
         break;
+    case EditorTool::Stamp: placeStamp(pos); break;
     default: break;
     }
+}
+
+// The end of an Alt-drag: the stamp is what the view shows inside the
+// selection just made.  The frame keeps showing it until the next stamping.
+void CaptureViewController::takeStamp()
+{
+    if (m_stamp.pick(m_session.CaptureImage, m_session.View.selection.rect()))
+        showStampPreview();
+    m_stampFrameShown = true;
+    if (!QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier))
+        holdPointerForStampPick(false);
+}
+
+void CaptureViewController::placeStamp(QPoint pos)
+{
+    CaptureViewState &view = m_session.View;
+    if (m_stampFrameShown) {
+        view.Shape1.shape = view.StampPickSavedShape;
+        m_stampFrameShown = false;
+    }
+    view.Shape1.bounds.width = 0;
+    view.Shape1.bounds.height = 0;
+    applyFrame();
+    view.selection.setRect(0, 0, view.screenPaint.width, view.screenPaint.height);
+    m_shell.commandsChanged();
+
+    const StampTool::Placed placed = m_stamp.place(m_session.CaptureImage, pos);
+    if (placed.message) {
+        QMessageBox::information(m_host->window(), QStringLiteral("Tessaly"), *placed.message, QMessageBox::Ok);
+        m_editor->setStatusText(QStringLiteral(" Stamp"), Qt::AlignLeft);
+        return;
+    }
+    // Stamping leaves PartSelected as it is.
+    applyToolResult(placed.result);
+    if (m_editor->statusText() != QLatin1String(" Stamp") || m_editor->statusAlignment() != Qt::AlignLeft)
+        m_editor->setStatusText(QStringLiteral(" Stamp"), Qt::AlignLeft);
+}
+
+// Image3 shows the stamp's top-left part; empty while there is none.
+void CaptureViewController::showStampPreview()
+{
+    if (!m_editor || m_editor->Image3->canvas().isNull())
+        return;
+    m_editor->Image3->canvas() = stampPreview(m_editor->Image3->canvas().size(), 0xFFFFFFFFu, m_stamp.stamp());
+    m_editor->Image3->update();
 }
 
 void CaptureViewController::applyToolResult(const ToolResult &result)
@@ -484,6 +556,9 @@ void CaptureViewController::applyToolResult(const ToolResult &result)
 // picture for the drawing tools (their strokes are not bound to it).
 void CaptureViewController::applyToolSwitch(const ToolSwitchSteps &steps)
 {
+    if (steps.preview == PreviewKind::Stamp)
+        showStampPreview();
+    holdPointerForStampPick(false);
     if (!m_session.CaptureShown())
         return;
     CaptureViewState &view = m_session.View;
@@ -809,6 +884,49 @@ void CaptureViewController::showPlacement()
     Image2->move(m_placement.position());
     Image2->show();
     Image2->raise();
+}
+
+// Many X11 window managers (icewm among them) take Alt with the left button
+// on any window to move it, with a passive grab on the window's frame: the
+// press that starts a stamp pick would move the whole view instead.  An
+// active pointer grab comes before any passive one, so while Alt is held over
+// the view with the Stamp tool the view holds the pointer itself.  Alt goes
+// to whichever window has the keyboard (often the toolbox), hence the
+// application-wide filter.
+void CaptureViewController::holdPointerForStampPick(bool altDown)
+{
+    if (altDown) {
+        if (m_pointerHeldForStamp || !m_editor || m_editor->currentTool() != EditorTool::Stamp ||
+            !m_session.CaptureShown() || !ScreenPaint->isVisible() || QWidget::mouseGrabber())
+            return;
+        if (!ScreenPaint->rect().contains(ScreenPaint->mapFromGlobal(QCursor::pos())))
+            return;
+        ScreenPaint->grabMouse();
+        m_pointerHeldForStamp = true;
+    } else if (m_pointerHeldForStamp) {
+        if (QWidget::mouseGrabber() == ScreenPaint)
+            ScreenPaint->releaseMouse();
+        m_pointerHeldForStamp = false;
+    }
+}
+
+void CaptureViewController::watchAltForStamp(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Alt && !static_cast<QKeyEvent *>(event)->isAutoRepeat()) {
+        // Let go with Alt only once a pick in progress has ended (at its release).
+        if (type == QEvent::KeyPress || !m_session.View.StampPick)
+            holdPointerForStampPick(type == QEvent::KeyPress);
+    } else if (m_pointerHeldForStamp) {
+        // Alt may be let go while another program has the keyboard: the
+        // pointer is not kept from the user's other windows for that.
+        const bool mouse = type == QEvent::MouseMove || type == QEvent::MouseButtonPress;
+        if (type == QEvent::ApplicationDeactivate ||
+            (mouse && watched == ScreenPaint && !m_session.View.StampPick &&
+             !static_cast<QMouseEvent *>(event)->modifiers().testFlag(Qt::AltModifier)))
+            holdPointerForStampPick(false);
+    }
 }
 
 bool CaptureViewController::eventFilter(QObject *watched, QEvent *event)

@@ -10,6 +10,7 @@
 #include "editor/tools/EraseTool.h"
 #include "editor/tools/EyeDropper.h"
 #include "editor/tools/PencilTool.h"
+#include "editor/tools/StampTool.h"
 #include "editor/tools/ToolboxState.h"
 #include "editor/tools/TwoPointTool.h"
 
@@ -135,6 +136,10 @@ public:
     const PicturePlacement &placement() const { return m_placement; }
     TPlacedPicture *Image2 = nullptr;
 
+    // --- stamps: picked with Alt and a drag, put down by a click; the stamp
+    // outlives the capture it came from.
+    const StampTool &stamp() const { return m_stamp; }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -153,6 +158,11 @@ private:
     void applyToolResult(const ToolResult &result);
     void applyToolSwitch(const ToolSwitchSteps &steps);
     bool polygonButtonDown() const;
+    void takeStamp();
+    void placeStamp(QPoint pos);
+    void showStampPreview();
+    void holdPointerForStampPick(bool altDown);
+    void watchAltForStamp(QObject *watched, QEvent *event);
 
     Platform &m_platform;
     const Settings &m_settings;
@@ -170,6 +180,10 @@ private:
     QCursor m_toolCursor[8];
     PicturePlacement m_placement;
     std::unique_ptr<ZoomController> m_zoom;
+    StampTool m_stamp;
+    // The frame shows a picked stamp's rectangle (until the next stamping).
+    bool m_stampFrameShown = false;
+    bool m_pointerHeldForStamp = false;
 };
 
 } // namespace orvex

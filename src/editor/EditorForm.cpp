@@ -2,6 +2,8 @@
 
 #include "editor/toolbox/Magnifier.h"
 #include "editor/toolbox/PictureBox.h"
+#include "editor/toolbox/StatusLabel.h"
+#include "editor/toolbox/ToolScrollArea.h"
 #include "editor/tools/ToolboxPreview.h"
 
 #include <QApplication>
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <QWindow>
@@ -62,7 +65,13 @@ TEditorForm::TEditorForm(QWidget *parent)
     buildToolPanel();
     buildStatusPanel();
     root->addWidget(PanelZoom);
-    root->addWidget(Panel2, 1);
+    // On a screen too low for the expanded toolbox (a scaled desktop) the
+    // tools scroll, so that the status line and its collapse button stay
+    // in reach; where it fits this adds nothing.
+    Panel2Scroll = new TToolScrollArea(this);
+    Panel2Scroll->setObjectName(QStringLiteral("Panel2Scroll"));
+    Panel2Scroll->setWidget(Panel2);
+    root->addWidget(Panel2Scroll, 1);
     root->addStretch(0);
     root->addWidget(Panel3);
 
@@ -691,9 +700,9 @@ void TEditorForm::buildStatusPanel()
     auto *layout = new QHBoxLayout(Panel3);
     layout->setContentsMargins(px(1), 0, px(1), 0);
     layout->setSpacing(px(2));
-    StatusCaption = new QLabel(Panel3);
+    // " Line and others" is wider than the line at 96 PPI: the label shrinks its font to fit.
+    StatusCaption = new TStatusLabel(Panel3);
     StatusCaption->setObjectName(QStringLiteral("StatusCaption"));
-    StatusCaption->setTextFormat(Qt::PlainText);
     StatusCaption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(StatusCaption, 1);
     ProgressB = new QProgressBar(Panel3);
@@ -731,16 +740,49 @@ void TEditorForm::applyBounds()
     const QWindow *window = windowHandle();
     const QMargins margins = window ? window->frameMargins() : QMargins();
     m_fittedMargins = margins;
-    const QSize outer = boundsSize();
+    Panel2Scroll->setVisible(isExpanded());
+    const QScreen *shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect available = shownOn ? shownOn->availableGeometry() : QRect();
+    const QSize outer = fittedBoundsSize(boundsSize(), available.size());
     setFixedSize(qMax(1, outer.width() - margins.left() - margins.right()),
                  qMax(1, outer.height() - margins.top() - margins.bottom()));
     // Some window managers (icewm) place a new window by its client area
     // rather than by its frame; once the frame is known, put the frame where
-    // it was asked to be.  Later the user's placement is kept.
+    // it was asked to be.  Later the user's placement is kept, as long as
+    // the window stays on the screen.
     if (!m_framePlaced && !margins.isNull()) {
         m_framePlaced = true;
         move(m_homePosition);
     }
+    if (available.isValid()) {
+        const QPoint at = keptOnScreen(QRect(pos(), outer), available);
+        if (at != pos())
+            move(at);
+    }
+}
+
+QSize TEditorForm::fittedBoundsSize(QSize asked, QSize available) const
+{
+    if (available.isEmpty() || asked.height() <= available.height())
+        return asked;
+    // Lower than asked: the tools scroll, and the window widens by the
+    // scroll bar so that they keep their room.
+    QSize fitted(asked.width(), available.height());
+    if (isExpanded())
+        fitted.rwidth() += Panel2Scroll->verticalScrollBar()->sizeHint().width();
+    return fitted;
+}
+
+QPoint TEditorForm::keptOnScreen(QRect frame, QRect available)
+{
+    QPoint at = frame.topLeft();
+    if (frame.right() > available.right())
+        at.setX(available.right() - frame.width() + 1);
+    if (frame.bottom() > available.bottom())
+        at.setY(available.bottom() - frame.height() + 1);
+    at.setX(std::max(at.x(), available.left()));
+    at.setY(std::max(at.y(), available.top()));
+    return at;
 }
 
 void TEditorForm::SpeedButShowEditorClick()

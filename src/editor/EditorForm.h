@@ -28,6 +28,7 @@ namespace orvex {
 
 class TPictureBox;
 class TInvertFrame;
+class TToolScrollArea;
 
 // The floating editor toolbox "Screen Editor": the magnifier, the tool
 // buttons, the option panel of the current tool, undo/redo and a status
@@ -55,6 +56,13 @@ public:
     // The outer size the window asks for, decorations included: 114 x 152
     // collapsed, 114 x 468 expanded (at 96 PPI).
     QSize boundsSize() const;
+    // The size the window takes on a screen whose free area is `available`:
+    // the asked size where it fits; on a lower screen as high as the free
+    // area, and (expanded) wider by the tools' scroll bar.
+    QSize fittedBoundsSize(QSize asked, QSize available) const;
+    // Where a window frame goes to lie inside `available`: moved back in
+    // from the right and bottom first, then the left and top.
+    static QPoint keptOnScreen(QRect frame, QRect available);
     void SpeedButShowEditorClick();
 
     // --- status line
@@ -125,6 +133,7 @@ public:
     TPictureBox *Image1 = nullptr;
     TInvertFrame *Shape2 = nullptr;
     QWidget *Panel2 = nullptr;
+    TToolScrollArea *Panel2Scroll = nullptr; // holds Panel2
     QFrame *CoolBar1 = nullptr;
     QWidget *ToolBar1 = nullptr;
     QToolButton *ButZoom = nullptr, *ButSelRect = nullptr, *ButPen = nullptr, *ButFigure = nullptr, *ButErase = nullptr,

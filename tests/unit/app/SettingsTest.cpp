@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace orvex;
 
 namespace {
@@ -73,6 +75,36 @@ TEST(SettingsLoad, MissingValuesTurnEverythingOffButKeepScreenDefaults)
     EXPECT_TRUE(s.HotKeyName[0].isEmpty());
     // The undo depth has no usable zero; it falls back like any other out-of-range value.
     EXPECT_EQ(s.UndoLevels, 10);
+    // Zero would draw arrows without heads.
+    EXPECT_EQ(s.ArrowAngle, 30);
+    EXPECT_EQ(s.ArrowLength, 14);
+}
+
+TEST(SettingsLoad, ArrowValuesFallBackOneByOne)
+{
+    // A stored value is taken as it is, zero included; only a missing one
+    // gets the default.
+    const struct {
+        std::optional<std::uint32_t> angle, length;
+        int wantAngle, wantLength;
+    } cases[] = {
+        {std::nullopt, std::nullopt, 30, 14},
+        {45, std::nullopt, 45, 14},
+        {std::nullopt, 20, 30, 20},
+        {0, 0, 0, 0},
+    };
+    for (const auto &c : cases) {
+        FakeRegistryKey key = emptyKey();
+        key.writeDword(QStringLiteral("Delay"), 0);
+        if (c.angle)
+            key.writeDword(QStringLiteral("Angle"), *c.angle);
+        if (c.length)
+            key.writeDword(QStringLiteral("Length arrow"), *c.length);
+        Settings s;
+        ASSERT_EQ(loadSettings(key, env(), s), LoadResult::Loaded);
+        EXPECT_EQ(s.ArrowAngle, c.wantAngle);
+        EXPECT_EQ(s.ArrowLength, c.wantLength);
+    }
 }
 
 TEST(SettingsLoad, HostileTextsAreRefusedAndTheDefaultKept)

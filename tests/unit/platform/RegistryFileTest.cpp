@@ -81,6 +81,22 @@ TEST(RegistryFile, WholeSettingsRoundTripThroughTheFile)
     EXPECT_EQ(second, first);
 }
 
+TEST(RegistryFile, FileWithoutArrowValuesGivesRealArrowHeads)
+{
+    // A settings file from before the arrow options: every other value there.
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/registry.reg");
+    writeAll(path, "Windows Registry Editor Version 5.00\n\n"
+                   "[HKEY_CURRENT_USER\\Software\\Tessaly 3.6]\n"
+                   "\"Menu\"=dword:037fffff\n\"Settings\"=dword:00000422\n\"Size Undo\"=dword:0000000a\n"
+                   "\"Delay\"=dword:00000000\n");
+    RegistryFile key(path, kKey);
+    Settings s;
+    ASSERT_EQ(loadSettings(key, env(), s), LoadResult::Loaded);
+    EXPECT_EQ(s.ArrowAngle, 30);
+    EXPECT_EQ(s.ArrowLength, 14);
+}
+
 TEST(RegistryFile, BadFilesAreUnreadableAndKeptAside)
 {
     const QByteArray good = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Tessaly 3.6]\n";
