@@ -6,6 +6,7 @@
 #include "editor/IconList.h"
 #include "editor/IconListForm.h"
 #include "editor/PlacedPicture.h"
+#include "editor/TextBox.h"
 #include "editor/toolbox/PictureBox.h"
 #include "editor/toolbox/FrameNudge.h"
 
@@ -55,6 +56,8 @@ CaptureViewController::CaptureViewController(Platform &platform, const Settings 
     connect(Image2, &TPlacedPicture::dragStarted, this, [this] { m_host->setCursor(m_toolCursor[7]); });
     connect(Image2, &TPlacedPicture::dragged, this, [this](QPoint topLeft) { m_placement.moveTo(topLeft); });
     connect(Image2, &TPlacedPicture::dragFinished, this, [this] { m_host->unsetCursor(); });
+    m_textBox = new TextBoxController(m_settings, m_session, ScreenPaint);
+    connect(m_textBox, &TextBoxController::committed, this, &CaptureViewController::applyToolResult);
     host->installEventFilter(this);
     host->setMouseTracking(true);
     m_session.View.PressPoint = QPoint(20, 20);
@@ -129,6 +132,15 @@ void CaptureViewController::setEditor(TEditorForm *editor)
         applyViewUpdate(chooseSelectionShape(m_session.View, shape));
     });
     connect(editor, &TEditorForm::toolSwitched, this, &CaptureViewController::applyToolSwitch);
+    m_textBox->setEditor(editor);
+    connect(editor, &TEditorForm::textBoxChanged, m_textBox, [this](TextBoxChange change) {
+        switch (change) {
+        case TextBoxChange::Font: m_textBox->fontChanged(); break;
+        case TextBoxChange::Checks: m_textBox->focusIfShown(); break;
+        case TextBoxChange::PaletteColour: m_textBox->backColourChanged(true); break;
+        case TextBoxChange::DialogColour: m_textBox->backColourChanged(false); break;
+        }
+    });
     connect(editor, &TEditorForm::toolChanged, this, [this](EditorTool tool) {
         if (!m_session.CaptureShown())
             return;
@@ -196,6 +208,7 @@ OutlinePen CaptureViewController::outlinePen() const
 void CaptureViewController::beginDesktopPicture(const QRect &area)
 {
     CaptureViewState &view = m_session.View;
+    m_textBox->drop();
     beginDesktopView(view, area.size());
     view.windowSize = area.size();
     ScreenPaint->setGeometry(widgetRectForPixels(area, m_host->devicePixelRatioF()));
@@ -245,6 +258,7 @@ void CaptureViewController::showToolbox(bool hidden)
 
 void CaptureViewController::endView()
 {
+    m_textBox->drop();
     if (m_session.CaptureShown()) {
         endCaptureView(m_session.View, m_session.CaptureImage, outlinePen(), polygonButtonDown());
         if (m_editor) {
@@ -435,6 +449,7 @@ void CaptureViewController::toolRelease(QPoint pos)
         if (m_eraser.erasing())
             applyToolResult(m_eraser.release(capture, m_session.OriginalImage, pos));
         break;
+    case EditorTool::Text: applyToolResult(m_textBox->open(pos)); break;
     default: break;
     }
 }
@@ -470,6 +485,9 @@ void CaptureViewController::applyToolSwitch(const ToolSwitchSteps &steps)
         m_shell.commandsChanged();
     }
     m_dropper = EyeDropper();
+    // (j): an open text box is drawn as if Enter were pressed in it.
+    if (steps.commit != PendingCommit::PictureOnly && m_textBox->isOpen())
+        applyToolResult(m_textBox->commit());
 }
 
 void CaptureViewController::ScreenPaintDblClick(QPoint pos)
@@ -558,6 +576,7 @@ void CaptureViewController::ButClearAllClick()
     CaptureViewState &view = m_session.View;
     m_placement.hide();
     showPlacement();
+    m_textBox->drop();
     applyViewUpdate(
         restoreAll(view, m_session.CaptureImage, m_session.OriginalImage, outlinePen(), polygonButtonDown()));
     // The frame belongs to the view for as long as it is shown, even at
@@ -583,6 +602,9 @@ void CaptureViewController::ButUndoClick()
 {
     if (!m_session.CaptureShown())
         return;
+    // A floating picture is dropped, failing that an open text box.
+    if (!m_placement.floating())
+        m_textBox->drop();
     m_placement.hide();
     showPlacement();
     EraseSelectionOutline(m_session.View, m_session.CaptureImage, outlinePen(), polygonButtonDown());
@@ -659,6 +681,9 @@ void CaptureViewController::armPastedPicture(const QImage &picture)
     if (m_session.View.selection.Shape == SelectionShape::Polygon)
         endPolygonBuilding(m_session.View);
     EraseSelectionOutline(m_session.View, m_session.CaptureImage, outlinePen(), false);
+    // The text being typed is drawn first, as Enter would.
+    if (m_textBox->isOpen())
+        applyToolResult(m_textBox->commit());
     m_placement.armFromClipboard(picture);
     showPlacement();
     if (m_editor) {

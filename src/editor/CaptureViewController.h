@@ -28,6 +28,7 @@ class TEditorForm;
 class TScreenPaint;
 class TShapeFrame;
 class TPlacedPicture;
+class TextBoxController;
 
 // What the view glue asks of the main window.
 class ViewShell {
@@ -119,6 +120,9 @@ public:
     const PicturePlacement &placement() const { return m_placement; }
     TPlacedPicture *Image2 = nullptr;
 
+    // The text tool's entry box Edit1 and what is done with it.
+    TextBoxController &textBox() const { return *m_textBox; }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -153,6 +157,7 @@ private:
     // Tool cursors 1..7 (index 0 unused).
     QCursor m_toolCursor[8];
     PicturePlacement m_placement;
+    TextBoxController *m_textBox = nullptr;
 };
 
 } // namespace orvex
