@@ -122,8 +122,13 @@ qreal TextBoxController::scale() const
 
 int TextBoxController::boxHeight() const
 {
-    // The edit's own height for its font, in picture pixels.
-    return int(std::lround(Edit1->sizeHint().height() * scale()));
+    // The height a flat edit takes for the font at one picture pixel per
+    // unit: at a larger scale Edit1 shows the font smaller in its units, and
+    // its own height there would not follow the font (it has a floor).
+    QLineEdit probe;
+    probe.setFrame(false);
+    probe.setFont(m_editor ? m_editor->textFont() : QFont());
+    return probe.sizeHint().height();
 }
 
 void TextBoxController::place()

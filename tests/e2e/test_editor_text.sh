@@ -15,6 +15,7 @@ wait_for 10 tray_icon_centre || fail "the icon is not docked in the tray"
 tray_menu_choose 1
 wait_for 5 toolbox_window || fail "the editor toolbox is not shown"
 tb=$(toolbox_window)
+s=${QT_SCALE_FACTOR:-1}
 
 client() {
   xwininfo -id "$tb" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
@@ -23,10 +24,11 @@ client() {
 # Expand (the button at the right end of the status line), then Text (the
 # seventh tool button).
 read -r cx cy cw ch < <(client)
-xdotool mousemove $((cx + cw - 10)) $((cy + ch - 10)) click 1
-wait_for 5 sh -c "[ \$(xwininfo -id $tb | awk '/Height:/ {print \$NF}') -gt 300 ]" || fail "the toolbox did not expand"
+xdotool mousemove $((cx + cw - 10 * s)) $((cy + ch - 10 * s)) click 1
+wait_for 5 sh -c "[ \$(xwininfo -id $tb | awk '/Height:/ {print \$NF}') -gt $((300 * s)) ]" ||
+  fail "the toolbox did not expand"
 read -r cx cy cw ch < <(client)
-xdotool mousemove $((cx + 15)) $((cy + 256)) click 1
+xdotool mousemove $((cx + 15 * s)) $((cy + 256 * s)) click 1
 sleep 0.3
 
 x=300 y=400
@@ -46,7 +48,7 @@ press shift h
 press i
 sleep 0.3
 shot typing
-[ -n "${E2E_SHOTS:-}" ] && cp "$E2E_WORK/typing.png" "$E2E_SHOTS/text-box.png"
+[ -n "${E2E_SHOTS:-}" ] && cp "$E2E_WORK/typing.png" "$E2E_SHOTS/text-box-x$s.png"
 press Return
 sleep 0.5
 
@@ -60,7 +62,8 @@ pattern="$E2E_WORK/pattern-work.png"
 box=$("$IM_CONVERT" "$E2E_WORK/diff.png" -format '%@' info:)
 read -r bw bh bx by <<<"$(echo "$box" | tr 'x+' '  ')"
 [ "$bw" -gt 10 ] || fail "no text drawn (changed area $box)"
-top=$((y - 32 / 4))
+# The pointer grows with the scale; the picture keeps one pixel per screen pixel.
+top=$((y - 32 * s / 4))
 [ "$bx" = $((x - 1)) ] && [ "$by" = $((top - 1)) ] ||
   fail "the text's frame starts at $bx,$by, not at $((x - 1)),$((top - 1))"
 [ $((bx + bw)) -le $((x + 150)) ] && [ $((by + bh)) -le $((top + 40)) ] ||

@@ -59,6 +59,10 @@ TEST(TextBoxScale, TheBoxSitsOverThePicturePixelsAndTheTextIsDrawnInThem)
     // The edit shows its text at the size it will have in the picture.
     const QFont font = editor.textFont();
     EXPECT_NEAR(QFontMetricsF(edit->font()).height() * 2, QFontMetricsF(font).height(), 1.5);
+    // The box is as high in picture pixels as at one pixel per unit, not
+    // twice that.
+    EXPECT_GE(box.height(), QFontMetrics(font).height());
+    EXPECT_LT(box.height(), QFontMetrics(font).height() + 10);
 
     edit->clear();
     QTest::keyClicks(edit, QStringLiteral("Hi"));
