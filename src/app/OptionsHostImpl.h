@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QPalette>
+#include <QTimer>
 
 namespace orvex {
 
@@ -60,7 +61,12 @@ public:
         f.m_menus->setHotKeyTexts(HotKeyCaptions(f.m_settings));
     }
     void setTextFieldWidth(int width) override { f.m_view->textBox().setWidth(width); }
-    void focusTextField() override { f.m_view->textBox().focusIfShown(); }
+    // Once the dialog has closed and the toolbox has come forward: the
+    // dialog's own window still holds the focus while OK is applied.
+    void focusTextField() override
+    {
+        QTimer::singleShot(0, f.m_view.get(), [view = f.m_view.get()] { view->textBox().focusIfShown(); });
+    }
     void setFramePen(Colour colour, int width, int style) override
     {
         f.m_view->Shape1->setPen(selectionFramePen(colour, width, style));
