@@ -486,8 +486,16 @@ void CaptureViewController::applyToolSwitch(const ToolSwitchSteps &steps)
     }
     m_dropper = EyeDropper();
     // (j): an open text box is drawn as if Enter were pressed in it.
-    if (steps.commit != PendingCommit::PictureOnly && m_textBox->isOpen())
-        applyToolResult(m_textBox->commit());
+    if (steps.commit != PendingCommit::PictureOnly)
+        commitPendingText();
+}
+
+bool CaptureViewController::commitPendingText()
+{
+    if (!m_textBox->isOpen())
+        return false;
+    applyToolResult(m_textBox->commit());
+    return true;
 }
 
 void CaptureViewController::ScreenPaintDblClick(QPoint pos)
@@ -682,8 +690,7 @@ void CaptureViewController::armPastedPicture(const QImage &picture)
         endPolygonBuilding(m_session.View);
     EraseSelectionOutline(m_session.View, m_session.CaptureImage, outlinePen(), false);
     // The text being typed is drawn first, as Enter would.
-    if (m_textBox->isOpen())
-        applyToolResult(m_textBox->commit());
+    commitPendingText();
     m_placement.armFromClipboard(picture);
     showPlacement();
     if (m_editor) {

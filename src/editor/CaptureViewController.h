@@ -122,6 +122,9 @@ public:
 
     // The text tool's entry box Edit1 and what is done with it.
     TextBoxController &textBox() const { return *m_textBox; }
+    // An open text box is drawn as if Enter were pressed in it (another
+    // tool, the zoom button, a paste); true when one was open.
+    bool commitPendingText();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
