@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace orvex;
@@ -180,16 +181,25 @@ TEST(TextBoxView, TwoSnapshotsSoOneUndoGivesTheUnchangedPictureAndASecondTheSame
     EXPECT_EQ(v.session.CaptureImage, drawn);
 }
 
-TEST(TextBoxView, ClearAllAndUndoDropAnOpenBox)
+TEST(TextBoxView, ClearAllUndoAndTheViewsEndDropAnOpenBox)
 {
-    for (const bool viaUndo : {false, true}) {
-        SCOPED_TRACE(viaUndo ? "Undo" : "Clear All");
+    struct Way {
+        const char *name;
+        std::function<void(TextView &)> drop;
+    };
+    const Way ways[] = {
+        {"Clear All", [](TextView &v) { v.editor.ButClearAll->click(); }},
+        {"Undo", [](TextView &v) { v.view->ButUndoClick(); }},
+        // The toolbox goes back to Select as the view ends: that is no
+        // reason to draw the text.
+        {"end of the view", [](TextView &v) { v.view->endView(); }},
+        {"a new capture", [](TextView &v) { v.view->beginDesktopPicture(QRect(0, 0, 320, 220)); }},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
         TextView v;
         v.type(QPoint(30, 40), QStringLiteral("dropped"));
-        if (viaUndo)
-            v.view->ButUndoClick();
-        else
-            v.editor.ButClearAll->click();
+        way.drop(v);
         EXPECT_FALSE(v.edit()->isVisible());
         EXPECT_FALSE(v.view->textBox().isOpen());
         EXPECT_EQ(v.session.CaptureImage, v.original);
