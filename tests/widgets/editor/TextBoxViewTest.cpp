@@ -4,6 +4,7 @@
 #include "editor/CaptureViewWidgets.h"
 #include "editor/EditorForm.h"
 #include "editor/TextBox.h"
+#include "editor/toolbox/PictureBox.h"
 #include "platform/fake/FakePlatform.h"
 
 #include <QCheckBox>
@@ -289,4 +290,32 @@ TEST(TextBoxView, DraggingTheBoxMovesWhereTheTextGoesButNotOffTheView)
     EXPECT_EQ(v.view->textBox().box().topLeft(), start + QPoint(20, 10));
     v.key(Qt::Key_Return);
     EXPECT_TRUE(changedArea(v.original, v.session.CaptureImage).top() >= start.y() + 10 - 1);
+}
+
+TEST(TextBoxView, APaletteClickWithTranChecksLeavesTheBoxWhiteAndColoursTheBorder)
+{
+    TextView v;
+    v.editor.CheckBox1->click(); // "tran."
+    ASSERT_TRUE(v.editor.CheckBox1->isChecked());
+    v.type(QPoint(60, 80), QStringLiteral("see through"));
+    EXPECT_EQ(v.edit()->palette().color(QPalette::Base), QColor(Qt::white));
+
+    // With "tran." only the border takes a palette colour.
+    if (!v.editor.isExpanded())
+        v.editor.SpeedButShowEditorClick();
+    ASSERT_TRUE(v.editor.Rborder->isChecked());
+    const QImage &palette = v.editor.Palett->picture();
+    const QPoint at(palette.width() / 3, palette.height() / 2);
+    const QRgb colour = palette.pixel(at) | 0xFF000000u;
+    ASSERT_NE(colour, 0xFF000000u);
+    QTest::mouseClick(v.editor.Palett, Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(v.editor.toolboxState().TextBorderColor, colour);
+    EXPECT_EQ(v.edit()->palette().color(QPalette::Base), QColor(Qt::white));
+
+    v.key(Qt::Key_Return);
+    const QRect box = v.view->textBox().box();
+    EXPECT_EQ(v.session.CaptureImage.pixel(box.left() - 1, box.top() - 1), colour);
+    // Transparent: inside the frame the picture shows through.
+    EXPECT_EQ(v.session.CaptureImage.pixel(box.left() + 1, box.top() + 1),
+              v.original.pixel(box.left() + 1, box.top() + 1));
 }
