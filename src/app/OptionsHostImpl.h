@@ -10,12 +10,14 @@
 #include "editor/CaptureViewController.h"
 #include "editor/CaptureViewWidgets.h"
 #include "editor/IconFile.h"
+#include "editor/TextBox.h"
 #include "options/OptionsHost.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
 #include <QPalette>
+#include <QTimer>
 
 namespace orvex {
 
@@ -58,11 +60,13 @@ public:
         f.ApplyMenuSettings(true);
         f.m_menus->setHotKeyTexts(HotKeyCaptions(f.m_settings));
     }
-    // The text tool's entry box (Edit1) is not on the main window yet; once
-    // it is, this sets its width to TextWidth.
-    void setTextFieldWidth(int) override {}
-    // Likewise: a shown entry box is refreshed and gets the focus back.
-    void focusTextField() override {}
+    void setTextFieldWidth(int width) override { f.m_view->textBox().setWidth(width); }
+    // Once the dialog has closed and the toolbox has come forward: the
+    // dialog's own window still holds the focus while OK is applied.
+    void focusTextField() override
+    {
+        QTimer::singleShot(0, f.m_view.get(), [view = f.m_view.get()] { view->textBox().focusIfShown(); });
+    }
     void setFramePen(Colour colour, int width, int style) override
     {
         f.m_view->Shape1->setPen(selectionFramePen(colour, width, style));

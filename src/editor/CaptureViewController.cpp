@@ -8,6 +8,7 @@
 #include "editor/PlacedPicture.h"
 #include "editor/ZoomController.h"
 #include "editor/ZoomForm.h"
+#include "editor/TextBox.h"
 #include "editor/toolbox/PictureBox.h"
 #include "editor/toolbox/FrameNudge.h"
 #include "editor/tools/ToolboxPreview.h"
@@ -78,6 +79,8 @@ CaptureViewController::CaptureViewController(Platform &platform, const Settings 
     connect(Image2, &TPlacedPicture::dragStarted, this, [this] { m_host->setCursor(m_toolCursor[7]); });
     connect(Image2, &TPlacedPicture::dragged, this, [this](QPoint topLeft) { m_placement.moveTo(topLeft); });
     connect(Image2, &TPlacedPicture::dragFinished, this, [this] { m_host->unsetCursor(); });
+    m_textBox = new TextBoxController(m_settings, m_session, ScreenPaint);
+    connect(m_textBox, &TextBoxController::committed, this, &CaptureViewController::applyToolResult);
     host->installEventFilter(this);
     // Alt for a stamp pick, whichever window has the keyboard.
     QCoreApplication::instance()->installEventFilter(
@@ -162,6 +165,15 @@ void CaptureViewController::setEditor(TEditorForm *editor)
         applyViewUpdate(chooseSelectionShape(m_session.View, shape));
     });
     connect(editor, &TEditorForm::toolSwitched, this, &CaptureViewController::applyToolSwitch);
+    m_textBox->setEditor(editor);
+    connect(editor, &TEditorForm::textBoxChanged, m_textBox, [this](TextBoxChange change) {
+        switch (change) {
+        case TextBoxChange::Font: m_textBox->fontChanged(); break;
+        case TextBoxChange::Checks: m_textBox->focusIfShown(); break;
+        case TextBoxChange::PaletteColour: m_textBox->backColourChanged(true); break;
+        case TextBoxChange::DialogColour: m_textBox->backColourChanged(false); break;
+        }
+    });
     connect(editor, &TEditorForm::toolChanged, this, [this](EditorTool tool) {
         if (!m_session.CaptureShown())
             return;
@@ -242,6 +254,7 @@ OutlinePen CaptureViewController::outlinePen() const
 void CaptureViewController::beginDesktopPicture(const QRect &area)
 {
     CaptureViewState &view = m_session.View;
+    m_textBox->drop();
     beginDesktopView(view, area.size());
     view.windowSize = area.size();
     ScreenPaint->setGeometry(widgetRectForPixels(area, m_host->devicePixelRatioF()));
@@ -293,6 +306,7 @@ void CaptureViewController::endView()
 {
     if (m_zoom)
         m_zoom->hide();
+    m_textBox->drop();
     if (m_session.CaptureShown()) {
         endCaptureView(m_session.View, m_session.CaptureImage, outlinePen(), polygonButtonDown());
         if (m_editor) {
@@ -487,6 +501,7 @@ void CaptureViewController::toolRelease(QPoint pos)
             applyToolResult(m_eraser.release(capture, m_session.OriginalImage, pos));
         break;
     case EditorTool::Stamp: placeStamp(pos); break;
+    case EditorTool::Text: applyToolResult(m_textBox->open(pos)); break;
     default: break;
     }
 }
@@ -571,6 +586,17 @@ void CaptureViewController::applyToolSwitch(const ToolSwitchSteps &steps)
         m_shell.commandsChanged();
     }
     m_dropper = EyeDropper();
+    // (j): an open text box is drawn as if Enter were pressed in it.
+    if (steps.commit != PendingCommit::PictureOnly)
+        commitPendingText();
+}
+
+bool CaptureViewController::commitPendingText()
+{
+    if (!m_textBox->isOpen())
+        return false;
+    applyToolResult(m_textBox->commit());
+    return true;
 }
 
 void CaptureViewController::ScreenPaintDblClick(QPoint pos)
@@ -660,6 +686,7 @@ void CaptureViewController::ButClearAllClick()
     CaptureViewState &view = m_session.View;
     m_placement.hide();
     showPlacement();
+    m_textBox->drop();
     applyViewUpdate(
         restoreAll(view, m_session.CaptureImage, m_session.OriginalImage, outlinePen(), polygonButtonDown()));
     // The frame belongs to the view for as long as it is shown, even at
@@ -686,6 +713,9 @@ void CaptureViewController::ButUndoClick()
 {
     if (!m_session.CaptureShown())
         return;
+    // A floating picture is dropped, failing that an open text box.
+    if (!m_placement.floating())
+        m_textBox->drop();
     m_placement.hide();
     showPlacement();
     EraseSelectionOutline(m_session.View, m_session.CaptureImage, outlinePen(), polygonButtonDown());
@@ -715,8 +745,9 @@ void CaptureViewController::ButZoomClick()
             m_editor->ButZoom->setChecked(m_zoom && m_zoom->visible());
         return;
     }
-    // The text box's commit joins here once the view has one.
-    commitPicture();
+    // A pending text first, failing that a floating picture.
+    if (!commitPendingText())
+        commitPicture();
     endPolygonBuilding(m_session.View);
     if (EraseSelectionOutline(m_session.View, m_session.CaptureImage, outlinePen(), false))
         ScreenPaint->update();
@@ -787,6 +818,8 @@ void CaptureViewController::armPastedPicture(const QImage &picture)
     if (m_session.View.selection.Shape == SelectionShape::Polygon)
         endPolygonBuilding(m_session.View);
     EraseSelectionOutline(m_session.View, m_session.CaptureImage, outlinePen(), false);
+    // The text being typed is drawn first, as Enter would.
+    commitPendingText();
     m_placement.armFromClipboard(picture);
     showPlacement();
     if (m_editor) {

@@ -31,6 +31,7 @@ class TShapeFrame;
 class TPlacedPicture;
 class TZoomForm;
 class ZoomController;
+class TextBoxController;
 
 // What the view glue asks of the main window.
 class ViewShell {
@@ -139,6 +140,11 @@ public:
     // --- stamps: picked with Alt and a drag, put down by a click; the stamp
     // outlives the capture it came from.
     const StampTool &stamp() const { return m_stamp; }
+    // The text tool's entry box Edit1 and what is done with it.
+    TextBoxController &textBox() const { return *m_textBox; }
+    // An open text box is drawn as if Enter were pressed in it (another
+    // tool, the zoom button, a paste); true when one was open.
+    bool commitPendingText();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -184,6 +190,7 @@ private:
     // The frame shows a picked stamp's rectangle (until the next stamping).
     bool m_stampFrameShown = false;
     bool m_pointerHeldForStamp = false;
+    TextBoxController *m_textBox = nullptr;
 };
 
 } // namespace orvex

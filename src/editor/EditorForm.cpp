@@ -578,6 +578,7 @@ void TEditorForm::textCheckClicked()
     textChecksChanged(m_state);
     showState();
     drawPreview(PreviewKind::Text);
+    emit textBoxChanged(TextBoxChange::Checks);
 }
 
 void TEditorForm::buildImagePanel(QWidget *parent)
@@ -993,11 +994,13 @@ void TEditorForm::setTextFont(const QFont &font)
     m_textFont = font;
     if (m_state.tool == Tool::Text)
         drawPreview(PreviewKind::Text);
+    emit textBoxChanged(TextBoxChange::Font);
 }
 
 void TEditorForm::applyDialogColour(QRgb colour)
 {
     drawPreview(applyPaletteColour(m_state, colour | 0xFF000000u));
+    emit textBoxChanged(TextBoxChange::DialogColour);
 }
 
 void TEditorForm::showSwatchColour(QRgb colour)
@@ -1023,6 +1026,7 @@ void TEditorForm::PalettMouse(QEvent *event)
         showSwatchColour(colour);
     } else if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
         drawPreview(applyPaletteColour(m_state, colour));
+        emit textBoxChanged(TextBoxChange::PaletteColour);
     }
 }
 

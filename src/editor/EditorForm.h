@@ -30,6 +30,14 @@ class TPictureBox;
 class TInvertFrame;
 class TToolScrollArea;
 
+// A text option that the open text box follows.
+enum class TextBoxChange {
+    Font,          // "Set font" chose a font
+    Checks,        // "tran." or "bor." clicked
+    PaletteColour, // a palette click (the box takes the back colour unless "tran.")
+    DialogColour,  // the colour dialog's answer (the box takes the back colour)
+};
+
 // The floating editor toolbox "Screen Editor": the magnifier, the tool
 // buttons, the option panel of the current tool, undo/redo and a status
 // line.  It holds the tool choice and tells the capture view through
@@ -205,6 +213,8 @@ signals:
     void colourDialogWanted(QRgb start);
     // The eye dropper button (the clipboard picture's armed flag is dropped).
     void eyeDropperToggled(bool on);
+    // The text tool's font, colours or "tran."/"bor." changed.
+    void textBoxChanged(orvex::TextBoxChange change);
 
 protected:
     bool event(QEvent *event) override;

@@ -93,6 +93,8 @@ public:
     bool isOpen() const { return m_open; }
     QRect box() const { return m_box; }
     void moveBox(QPoint topLeft) { m_box.moveTopLeft(topLeft); }
+    // The entry box was resized (its font or the text field width changed).
+    void resizeBox(QSize size) { m_box.setSize(size); }
 
     // The box's text, kept from one use to the next (whether it was drawn,
     // discarded with Esc or not).

@@ -4,7 +4,9 @@
 #include "app/MenuText.h"
 #include "app/TrayMenus.h"
 #include "editor/CaptureViewController.h"
+#include "editor/CaptureViewWidgets.h"
 #include "editor/EditorForm.h"
+#include "editor/TextBox.h"
 #include "options/OptionForm.h"
 #include "platform/fake/FakePlatform.h"
 
@@ -14,6 +16,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTimer>
@@ -167,4 +170,22 @@ TEST(OptionsWiring, UndoOffOrANewDepthStartsTheHistoryAgain)
         EXPECT_EQ(f.editor.ButUndo->isEnabled(), c.undoCount > 1);
         EXPECT_FALSE(f.editor.ButRedo->isEnabled());
     }
+}
+
+TEST(OptionsWiring, OkGivesAnOpenTextBoxTheNewWidthAndTheFocusBack)
+{
+    OptionsFixture f;
+    f.form->runCommand(Command::CaptureDesktop);
+    ASSERT_TRUE(f.form->session().viewShown());
+    f.editor.pressToolButton(ToolButton::Text);
+    CaptureViewController &view = f.form->view();
+    QTest::mouseClick(view.ScreenPaint, Qt::LeftButton, Qt::NoModifier, QPoint(40, 60));
+    QLineEdit *edit = view.textBox().Edit1;
+    ASSERT_TRUE(edit->isVisible());
+    ASSERT_TRUE(f.answer([&] { f.form->runCommand(Command::Options); },
+                         [](TOptionForm &o) { o.CSpinEdit5->setValue(222); }, true));
+    EXPECT_EQ(f.form->settings().TextWidth, 222);
+    EXPECT_EQ(edit->width(), 222);
+    EXPECT_EQ(view.textBox().box().width(), 222);
+    EXPECT_TRUE(edit->hasFocus());
 }

@@ -1,0 +1,241 @@
+#include "editor/TextBox.h"
+
+#include "base/Settings.h"
+#include "capture/CaptureSession.h"
+#include "editor/CaptureViewWidgets.h"
+#include "editor/EditorForm.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPalette>
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvex {
+
+QFont fontAtScale(const QFont &font, qreal scale)
+{
+    if (scale <= 0 || scale == 1)
+        return font;
+    QFont scaled = font;
+    if (font.pointSizeF() > 0)
+        scaled.setPointSizeF(font.pointSizeF() / scale);
+    else if (font.pixelSize() > 0)
+        scaled.setPixelSize(std::max(1, int(std::lround(font.pixelSize() / scale))));
+    return scaled;
+}
+
+int pointerHeight(qreal scale)
+{
+    // The standard pointer is 32 pixels high at 96 dots per inch and grows
+    // with the desktop's scale.
+    return int(std::lround(32 * std::max<qreal>(scale, 1)));
+}
+
+// ------------------------------------------------------------- Edit1
+
+TTextEdit::TTextEdit(QWidget *parent) : QLineEdit(parent)
+{
+    setObjectName(QStringLiteral("Edit1"));
+    setFrame(false);
+    setAutoFillBackground(true);
+    setMouseTracking(true);
+    hide();
+}
+
+void TTextEdit::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        emit enterPressed();
+        return;
+    case Qt::Key_Escape:
+        event->accept();
+        emit escapePressed();
+        return;
+    default: QLineEdit::keyPressEvent(event);
+    }
+}
+
+void TTextEdit::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_grab = event->position().toPoint();
+        m_dragging = true;
+        setCursor(Qt::SizeAllCursor);
+    }
+    QLineEdit::mousePressEvent(event);
+}
+
+void TTextEdit::mouseMoveEvent(QMouseEvent *event)
+{
+    if (isEnabled() && !hasFocus())
+        setFocus();
+    if (!m_dragging) {
+        QLineEdit::mouseMoveEvent(event);
+        return;
+    }
+    emit dragged(pos() + event->position().toPoint() - m_grab);
+}
+
+void TTextEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && m_dragging) {
+        m_dragging = false;
+        unsetCursor();
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+// ------------------------------------------------------------- the tool
+
+TextBoxController::TextBoxController(const Settings &settings, CaptureSession &session, QWidget *screenPaint)
+    : QObject(screenPaint), m_settings(settings), m_session(session), m_screenPaint(screenPaint)
+{
+    Edit1 = new TTextEdit(screenPaint);
+    connect(Edit1, &TTextEdit::enterPressed, this, [this] { emit committed(commit()); });
+    connect(Edit1, &TTextEdit::escapePressed, this, &TextBoxController::escape);
+    connect(Edit1, &TTextEdit::dragged, this, [this](QPoint topLeft) {
+        // Kept inside the view, as the selection frame is.
+        const qreal s = scale();
+        const QRect box = m_tool.box();
+        const QSize area = m_session.CaptureImage.size();
+        const int left = int(std::lround(topLeft.x() * s)), top = int(std::lround(topLeft.y() * s));
+        QPoint to = box.topLeft();
+        if (left >= 0 && left + box.width() <= area.width())
+            to.setX(left);
+        if (top >= 0 && top + box.height() <= area.height())
+            to.setY(top);
+        m_tool.moveBox(to);
+        place();
+    });
+}
+
+qreal TextBoxController::scale() const
+{
+    const qreal s = m_screenPaint->devicePixelRatioF();
+    return s > 0 ? s : 1;
+}
+
+int TextBoxController::boxHeight() const
+{
+    // The height a flat edit takes for the font at one picture pixel per
+    // unit: at a larger scale Edit1 shows the font smaller in its units, and
+    // its own height there would not follow the font (it has a floor).
+    QLineEdit probe;
+    probe.setFrame(false);
+    probe.setFont(m_editor ? m_editor->textFont() : QFont());
+    return probe.sizeHint().height();
+}
+
+void TextBoxController::place()
+{
+    Edit1->setGeometry(widgetRectForPixels(m_tool.box(), scale()));
+}
+
+void TextBoxController::applyLook()
+{
+    const TextStyle style = m_editor ? m_editor->textStyle() : TextStyle{};
+    Edit1->setFont(fontAtScale(style.font, scale()));
+    QPalette palette = Edit1->palette();
+    palette.setColor(QPalette::Base, QColor::fromRgb(m_boxColour));
+    palette.setColor(QPalette::Window, QColor::fromRgb(m_boxColour));
+    palette.setColor(QPalette::Text, QColor::fromRgb(style.textColour));
+    Edit1->setPalette(palette);
+}
+
+ToolResult TextBoxController::open(QPoint pos)
+{
+    const TextStyle style = m_editor ? m_editor->textStyle() : TextStyle{};
+    m_boxColour = TextTool::boxColour(style);
+    applyLook();
+    const ToolResult result = m_tool.open(pos, pointerHeight(scale()), m_settings.TextWidth, boxHeight());
+    place();
+    Edit1->raise();
+    Edit1->show();
+    Edit1->window()->activateWindow();
+    Edit1->setFocus(Qt::OtherFocusReason);
+    return result;
+}
+
+void TextBoxController::closeBox()
+{
+    Edit1->hide();
+    if (m_editor && m_editor->isVisible())
+        m_editor->activateWindow();
+}
+
+ToolResult TextBoxController::commit()
+{
+    if (!m_tool.isOpen())
+        return ToolResult{};
+    m_tool.setText(Edit1->text());
+    const TextStyle style = m_editor ? m_editor->textStyle() : TextStyle{};
+    const ToolResult result = m_tool.enter(m_session.CaptureImage, style, m_settings.TextWidth);
+    closeBox();
+    return result;
+}
+
+void TextBoxController::escape()
+{
+    if (!m_tool.isOpen())
+        return;
+    m_tool.setText(Edit1->text());
+    m_tool.escape();
+    closeBox();
+}
+
+void TextBoxController::drop()
+{
+    if (!m_tool.isOpen() && Edit1->isHidden())
+        return;
+    m_tool.setText(Edit1->text());
+    m_tool.drop();
+    Edit1->hide();
+}
+
+void TextBoxController::setWidth(int width)
+{
+    m_tool.resizeBox(QSize(width, m_tool.box().height()));
+    if (m_tool.isOpen())
+        place();
+}
+
+void TextBoxController::focusIfShown()
+{
+    if (!m_tool.isOpen() || Edit1->isHidden())
+        return;
+    Edit1->update();
+    if (!Edit1->isEnabled())
+        return;
+    Edit1->window()->activateWindow();
+    Edit1->setFocus(Qt::OtherFocusReason);
+}
+
+void TextBoxController::fontChanged()
+{
+    applyLook();
+    if (!m_tool.isOpen())
+        return;
+    // The edit fits its height to the new font; its top stays.
+    m_tool.resizeBox(QSize(m_tool.box().width(), boxHeight()));
+    place();
+    focusIfShown();
+}
+
+void TextBoxController::backColourChanged(bool unlessTransparent)
+{
+    if (!m_tool.isOpen())
+        return;
+    const TextStyle style = m_editor ? m_editor->textStyle() : TextStyle{};
+    if (unlessTransparent && style.transparent)
+        return;
+    m_boxColour = style.backColour;
+    applyLook();
+    focusIfShown();
+}
+
+} // namespace orvex
