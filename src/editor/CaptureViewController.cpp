@@ -9,7 +9,9 @@
 #include "editor/toolbox/PictureBox.h"
 #include "editor/toolbox/FrameNudge.h"
 
+#include <QComboBox>
 #include <QFileDialog>
+#include <QToolButton>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -115,6 +117,7 @@ void CaptureViewController::setEditor(TEditorForm *editor)
     if (!editor)
         return;
     editor->setMagnifierSource(&m_session.CaptureImage);
+    editor->pictureKeys = [this](int key, bool inFlipBox) { return toolboxPictureKey(key, inFlipBox); };
     connect(editor, &TEditorForm::selectionShapeChosen, this, [this](SelectionShape shape) {
         if (!m_session.CaptureShown())
             return;
@@ -178,6 +181,9 @@ ToolContext CaptureViewController::toolContext() const
         ctx.editorHidden = true;
     }
     ctx.altHeld = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
+    // An armed picture keeps cursor 5 over the view whatever the tool.
+    ctx.filePictureArmed = m_placement.fileArmed();
+    ctx.clipboardPictureArmed = m_placement.clipboardArmed();
     ctx.zoomOffDrawing = m_settings.ZoomOffDrawing;
     ctx.zoomOffMoving = m_settings.ZoomOffMoving;
     return ctx;
@@ -470,6 +476,7 @@ void CaptureViewController::applyToolSwitch(const ToolSwitchSteps &steps)
         m_shell.commandsChanged();
     }
     m_dropper = EyeDropper();
+    switchPictureTool(steps);
 }
 
 void CaptureViewController::ScreenPaintDblClick(QPoint pos)
@@ -584,6 +591,7 @@ void CaptureViewController::ButUndoClick()
     if (!m_session.CaptureShown())
         return;
     m_placement.hide();
+    m_placement.disableBlend();
     showPlacement();
     EraseSelectionOutline(m_session.View, m_session.CaptureImage, outlinePen(), polygonButtonDown());
     m_session.History.Undo(m_session.CaptureImage);
@@ -620,7 +628,9 @@ void CaptureViewController::BSelectImageClick()
         m_shell.setOpenDialog(DialogMarker::None);
         return;
     }
+    // Whatever the file holds, the earlier picture can no longer be blended.
     m_placement.hide();
+    m_placement.disableBlend();
     showPlacement();
     PictureLoad load = loadPicture(path);
     if (load.outcome == PictureLoad::Outcome::Failed) {
@@ -631,6 +641,7 @@ void CaptureViewController::BSelectImageClick()
         TSelIconForm list(IconList(load.iconSource), m_editor ? static_cast<QWidget *>(m_editor) : m_host);
         if (list.exec() == QDialog::Accepted && list.chosenIcon()) {
             m_placement.armIcon(*list.chosenIcon(), list.chosenIndex());
+            showPlacement();
             showPicturePreview();
         } else if (m_editor) {
             m_editor->setStatusText(QStringLiteral(" Picture"));
@@ -649,6 +660,8 @@ bool CaptureViewController::armLoadedPicture(const PictureLoad &load)
     const bool armed = m_placement.armFromFile(load);
     showPlacement();
     m_shell.commandsChanged();
+    if (armed)
+        m_host->setCursor(m_toolCursor[5]);
     return armed;
 }
 
@@ -701,7 +714,7 @@ bool CaptureViewController::placementMouseUp(QPoint pos)
 
 bool CaptureViewController::commitPicture()
 {
-    if (!m_placement.commit(m_session.CaptureImage))
+    if (!m_placement.commit(m_session.CaptureImage, m_session.UnderPictureBitmap))
         return false;
     showPlacement();
     ScreenPaint->update();
@@ -712,15 +725,45 @@ bool CaptureViewController::commitPicture()
 
 bool CaptureViewController::placementKey(int key)
 {
-    if (!placementKeyUsed(m_placement.viewKey(key, m_session.CaptureImage)))
+    if (!placementKeyUsed(m_placement.viewKey(key, m_session.CaptureImage, m_session.UnderPictureBitmap)))
         return false;
     m_host->unsetCursor();
+    // The toolbox takes the keys from here on: Enter or Esc there still
+    // reach a picture placed later (toolboxPictureKey).
+    if (m_editor && m_editor->isVisible() && !m_editor->isActiveWindow())
+        m_editor->activateWindow();
     return true;
 }
 
 bool CaptureViewController::flipBoxKey(int key)
 {
-    return placementKeyUsed(m_placement.flipBoxKey(key, m_session.CaptureImage));
+    return placementKeyUsed(m_placement.flipBoxKey(key, m_session.CaptureImage, m_session.UnderPictureBitmap));
+}
+
+bool CaptureViewController::toolboxPictureKey(int key, bool inFlipBox)
+{
+    if (!m_session.CaptureShown() || !m_placement.floating())
+        return false;
+    if (inFlipBox)
+        return flipBoxKey(key);
+    // The toolbox is active after most clicks on it, so Enter and Esc
+    // pressed there are meant for the floating picture as on the view.
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)
+        return placementKey(key);
+    return false;
+}
+
+void CaptureViewController::switchPictureTool(const ToolSwitchSteps &steps)
+{
+    if (steps.clearClipboardPictureArmed)
+        m_placement.disarmClipboard();
+    if (steps.disableBlend)
+        m_placement.disableBlend();
+    // Another tool commits a floating picture (the Picture button commits
+    // only a pending text).
+    if (steps.commit != PendingCommit::TextOnly && m_placement.floating())
+        commitPicture();
+    showPlacement();
 }
 
 // A key the floating picture took: a commit is recorded, and the view shows
@@ -746,6 +789,7 @@ void CaptureViewController::setPictureFlip(PictureFlip flip)
 
 void CaptureViewController::showPlacement()
 {
+    showPictureControls();
     if (!m_placement.floating()) {
         Image2->hide();
         return;
@@ -754,6 +798,18 @@ void CaptureViewController::showPlacement()
     Image2->move(m_placement.position());
     Image2->show();
     Image2->raise();
+}
+
+// The picture panel follows the placement: the flip box only while a placed
+// picture floats, the blend buttons only after a commit.
+void CaptureViewController::showPictureControls()
+{
+    if (!m_editor)
+        return;
+    m_editor->ComboBox1->setEnabled(m_placement.flipEnabled());
+    m_editor->ComboBox1->setCurrentIndex(int(m_placement.flip()));
+    m_editor->BBlendPic->setEnabled(m_placement.blendEnabled());
+    m_editor->BBlendPicSet->setEnabled(m_placement.blendEnabled());
 }
 
 bool CaptureViewController::eventFilter(QObject *watched, QEvent *event)

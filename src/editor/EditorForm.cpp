@@ -1068,6 +1068,9 @@ bool TEditorForm::event(QEvent *event)
 bool TEditorForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_watchedWindow) {
+        if (event->type() == QEvent::KeyPress && pictureKeys &&
+            pictureKeys(static_cast<QKeyEvent *>(event)->key(), focusWidget() == ComboBox1))
+            return true;
         if (event->type() == QEvent::KeyPress && m_keyPreview)
             return FormKeyDown(static_cast<QKeyEvent *>(event));
         if (event->type() == QEvent::Wheel) {
