@@ -601,8 +601,11 @@ void TEditorForm::buildImagePanel(QWidget *parent)
     BBlendPicSet->setText(QStringLiteral("..."));
     BBlendPicSet->setToolTip(QStringLiteral("Configuration"));
     connect(BBlendPicSet, &QToolButton::clicked, this, &TEditorForm::blendPictureSetClicked);
-    for (QWidget *w : std::initializer_list<QWidget *>{BSelectImage, ComboBox1, BBlendPic, BBlendPicSet})
+    for (QWidget *w : std::initializer_list<QWidget *>{BSelectImage, BBlendPic, BBlendPicSet})
         w->setFocusPolicy(Qt::NoFocus);
+    // The flip box keeps the focus it gets from a click, so that Enter
+    // commits and Esc, Delete or "." drop the picture while it is chosen.
+    ComboBox1->setFocusPolicy(Qt::ClickFocus);
     layout->addWidget(BSelectImage, 0, 0, 1, 2);
     layout->addWidget(ComboBox1, 1, 0, 1, 2);
     layout->addWidget(BBlendPic, 2, 0);

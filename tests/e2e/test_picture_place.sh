@@ -4,7 +4,9 @@
 # commits it.  A JPEG named with an upper-case extension lands opaque at the
 # click point; from an icon file of three images the "Icon's list" offers
 # them, the second (32 x 32, its right half transparent) is chosen, and its
-# mask leaves the capture's pixels there.  Quick-saved pictures are checked.
+# mask leaves the capture's pixels there; "horizontal" chosen in the flip
+# box and Enter there commits the JPEG mirrored.  Quick-saved pictures are
+# checked.
 . "$(dirname "$0")/lib.sh"
 
 # Quick saving on (Settings bit 1), BMP into ~/Pictures/.
@@ -136,7 +138,34 @@ for p in "$((x + 16)) $((y + 2))" "$((x + 31)) $((y + 31))" "$((x + 24)) $((y + 
 done
 # The JPEG committed before is still there.
 near "$(pixel_at "$icon" 405 305)" "255,0,0" || fail "the icon's commit lost the JPEG"
-# E2E_SHOTS=DIR keeps both saved pictures for a person to look at.
-[ -n "${E2E_SHOTS:-}" ] && cp "$jpeg" "$E2E_SHOTS/picture-jpeg.bmp" && cp "$icon" "$E2E_SHOTS/picture-icon.bmp"
+# ---------------------------------------------------------------- flip box
+# The JPEG again, placed, then "horizontal" chosen in the flip box (a click
+# opens it, Down and Enter choose); Enter with the flip box still focused
+# commits the mirrored picture: blue on the left, red on the right.
+open_picture "$E2E_WORK/PIC.JPG"
+wait_for 5 no_window_named '^Open' || fail "the file dialog stays open"
+x=800 y=300
+xdotool mousemove $x $y
+sleep 0.2
+xdotool mousedown 1
+sleep 0.1
+xdotool mouseup 1
+sleep 0.4
+click_at 67 176
+press Down
+press Return
+sleep 0.3
+press Return
+ctrl_key s
+wait_for 5 sh -c "[ \$(ls '$pics' | grep -c bmp) -ge 3 ]" || fail "no picture saved after the mirrored commit"
+flipped="$pics/$(ls -t "$pics" | grep bmp | head -1)"
+near "$(pixel_at "$flipped" $((x + 5)) $((y + 5)))" "0,0,255" ||
+  fail "mirrored, the JPEG's left half shows $(pixel_at "$flipped" $((x + 5)) $((y + 5))), not blue"
+near "$(pixel_at "$flipped" $((x + 34)) $((y + 24)))" "255,0,0" ||
+  fail "mirrored, the JPEG's right half shows $(pixel_at "$flipped" $((x + 34)) $((y + 24))), not red"
+same_as_pattern "$flipped" $((x + 40)) $((y + 5)) || fail "beside the mirrored JPEG the capture changed"
+
+# E2E_SHOTS=DIR keeps the last saved picture for a person to look at.
+[ -n "${E2E_SHOTS:-}" ] && cp "$flipped" "$E2E_SHOTS/picture-placed.bmp"
 orvex_running || fail "orvex is not running"
 echo "picture placement: ok"
