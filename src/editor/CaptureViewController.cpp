@@ -132,6 +132,11 @@ void CaptureViewController::setEditor(TEditorForm *editor)
         applyViewUpdate(chooseSelectionShape(m_session.View, shape));
     });
     connect(editor, &TEditorForm::toolSwitched, this, &CaptureViewController::applyToolSwitch);
+    // The zoom button, like another tool, commits a floating picture first.
+    connect(editor->ButZoom, &QToolButton::clicked, this, [this] {
+        if (m_session.CaptureShown() && m_placement.floating())
+            commitPicture();
+    });
     connect(editor, &TEditorForm::toolChanged, this, [this](EditorTool tool) {
         if (!m_session.CaptureShown())
             return;

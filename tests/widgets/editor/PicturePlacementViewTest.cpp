@@ -232,26 +232,27 @@ TEST(PicturePlacementView, ToolboxKeysReachTheFloatingPicture)
     }
 }
 
-// Choosing another tool commits a floating picture; the Picture button
-// itself leaves it floating.
+// Choosing another tool, or the zoom button, commits a floating picture;
+// the Picture button itself leaves it floating.
 TEST(PicturePlacementView, AnotherToolCommitsTheFloatingPicture)
 {
     struct Case {
-        ToolButton button;
+        QToolButton *TEditorForm::*button;
+        const char *name;
         bool commits;
-    } cases[] = {{ToolButton::SelRect, true},
-                 {ToolButton::Pen, true},
-                 {ToolButton::Erase, true},
-                 {ToolButton::Goody, true},
-                 {ToolButton::Picture, false}};
+    } cases[] = {{&TEditorForm::ButSelRect, "Select", true}, {&TEditorForm::ButPen, "Pencil", true},
+                 {&TEditorForm::ButErase, "Erase", true},    {&TEditorForm::ButGoody, "Goodies", true},
+                 {&TEditorForm::ButZoom, "Zoom", true},      {&TEditorForm::ButPicture, "Picture", false}};
     for (const Case &c : cases) {
         PlacementFixture f;
         floatRedPicture(f);
         const int undo = f.session.History.undoCount();
-        f.editor.pressToolButton(c.button);
-        EXPECT_EQ(f.view->placement().floating(), !c.commits) << int(c.button);
-        EXPECT_EQ(f.session.History.undoCount(), undo + (c.commits ? 1 : 0)) << int(c.button);
-        EXPECT_EQ(f.session.CaptureImage.pixel(52, 42) == qRgb(255, 0, 0), c.commits) << int(c.button);
+        // The zoom button is usable once the zoom window is there.
+        (f.editor.*c.button)->setEnabled(true);
+        (f.editor.*c.button)->click();
+        EXPECT_EQ(f.view->placement().floating(), !c.commits) << c.name;
+        EXPECT_EQ(f.session.History.undoCount(), undo + (c.commits ? 1 : 0)) << c.name;
+        EXPECT_EQ(f.session.CaptureImage.pixel(52, 42) == qRgb(255, 0, 0), c.commits) << c.name;
     }
 }
 
