@@ -192,3 +192,26 @@ TEST(PicturePlacement, MirroredIconCommitsOnePixelFurther)
         EXPECT_EQ(rgb(capture, c.white.x(), c.white.y()), 0xFFFFFFu) << int(c.flip);
     }
 }
+
+// Enter on the view puts the flip choice back to normal, but the picture it
+// committed stays as shown, mirrored: a later blend lays that one over the
+// capture.
+TEST(PicturePlacement, ViewKeyResetsTheFlipChoiceButNotTheCommittedPicture)
+{
+    QImage src = solid(3, 1, 0x0000FF);
+    src.setPixel(0, 0, qRgb(255, 0, 0));
+    PicturePlacement p;
+    ASSERT_TRUE(p.armFromFile(loaded(src)));
+    p.setFlip(PictureFlip::Horizontal);
+    ASSERT_TRUE(p.place(QPoint(0, 0), true));
+    QImage capture = solid(5, 5, 0xFFFFFF);
+    QImage under;
+    ASSERT_EQ(p.viewKey(Qt::Key_Return, capture, under), PicturePlacement::KeyResult::Committed);
+    EXPECT_EQ(p.flip(), PictureFlip::Normal);
+    EXPECT_EQ(rgb(p.shown(), 2, 0), 0xFF0000u);
+    EXPECT_EQ(rgb(capture, 2, 0), 0xFF0000u);
+
+    // The next load shows its picture unmirrored.
+    ASSERT_TRUE(p.armFromFile(loaded(src)));
+    EXPECT_EQ(rgb(p.shown(), 0, 0), 0xFF0000u);
+}
