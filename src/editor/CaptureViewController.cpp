@@ -800,7 +800,7 @@ void CaptureViewController::showPlacement()
         return;
     }
     Image2->setPicture(m_placement.shown());
-    Image2->move(m_placement.position());
+    Image2->setPixelPosition(m_placement.position());
     Image2->show();
     Image2->raise();
 }
