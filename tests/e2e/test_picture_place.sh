@@ -31,16 +31,19 @@ tray_menu_choose 1
 wait_for 5 view_geometry || fail "Capture Desktop showed no view"
 wait_for 5 toolbox_window || fail "the editor toolbox is not shown"
 tb=$(toolbox_window)
+# Runs at QT_SCALE_FACTOR=2 too: the toolbox grows, the capture keeps one
+# picture pixel per screen pixel.
+s=${QT_SCALE_FACTOR:-1}
 
 client() {
   xwininfo -id "$tb" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
                             /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
 }
-# click_at X Y: a click at toolbox client coordinates.
+# click_at X Y: a click at toolbox client coordinates given at 96 PPI.
 click_at() {
   local cx cy cw ch
   read -r cx cy cw ch < <(client)
-  xdotool mousemove $((cx + $1)) $((cy + $2)) click 1
+  xdotool mousemove $((cx + $1 * s)) $((cy + $2 * s)) click 1
   sleep 0.3
 }
 # press KEY: down, a pause, up, as a person types it.
@@ -92,8 +95,8 @@ place_and_commit() {
 # Expand the toolbox (the button at the right end of its status line), then
 # the Picture tool (eighth button).
 read -r cx cy cw ch < <(client)
-xdotool mousemove $((cx + cw - 10)) $((cy + ch - 10)) click 1
-wait_for 5 sh -c "[ \$(xwininfo -id $tb | awk '/Height:/ {print \$NF}') -gt 300 ]" ||
+xdotool mousemove $((cx + cw - 10 * s)) $((cy + ch - 10 * s)) click 1
+wait_for 5 sh -c "[ \$(xwininfo -id $tb | awk '/Height:/ {print \$NF}') -gt $((300 * s)) ]" ||
   fail "the toolbox did not expand"
 click_at 15 279
 
