@@ -2,11 +2,12 @@
 # the way a person does it: the toolbox's "..." opens the file dialog, the
 # path is typed there, a click on the view places the picture and Enter
 # commits it.  A JPEG named with an upper-case extension lands opaque at the
-# click point; from an icon file of three images the "Icon's list" offers
-# them, the second (32 x 32, its right half transparent) is chosen, and its
-# mask leaves the capture's pixels there; "horizontal" chosen in the flip
-# box and Enter there commits the JPEG mirrored.  Quick-saved pictures are
-# checked.
+# click point, and "Blend" with an alpha chosen in its "..." dialog lays it
+# over what was under it.  From an icon file of three images the "Icon's
+# list" offers them, the second (32 x 32, its right half transparent) is
+# chosen, and its mask leaves the capture's pixels there.  "horizontal"
+# chosen in the flip box and Enter there commits the JPEG mirrored.
+# Quick-saved pictures are checked.
 . "$(dirname "$0")/lib.sh"
 
 # Quick saving on (Settings bit 1), BMP into ~/Pictures/.
@@ -69,6 +70,15 @@ same_as_pattern() {
   [ "$(pixel_at "$1" "$2" "$3")" = "$(pixel_at "$pattern" "$2" "$3")" ]
 }
 
+# save_new: quick-saves (Ctrl+S) and prints the new file's path.
+save_new() {
+  local n
+  n=$(ls "$pics" | grep -c bmp)
+  ctrl_key s
+  wait_for 5 sh -c "[ \$(ls '$pics' | grep -c bmp) -gt $n ]" || fail "Ctrl+S saved no picture: $(ls "$pics")"
+  echo "$pics/$(ls -t "$pics" | grep bmp | head -1)"
+}
+
 # open_picture FILE: "..." of the Picture panel, the path typed into the
 # file dialog, Enter.
 open_picture() {
@@ -106,9 +116,7 @@ wait_for 5 no_window_named '^Open' || fail "the file dialog stays open"
 message_box_window >/dev/null && fail "loading PIC.JPG showed a message box"
 x=400 y=300
 place_and_commit $x $y
-ctrl_key s
-wait_for 5 test -s "$pics/Screenshot.bmp" || fail "no picture saved after the JPEG's commit: $(ls "$pics")"
-jpeg="$pics/Screenshot.bmp"
+jpeg=$(save_new)
 near "$(pixel_at "$jpeg" $((x + 5)) $((y + 5)))" "255,0,0" ||
   fail "the JPEG's left half shows $(pixel_at "$jpeg" $((x + 5)) $((y + 5))), not red"
 near "$(pixel_at "$jpeg" $((x + 34)) $((y + 24)))" "0,0,255" ||
@@ -117,6 +125,34 @@ for p in "$((x - 1)) $((y + 5))" "$((x + 40)) $((y + 5))" "$((x + 5)) $((y - 1))
   read -r px py <<<"$p"
   same_as_pattern "$jpeg" "$px" "$py" || fail "beside the JPEG ($px, $py) changed"
 done
+
+# ---------------------------------------------------------------- blend
+# The committed JPEG's "..." blend button: two clicks on the alpha track,
+# right of its thumb, move it two ticks (position 4, alpha 182); OK (it has
+# the focus) blends the picture over what was under it.
+click_at 89 200
+wait_for 5 window_named '^Alpha Blending' || fail "the blend's \"...\" opened no \"Alpha Blending\" dialog"
+read -r dx dy < <(xwininfo -id "$(window_named '^Alpha Blending')" |
+  awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}')
+for i in 1 2; do
+  xdotool mousemove $((dx + 240 * s)) $((dy + 146 * s)) click 1
+  sleep 0.3
+done
+press Return
+wait_for 5 no_window_named '^Alpha Blending' || fail "\"Alpha Blending\" stays open after OK"
+blend=$(save_new)
+for p in "$((x + 5)) $((y + 5))" "$((x + 34)) $((y + 24))" "$((x + 12)) $((y + 20))"; do
+  read -r px py <<<"$p"
+  IFS=, read -ra over <<<"$(pixel_at "$jpeg" "$px" "$py")"
+  IFS=, read -ra under <<<"$(pixel_at "$pattern" "$px" "$py")"
+  want=""
+  for i in 0 1 2; do
+    want+="${want:+,}$((over[i] * 182 / 255 + under[i] * 73 / 255))"
+  done
+  [ "$(pixel_at "$blend" "$px" "$py")" = "$want" ] ||
+    fail "blended at alpha 182, ($px, $py) is $(pixel_at "$blend" "$px" "$py"), expected $want"
+done
+same_as_pattern "$blend" $((x + 40)) $((y + 5)) || fail "the blend changed the capture beside the picture"
 
 # ---------------------------------------------------------------- icon list
 open_picture "$E2E_WORK/three.ico"
@@ -127,9 +163,7 @@ press Return
 wait_for 5 no_window_named "^Icon's list" || fail "\"Icon's list\" stays open after OK"
 x=600 y=300
 place_and_commit $x $y
-ctrl_key s
-wait_for 5 sh -c "ls '$pics' | grep -v '^Screenshot.bmp$' | grep -q bmp" || fail "no picture saved after the icon's commit"
-icon="$pics/$(ls "$pics" | grep -v '^Screenshot.bmp$' | grep bmp | head -1)"
+icon=$(save_new)
 for p in "$((x + 2)) $((y + 2))" "$((x + 15)) $((y + 31))"; do
   read -r px py <<<"$p"
   [ "$(pixel_at "$icon" "$px" "$py")" = "0,255,0" ] ||
@@ -139,8 +173,8 @@ for p in "$((x + 16)) $((y + 2))" "$((x + 31)) $((y + 31))" "$((x + 24)) $((y + 
   read -r px py <<<"$p"
   same_as_pattern "$icon" "$px" "$py" || fail "the icon's transparent half changed the capture at ($px, $py)"
 done
-# The JPEG committed before is still there.
-near "$(pixel_at "$icon" 405 305)" "255,0,0" || fail "the icon's commit lost the JPEG"
+# The blended JPEG is still there.
+[ "$(pixel_at "$icon" 405 305)" = "$(pixel_at "$blend" 405 305)" ] || fail "the icon's commit lost the JPEG"
 # ---------------------------------------------------------------- flip box
 # The JPEG again, placed, then "horizontal" chosen in the flip box (a click
 # opens it, Down and Enter choose); Enter with the flip box still focused
@@ -159,9 +193,7 @@ press Down
 press Return
 sleep 0.3
 press Return
-ctrl_key s
-wait_for 5 sh -c "[ \$(ls '$pics' | grep -c bmp) -ge 3 ]" || fail "no picture saved after the mirrored commit"
-flipped="$pics/$(ls -t "$pics" | grep bmp | head -1)"
+flipped=$(save_new)
 near "$(pixel_at "$flipped" $((x + 5)) $((y + 5)))" "0,0,255" ||
   fail "mirrored, the JPEG's left half shows $(pixel_at "$flipped" $((x + 5)) $((y + 5))), not blue"
 near "$(pixel_at "$flipped" $((x + 34)) $((y + 24)))" "255,0,0" ||
