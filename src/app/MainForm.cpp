@@ -202,6 +202,13 @@ void TMainForm::setWindows(const AppWindows &w)
         });
         connect(editor, &TEditorForm::mirrorChosen, this,
                 [this](int index) { m_view->setPictureFlip(PictureFlip(std::clamp(index, 0, 3))); });
+        // "Blend" lays the committed picture over what was under it; its
+        // "..." chooses the alpha first.
+        connect(editor, &TEditorForm::blendPictureClicked, this,
+                [this] { m_effects->blendPicture(m_view->placement().shown(), m_view->placement().position()); });
+        connect(editor, &TEditorForm::blendPictureSetClicked, this, [this] {
+            m_effects->openPictureBlendDialog(m_view->placement().shown(), m_view->placement().position());
+        });
     }
     refreshCommands();
 }

@@ -32,6 +32,10 @@ struct CaptureSession {
     std::optional<IconImage> CursorImages;
     bool CursorImageTaken = false;
     int CountdownValue = 0;
+    // What lay under the last committed picture, or the Selection area the
+    // colour blend's "..." took: the pixels both blends are laid over.  One
+    // copy, written by the picture placement and the effects alike.
+    QImage UnderPictureBitmap;
 
     // A desktop capture, counting down or shown.
     bool CaptureShown() const { return phase == CapturePhase::DesktopCountdown || phase == CapturePhase::DesktopView; }

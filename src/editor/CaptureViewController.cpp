@@ -13,7 +13,9 @@
 #include "editor/toolbox/FrameNudge.h"
 #include "editor/tools/ToolboxPreview.h"
 
+#include <QComboBox>
 #include <QFileDialog>
+#include <QToolButton>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -151,6 +153,7 @@ void CaptureViewController::setEditor(TEditorForm *editor)
     if (!editor)
         return;
     editor->setMagnifierSource(&m_session.CaptureImage);
+    editor->pictureKeys = [this](int key, bool inFlipBox) { return toolboxPictureKey(key, inFlipBox); };
     connect(editor, &TEditorForm::selectionShapeChosen, this, [this](SelectionShape shape) {
         if (!m_session.CaptureShown())
             return;
@@ -236,6 +239,9 @@ ToolContext CaptureViewController::toolContext() const
         ctx.editorHidden = true;
     }
     ctx.altHeld = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
+    // An armed picture keeps cursor 5 over the view whatever the tool.
+    ctx.filePictureArmed = m_placement.fileArmed();
+    ctx.clipboardPictureArmed = m_placement.clipboardArmed();
     ctx.zoomOffDrawing = m_settings.ZoomOffDrawing;
     ctx.zoomOffMoving = m_settings.ZoomOffMoving;
     return ctx;
@@ -586,9 +592,10 @@ void CaptureViewController::applyToolSwitch(const ToolSwitchSteps &steps)
         m_shell.commandsChanged();
     }
     m_dropper = EyeDropper();
-    // (j): an open text box is drawn as if Enter were pressed in it.
-    if (steps.commit != PendingCommit::PictureOnly)
-        commitPendingText();
+    // (j): an open text box is drawn as if Enter were pressed in it, failing
+    // that a floating picture is committed.
+    const bool textDrawn = steps.commit != PendingCommit::PictureOnly && commitPendingText();
+    switchPictureTool(steps, textDrawn);
 }
 
 bool CaptureViewController::commitPendingText()
@@ -717,6 +724,7 @@ void CaptureViewController::ButUndoClick()
     if (!m_placement.floating())
         m_textBox->drop();
     m_placement.hide();
+    m_placement.disableBlend();
     showPlacement();
     EraseSelectionOutline(m_session.View, m_session.CaptureImage, outlinePen(), polygonButtonDown());
     m_session.History.Undo(m_session.CaptureImage);
@@ -740,7 +748,7 @@ void CaptureViewController::ButRedoClick()
 
 void CaptureViewController::ButZoomClick()
 {
-    if (!m_zoom || !m_session.CaptureShown()) {
+    if (!m_session.CaptureShown()) {
         if (m_editor)
             m_editor->ButZoom->setChecked(m_zoom && m_zoom->visible());
         return;
@@ -751,6 +759,11 @@ void CaptureViewController::ButZoomClick()
     endPolygonBuilding(m_session.View);
     if (EraseSelectionOutline(m_session.View, m_session.CaptureImage, outlinePen(), false))
         ScreenPaint->update();
+    if (!m_zoom) {
+        if (m_editor)
+            m_editor->ButZoom->setChecked(false);
+        return;
+    }
     m_zoom->toggle(m_session.View.selection.rect());
     if (m_editor)
         m_editor->ButZoom->setChecked(m_zoom->visible());
@@ -779,7 +792,9 @@ void CaptureViewController::BSelectImageClick()
         m_shell.setOpenDialog(DialogMarker::None);
         return;
     }
+    // Whatever the file holds, the earlier picture can no longer be blended.
     m_placement.hide();
+    m_placement.disableBlend();
     showPlacement();
     PictureLoad load = loadPicture(path);
     if (load.outcome == PictureLoad::Outcome::Failed) {
@@ -790,6 +805,7 @@ void CaptureViewController::BSelectImageClick()
         TSelIconForm list(IconList(load.iconSource), m_editor ? static_cast<QWidget *>(m_editor) : m_host);
         if (list.exec() == QDialog::Accepted && list.chosenIcon()) {
             m_placement.armIcon(*list.chosenIcon(), list.chosenIndex());
+            showPlacement();
             showPicturePreview();
         } else if (m_editor) {
             m_editor->setStatusText(QStringLiteral(" Picture"));
@@ -808,6 +824,8 @@ bool CaptureViewController::armLoadedPicture(const PictureLoad &load)
     const bool armed = m_placement.armFromFile(load);
     showPlacement();
     m_shell.commandsChanged();
+    if (armed)
+        m_host->setCursor(m_toolCursor[5]);
     return armed;
 }
 
@@ -862,7 +880,7 @@ bool CaptureViewController::placementMouseUp(QPoint pos)
 
 bool CaptureViewController::commitPicture()
 {
-    if (!m_placement.commit(m_session.CaptureImage))
+    if (!m_placement.commit(m_session.CaptureImage, m_session.UnderPictureBitmap))
         return false;
     showPlacement();
     ScreenPaint->update();
@@ -874,15 +892,45 @@ bool CaptureViewController::commitPicture()
 
 bool CaptureViewController::placementKey(int key)
 {
-    if (!placementKeyUsed(m_placement.viewKey(key, m_session.CaptureImage)))
+    if (!placementKeyUsed(m_placement.viewKey(key, m_session.CaptureImage, m_session.UnderPictureBitmap)))
         return false;
     m_host->unsetCursor();
+    // The toolbox takes the keys from here on: Enter or Esc there still
+    // reach a picture placed later (toolboxPictureKey).
+    if (m_editor && m_editor->isVisible() && !m_editor->isActiveWindow())
+        m_editor->activateWindow();
     return true;
 }
 
 bool CaptureViewController::flipBoxKey(int key)
 {
-    return placementKeyUsed(m_placement.flipBoxKey(key, m_session.CaptureImage));
+    return placementKeyUsed(m_placement.flipBoxKey(key, m_session.CaptureImage, m_session.UnderPictureBitmap));
+}
+
+bool CaptureViewController::toolboxPictureKey(int key, bool inFlipBox)
+{
+    if (!m_session.CaptureShown() || !m_placement.floating())
+        return false;
+    if (inFlipBox)
+        return flipBoxKey(key);
+    // The toolbox is active after most clicks on it, so Enter and Esc
+    // pressed there are meant for the floating picture as on the view.
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)
+        return placementKey(key);
+    return false;
+}
+
+void CaptureViewController::switchPictureTool(const ToolSwitchSteps &steps, bool textDrawn)
+{
+    if (steps.clearClipboardPictureArmed)
+        m_placement.disarmClipboard();
+    if (steps.disableBlend)
+        m_placement.disableBlend();
+    // Another tool commits a floating picture (the Picture button commits
+    // only a pending text).
+    if (!textDrawn && steps.commit != PendingCommit::TextOnly && m_placement.floating())
+        commitPicture();
+    showPlacement();
 }
 
 // A key the floating picture took: a commit is recorded, and the view shows
@@ -909,12 +957,13 @@ void CaptureViewController::setPictureFlip(PictureFlip flip)
 
 void CaptureViewController::showPlacement()
 {
+    showPictureControls();
     if (!m_placement.floating()) {
         Image2->hide();
         return;
     }
     Image2->setPicture(m_placement.shown());
-    Image2->move(m_placement.position());
+    Image2->setPixelPosition(m_placement.position());
     Image2->show();
     Image2->raise();
 }
@@ -960,6 +1009,18 @@ void CaptureViewController::watchAltForStamp(QObject *watched, QEvent *event)
              !static_cast<QMouseEvent *>(event)->modifiers().testFlag(Qt::AltModifier)))
             holdPointerForStampPick(false);
     }
+}
+
+// The picture panel follows the placement: the flip box only while a placed
+// picture floats, the blend buttons only after a commit.
+void CaptureViewController::showPictureControls()
+{
+    if (!m_editor)
+        return;
+    m_editor->ComboBox1->setEnabled(m_placement.flipEnabled());
+    m_editor->ComboBox1->setCurrentIndex(int(m_placement.flip()));
+    m_editor->BBlendPic->setEnabled(m_placement.blendEnabled());
+    m_editor->BBlendPicSet->setEnabled(m_placement.blendEnabled());
 }
 
 bool CaptureViewController::eventFilter(QObject *watched, QEvent *event)

@@ -133,6 +133,9 @@ public:
     bool placementKey(int key);
     // Enter, Esc, Delete or "." in the flip box.
     bool flipBoxKey(int key);
+    // A key pressed in the toolbox while a picture floats: the flip box's
+    // keys when it has the focus, else Enter and Esc as on the view.
+    bool toolboxPictureKey(int key, bool inFlipBox);
     void setPictureFlip(PictureFlip flip);
     const PicturePlacement &placement() const { return m_placement; }
     TPlacedPicture *Image2 = nullptr;
@@ -155,6 +158,8 @@ private:
     bool placementMouseUp(QPoint pos);
     bool placementKeyUsed(PicturePlacement::KeyResult result);
     void showPlacement();
+    void showPictureControls();
+    void switchPictureTool(const ToolSwitchSteps &steps, bool textDrawn);
     void loadToolCursors();
     void tieToolboxToView();
     // The drawing tools' share of the pointer events (image pixels, 1:1).

@@ -613,8 +613,11 @@ void TEditorForm::buildImagePanel(QWidget *parent)
     BBlendPicSet->setText(QStringLiteral("..."));
     BBlendPicSet->setToolTip(QStringLiteral("Configuration"));
     connect(BBlendPicSet, &QToolButton::clicked, this, &TEditorForm::blendPictureSetClicked);
-    for (QWidget *w : std::initializer_list<QWidget *>{BSelectImage, ComboBox1, BBlendPic, BBlendPicSet})
+    for (QWidget *w : std::initializer_list<QWidget *>{BSelectImage, BBlendPic, BBlendPicSet})
         w->setFocusPolicy(Qt::NoFocus);
+    // The flip box keeps the focus it gets from a click, so that Enter
+    // commits and Esc, Delete or "." drop the picture while it is chosen.
+    ComboBox1->setFocusPolicy(Qt::ClickFocus);
     layout->addWidget(BSelectImage, 0, 0, 1, 2);
     layout->addWidget(ComboBox1, 1, 0, 1, 2);
     layout->addWidget(BBlendPic, 2, 0);
@@ -1116,6 +1119,9 @@ bool TEditorForm::event(QEvent *event)
 bool TEditorForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_watchedWindow) {
+        if (event->type() == QEvent::KeyPress && pictureKeys &&
+            pictureKeys(static_cast<QKeyEvent *>(event)->key(), focusWidget() == ComboBox1))
+            return true;
         if (event->type() == QEvent::KeyPress && m_keyPreview)
             return FormKeyDown(static_cast<QKeyEvent *>(event));
         if (event->type() == QEvent::Wheel) {

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QButtonGroup;
@@ -135,6 +136,10 @@ public:
     // selection, Delete and the keypad decimal point clear all.
     void setKeyPreview(bool on) { m_keyPreview = on; }
     bool keyPreview() const { return m_keyPreview; }
+    // Seen before the key preview: the floating picture's keys (Enter, Esc,
+    // and in the flip box Delete and "." too).  Answers whether the key was
+    // used; `inFlipBox` when ComboBox1 has the focus.
+    std::function<bool(int key, bool inFlipBox)> pictureKeys;
 
     // --- controls
     QFrame *PanelZoom = nullptr;

@@ -95,13 +95,13 @@ bool PicturePlacement::place(QPoint pos, bool pictureTool)
     return true;
 }
 
-bool PicturePlacement::commit(QImage &capture)
+bool PicturePlacement::commit(QImage &capture, QImage &under)
 {
     if (!m_floating)
         return false;
     m_floating = false;
     m_commitOnClick = false;
-    m_under = capture.copy(frame()).convertToFormat(capture.format());
+    under = capture.copy(frame()).convertToFormat(capture.format());
     if (m_fromFile && m_format == PictureFormat::Icon && m_icon) {
         // Icons go by their masks, so their transparent pixels keep the
         // capture's; a mirrored icon lands one pixel further, as the system
@@ -132,29 +132,30 @@ void PicturePlacement::hide()
     m_commitOnClick = false;
 }
 
-PicturePlacement::KeyResult PicturePlacement::viewKey(int key, QImage &capture)
+PicturePlacement::KeyResult PicturePlacement::viewKey(int key, QImage &capture, QImage &under)
 {
     KeyResult result = KeyResult::Ignored;
     if (m_floating) {
         if (key == Qt::Key_Escape || key == Qt::Key_Period)
             result = drop() ? KeyResult::Dropped : KeyResult::Ignored;
         else if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            result = commit(capture) ? KeyResult::Committed : KeyResult::Ignored;
+            result = commit(capture, under) ? KeyResult::Committed : KeyResult::Ignored;
     }
-    // The flip box goes back to normal after every key on the view.
+    // The flip box goes back to normal after every key on the view; the
+    // picture keeps its mirroring until the next choice or load.
     if (result != KeyResult::Ignored)
-        m_flip = PictureFlip::Normal, refreshShown();
+        m_flip = PictureFlip::Normal;
     return result;
 }
 
-PicturePlacement::KeyResult PicturePlacement::flipBoxKey(int key, QImage &capture)
+PicturePlacement::KeyResult PicturePlacement::flipBoxKey(int key, QImage &capture, QImage &under)
 {
     if (!m_floating)
         return KeyResult::Ignored;
     if (key == Qt::Key_Escape || key == Qt::Key_Delete || key == Qt::Key_Period)
         return drop() ? KeyResult::Dropped : KeyResult::Ignored;
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        return commit(capture) ? KeyResult::Committed : KeyResult::Ignored;
+        return commit(capture, under) ? KeyResult::Committed : KeyResult::Ignored;
     return KeyResult::Ignored;
 }
 

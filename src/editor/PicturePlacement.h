@@ -54,9 +54,9 @@ public:
     PictureFlip flip() const { return m_flip; }
 
     // Commits a floating picture into `capture`: the covered area goes to
-    // underPicture() first.  False (nothing changed) when none floats; the
-    // caller records the change.
-    bool commit(QImage &capture);
+    // `under` first (the pixels a later blend is laid over).  False (nothing
+    // changed) when none floats; the caller records the change.
+    bool commit(QImage &capture, QImage &under);
     // Drops a floating picture; false when none floats.
     bool drop();
     // Clear All and Undo: the picture goes without being committed.
@@ -64,18 +64,22 @@ public:
 
     enum class KeyResult { Ignored, Committed, Dropped };
     // A key on the view (Qt key code): Enter commits, Esc and "." drop; the
-    // flip choice goes back to normal after any key.
-    KeyResult viewKey(int key, QImage &capture);
+    // flip choice goes back to normal after a key it took.  The picture last
+    // shown keeps its mirroring: it is what a blend lays over the capture.
+    KeyResult viewKey(int key, QImage &capture, QImage &under);
     // A key in the flip box: Enter commits, Esc, Delete and "." drop.
-    KeyResult flipBoxKey(int key, QImage &capture);
+    KeyResult flipBoxKey(int key, QImage &capture, QImage &under);
 
     QPoint position() const { return m_pos; }
     // Image2: the displayed copy, mirrored as chosen.
     const QImage &shown() const { return m_shown; }
     QRect frame() const { return QRect(m_pos, m_shown.size()); }
-    const QImage &underPicture() const { return m_under; }
-    // The blend buttons, enabled by a commit, disabled by load and placing.
+    // The blend buttons, enabled by a commit, disabled by load, placing,
+    // choosing the Picture tool and Undo.
     bool blendEnabled() const { return m_blendEnabled; }
+    void disableBlend() { m_blendEnabled = false; }
+    // A tool switch drops a paste that is still waiting for its click.
+    void disarmClipboard() { m_clipboardArmed = false; }
     // The flip box is enabled only while a placed picture floats.
     bool flipEnabled() const { return m_floating && !armed(); }
     const QImage &preview() const { return m_source; }
@@ -85,7 +89,6 @@ private:
 
     QImage m_source; // PictureBitmap or PastedBitmap
     QImage m_shown;
-    QImage m_under;
     std::optional<IconImage> m_icon;
     int m_iconIndex = 0;
     PictureFormat m_format = PictureFormat::Unknown;

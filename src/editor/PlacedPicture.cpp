@@ -1,7 +1,11 @@
 #include "editor/PlacedPicture.h"
 
+#include "editor/CaptureViewWidgets.h"
+
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <cmath>
 
 namespace orvex {
 
@@ -14,36 +18,48 @@ TPlacedPicture::TPlacedPicture(QWidget *parent) : QWidget(parent)
 void TPlacedPicture::setPicture(const QImage &picture)
 {
     m_picture = picture;
-    resize(picture.size());
+    setPixelPosition(m_pixelPos);
+}
+
+void TPlacedPicture::setPixelPosition(QPoint topLeft)
+{
+    m_pixelPos = topLeft;
+    const qreal s = devicePixelRatioF();
+    const QRect widget = widgetRectForPixels(QRect(topLeft, m_picture.size()), s);
+    m_offset = topLeft - QPoint(int(std::lround(widget.left() * s)), int(std::lround(widget.top() * s)));
+    setGeometry(widget);
     update();
 }
 
 void TPlacedPicture::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.drawImage(0, 0, m_picture);
+    // Drawn in device pixels: the picture 1:1, the frame two pixels wide.
+    const qreal s = devicePixelRatioF();
+    p.scale(1 / s, 1 / s);
+    p.drawImage(m_offset, m_picture);
     QPen pen(Qt::black, 2);
     pen.setJoinStyle(Qt::MiterJoin);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
-    p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    p.drawRect(QRectF(QPointF(m_offset), QSizeF(m_picture.size())).adjusted(1, 1, -1, -1));
 }
 
 void TPlacedPicture::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    m_grab = event->position().toPoint();
+    m_grab = devicePixelAt(*this, event->position()) - m_offset;
     m_dragging = true;
     emit dragStarted();
 }
 
 void TPlacedPicture::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!m_dragging)
+    if (!m_dragging || !parentWidget())
         return;
-    const QPoint topLeft = mapToParent(event->position().toPoint()) - m_grab;
-    move(topLeft);
+    const QPoint topLeft = devicePixelAt(*parentWidget(), mapToParent(event->position())) - m_grab;
+    setPixelPosition(topLeft);
     emit dragged(topLeft);
 }
 

@@ -94,6 +94,29 @@ void BlendPicture(QImage &bitmap, const QImage &picture, int alpha, QPoint at)
     });
 }
 
+bool blendPlacedPicture(QImage &capture, const QImage &under, const QImage &picture, QPoint at, int alpha)
+{
+    if (capture.isNull() || picture.isNull())
+        return false;
+    QImage blended(picture.size(), QImage::Format_RGB32);
+    blended.fill(qRgb(0, 0, 0));
+    if (!under.isNull()) {
+        const QImage src = under.depth() == 32 ? under : under.convertToFormat(QImage::Format_RGB32);
+        const int w = std::min(src.width(), blended.width());
+        for (int y = 0; y < std::min(src.height(), blended.height()); ++y)
+            std::copy_n(src.constScanLine(y), std::size_t(w) * 4, blended.scanLine(y));
+    }
+    BlendPicture(blended, picture, alpha);
+    ensureEffectFormat(capture);
+    const QRect area = QRect(at, blended.size()) & capture.rect();
+    if (area.isEmpty())
+        return false;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        std::copy_n(blended.constScanLine(y - at.y()) + std::size_t(area.left() - at.x()) * 4,
+                    std::size_t(area.width()) * 4, capture.scanLine(y) + std::size_t(area.left()) * 4);
+    return true;
+}
+
 namespace {
 
 constexpr QRgb kItemColors[kBlendColorItems - 1] = {

@@ -37,6 +37,13 @@ void BlendColor(QImage &bitmap, QRgb colour, int alpha, int y0 = 0, int y1 = -1)
 // corner at `at`; only the part that lies on both is changed.
 void BlendPicture(QImage &bitmap, const QImage &picture, int alpha, QPoint at = QPoint(0, 0));
 
+// The picture blend: a bitmap of the picture's size starts as `under` (what
+// lay under the picture when it was committed; black where `under` does not
+// reach), the picture is laid over it with constant `alpha`, and the result
+// replaces the capture's pixels at `at` (cut at the capture's edges).  False
+// when there is nothing to blend.
+bool blendPlacedPicture(QImage &capture, const QImage &under, const QImage &picture, QPoint at, int alpha);
+
 // The colour choice of the alpha dialog: items 0..7 are fixed colours, item 8
 // the custom colour.
 constexpr int kBlendColorItems = 9;

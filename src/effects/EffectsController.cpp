@@ -1,5 +1,6 @@
 #include "effects/EffectsController.h"
 
+#include "effects/AlphaBlend.h"
 #include "effects/EffectForms.h"
 
 #include <memory>
@@ -98,7 +99,7 @@ bool EffectsController::openEffectDialog(EffectKind kind)
     const Selection &s = m_session.View.selection;
     const QSize selectionSize(std::max(0, s.Right - s.Left), std::max(0, s.Bottom - s.Top));
     if (kind == EffectKind::ColorBlend)
-        UnderPictureBitmap = previewBlock(m_session.CaptureImage, QPoint(s.Left, s.Top), selectionSize);
+        m_session.UnderPictureBitmap = previewBlock(m_session.CaptureImage, QPoint(s.Left, s.Top), selectionSize);
 
     bool ok = false;
     {
@@ -116,18 +117,49 @@ bool EffectsController::openEffectDialog(EffectKind kind)
             form = std::make_unique<TKernelForm>(parent, *dialog, background, m_parameters);
             break;
         case EffectDialog::AlphaBlending:
-            form = std::make_unique<TAlphaForm>(parent, background, m_parameters, LastCustomColor, UnderPictureBitmap,
-                                                false, colourChooser);
+            form = std::make_unique<TAlphaForm>(parent, background, m_parameters, LastCustomColor,
+                                                m_session.UnderPictureBitmap, false, colourChooser);
             break;
         }
         if (kind == EffectKind::ColorBlend)
-            form->setPreviewSource({UnderPictureBitmap, QPoint(0, 0), selectionSize});
+            form->setPreviewSource({m_session.UnderPictureBitmap, QPoint(0, 0), selectionSize});
         else
             form->setPreviewSource({m_session.CaptureImage, QPoint(s.Left, s.Top), selectionSize});
         ok = form->exec() == QDialog::Accepted;
     }
     if (ok)
         applyEffect(kind);
+    return ok;
+}
+
+bool EffectsController::blendPicture(const QImage &picture, QPoint at)
+{
+    if (!available())
+        return false;
+    const int alpha = blendAlpha(m_parameters.BlendPosition);
+    if (!blendPlacedPicture(m_session.CaptureImage, m_session.UnderPictureBitmap, picture, at, alpha))
+        return false;
+    m_shell.repaintView();
+    m_session.History.PushHistory(m_session.CaptureImage);
+    m_shell.enableClear();
+    m_shell.commandsChanged();
+    return true;
+}
+
+bool EffectsController::openPictureBlendDialog(const QImage &picture, QPoint at)
+{
+    if (!available() || picture.isNull())
+        return false;
+    bool ok = false;
+    {
+        DialogMarkerScope marker(m_shell, DialogMarker(openDialogMarker(EffectDialog::AlphaBlending)));
+        TAlphaForm form(m_shell.effectDialogParent(), m_settings.BackgroundColor, m_parameters, LastCustomColor,
+                        m_session.UnderPictureBitmap, true, colourChooser);
+        form.setPreviewSource({picture, QPoint(0, 0), picture.size()});
+        ok = form.exec() == QDialog::Accepted;
+    }
+    if (ok)
+        blendPicture(picture, at);
     return ok;
 }
 

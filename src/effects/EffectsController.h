@@ -7,6 +7,7 @@
 #include "effects/EffectParameters.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QRgb>
 #include <QString>
 
@@ -66,9 +67,13 @@ public:
     // ends with OK (true).  Inverse and grey have no dialog.
     bool openEffectDialog(EffectKind kind);
 
-    // The pixels the colour blend's dialog previews over (the blend
-    // button's "..." copies the Selection area into it).
-    QImage UnderPictureBitmap;
+    // The Picture tool's "Blend": the committed picture (as shown, mirrored
+    // as chosen) is laid over the session's UnderPictureBitmap with the
+    // stored alpha and put back at `at`, as one undo step.
+    bool blendPicture(const QImage &picture, QPoint at);
+    // Its "...": the alpha dialog in picture mode; OK blends at once (true).
+    bool openPictureBlendDialog(const QImage &picture, QPoint at);
+
     // The custom colour the colour dialog starts with, for the program run.
     QRgb LastCustomColor = 0xFFC0C0C0u;
     // Runs the colour dialog (default: the platform's own).

@@ -1,8 +1,10 @@
 # Copy and Paste through the real X clipboard: "Copy to clipboard" (Ctrl+C)
 # offers the view's picture to other programs as PNG; pictures other
-# programs put there (PNG, BMP, JPEG) are pasted with Ctrl+V, placed by a
-# click and committed by the next; text there pastes nothing; the copied
-# picture stays on the clipboard after the view is closed.
+# programs put there (PNG, BMP, JPEG) enable "Paste from clipboard" in the
+# view's menu and the tray's and are pasted with Ctrl+V, placed by a click
+# and committed by the next; text there disables both items and pastes
+# nothing; the copied picture stays on the clipboard after the view is
+# closed.
 . "$(dirname "$0")/lib.sh"
 
 seed_registry
@@ -13,6 +15,62 @@ orvex_start
 wait_for 10 tray_icon_centre || fail "the icon is not docked in the tray"
 park_pointer
 sleep 0.5
+
+# highlight_y: the top row of the highlighted item in the open popup menu
+# (its band of the highlight colour at the menu's left edge), or nothing.
+highlight_y() {
+  local mx my mw mh
+  read -r mx my mw mh < <(popup_menu_geometry) || return 1
+  shot _menu
+  "$IM_CONVERT" "$E2E_WORK/_menu.png" -crop "1x${mh}+$((mx + 4))+${my}" +repage txt:- |
+    awk -F'[ ,:()]+' 'NR > 1 && $5 + 0 > 150 && $3 + 0 < 110 { print $2; exit }'
+}
+
+# paste_item OPEN: opens a menu by running OPEN and walks it from the
+# keyboard, which skips disabled items: the second, third and fourth stops
+# are Save, Copy and then "Paste from clipboard" right below Copy when it is
+# enabled, or Print, one row further, when it is not.  Prints "enabled" or
+# "disabled".
+paste_item() {
+  local y2 y3 y4
+  "$@"
+  wait_for 5 popup_menu_geometry || fail "the menu did not open"
+  xdotool key Down Down
+  sleep 0.3
+  y2=$(highlight_y)
+  xdotool key Down
+  sleep 0.3
+  y3=$(highlight_y)
+  xdotool key Down
+  sleep 0.3
+  y4=$(highlight_y)
+  xdotool key Escape
+  wait_for 5 no_popup_menu || fail "the menu stays open"
+  [ -n "$y2" ] && [ -n "$y3" ] && [ -n "$y4" ] || fail "no highlighted item found in the menu ($y2, $y3, $y4)"
+  if [ $((y4 - y3)) = $((y3 - y2)) ]; then
+    echo enabled
+  elif [ $((y4 - y3)) = $((2 * (y3 - y2))) ]; then
+    echo disabled
+  else
+    fail "the menu's rows are not evenly spaced ($y2, $y3, $y4)"
+  fi
+}
+view_menu() { xdotool mousemove 1100 600 click 3; }
+tray_menu() {
+  local tx ty
+  read -r tx ty < <(tray_icon_centre) || fail "no tray icon"
+  xdotool mousemove "$tx" "$ty" click 3
+}
+# paste_items_are STATE WHAT: both paste items (the view's menu and the
+# tray's) are STATE.
+paste_items_are() {
+  local got
+  got=$(paste_item view_menu)
+  [ "$got" = "$1" ] || fail "with $2 on the clipboard the view menu's paste item is $got"
+  got=$(paste_item tray_menu)
+  [ "$got" = "$1" ] || fail "with $2 on the clipboard the tray menu's paste item is $got"
+  park_pointer
+}
 
 # Ctrl+key as a person types it: Ctrl down, a pause, the letter, Ctrl up.
 ctrl_key() {
@@ -49,6 +107,7 @@ paste_and_place() {
   local type=$1 file=$2 x=$3 y=$4 colour=$5 got
   xclip -selection clipboard -t "$type" -i "$file"
   sleep 0.5
+  paste_items_are enabled "$type"
   ctrl_key v
   sleep 0.3
   xdotool mousemove "$x" "$y" click 1
@@ -81,6 +140,7 @@ paste_and_place image/jpeg "$E2E_WORK/green.jpg" 700 300 "0,255,0"
 # ---------------------------------------------------------------- text
 echo "only words" | xclip -selection clipboard -i
 sleep 0.5
+paste_items_are disabled text
 before=$(pixel_at "$E2E_WORK/pattern.png" 910 310)
 ctrl_key v
 sleep 0.3

@@ -93,7 +93,8 @@ TEST(PicturePlacement, JpegWithUpperCaseExtensionLoadsAndCommits)
     EXPECT_FALSE(p.place(QPoint(2, 2), false)) << "a file's picture waits for the Picture tool";
     ASSERT_TRUE(p.place(QPoint(2, 2), true));
     QImage capture = solid(20, 20, 0xFFFFFF);
-    ASSERT_TRUE(p.commit(capture));
+    QImage under;
+    ASSERT_TRUE(p.commit(capture, under));
     const QColor c = capture.pixelColor(5, 5);
     EXPECT_NEAR(c.red(), 0x20, 4);
     EXPECT_NEAR(c.green(), 0x60, 4);
@@ -108,7 +109,8 @@ TEST(PicturePlacement, PictureAtTheRightEdgeIsCutThere)
     ASSERT_TRUE(p.armFromFile(loaded(solid(6, 4, 0xFF0000))));
     ASSERT_TRUE(p.place(QPoint(7, 1), true));
     QImage capture = solid(10, 8, 0x000000);
-    ASSERT_TRUE(p.commit(capture));
+    QImage under;
+    ASSERT_TRUE(p.commit(capture, under));
     EXPECT_EQ(capture.size(), QSize(10, 8));
     for (int x = 7; x < 10; ++x)
         EXPECT_EQ(rgb(capture, x, 2), 0xFF0000u);
@@ -116,8 +118,8 @@ TEST(PicturePlacement, PictureAtTheRightEdgeIsCutThere)
     EXPECT_EQ(rgb(capture, 8, 5), 0u);
     // The covered part, for the blend, is the picture's size; outside the
     // capture it holds nothing of the capture.
-    EXPECT_EQ(p.underPicture().size(), QSize(6, 4));
-    EXPECT_EQ(rgb(p.underPicture(), 0, 0), 0u);
+    EXPECT_EQ(under.size(), QSize(6, 4));
+    EXPECT_EQ(rgb(under, 0, 0), 0u);
 }
 
 TEST(PicturePlacement, EscDropsAndEnterCommitsOnce)
@@ -128,29 +130,30 @@ TEST(PicturePlacement, EscDropsAndEnterCommitsOnce)
     ASSERT_TRUE(p.place(QPoint(1, 1), true));
     EXPECT_TRUE(p.flipEnabled());
     QImage capture = white;
-    EXPECT_EQ(p.viewKey(Qt::Key_Escape, capture), PicturePlacement::KeyResult::Dropped);
+    QImage under;
+    EXPECT_EQ(p.viewKey(Qt::Key_Escape, capture, under), PicturePlacement::KeyResult::Dropped);
     EXPECT_EQ(capture, white);
     EXPECT_FALSE(p.floating());
     EXPECT_FALSE(p.blendEnabled());
-    EXPECT_EQ(p.viewKey(Qt::Key_Return, capture), PicturePlacement::KeyResult::Ignored) << "nothing floats";
+    EXPECT_EQ(p.viewKey(Qt::Key_Return, capture, under), PicturePlacement::KeyResult::Ignored) << "nothing floats";
 
     // Armed again by a paste: any tool places it; Enter commits.
     p.armFromClipboard(solid(2, 2, 0x0000FF));
     EXPECT_TRUE(p.clipboardArmed());
     ASSERT_TRUE(p.place(QPoint(3, 3), false));
     EXPECT_TRUE(p.commitOnClick());
-    EXPECT_EQ(p.viewKey(Qt::Key_A, capture), PicturePlacement::KeyResult::Ignored);
-    EXPECT_EQ(p.viewKey(Qt::Key_Return, capture), PicturePlacement::KeyResult::Committed);
+    EXPECT_EQ(p.viewKey(Qt::Key_A, capture, under), PicturePlacement::KeyResult::Ignored);
+    EXPECT_EQ(p.viewKey(Qt::Key_Return, capture, under), PicturePlacement::KeyResult::Committed);
     EXPECT_TRUE(p.blendEnabled());
     EXPECT_FALSE(p.commitOnClick());
     EXPECT_EQ(rgb(capture, 4, 4), 0x0000FFu);
-    EXPECT_EQ(rgb(p.underPicture(), 0, 0), 0xFFFFFFu);
-    EXPECT_EQ(p.viewKey(Qt::Key_Return, capture), PicturePlacement::KeyResult::Ignored) << "committed once";
+    EXPECT_EQ(rgb(under, 0, 0), 0xFFFFFFu);
+    EXPECT_EQ(p.viewKey(Qt::Key_Return, capture, under), PicturePlacement::KeyResult::Ignored) << "committed once";
 
     // The flip box takes Delete as a drop.
     p.armFromClipboard(solid(2, 2, 0x0000FF));
     p.place(QPoint(0, 0), false);
-    EXPECT_EQ(p.flipBoxKey(Qt::Key_Delete, capture), PicturePlacement::KeyResult::Dropped);
+    EXPECT_EQ(p.flipBoxKey(Qt::Key_Delete, capture, under), PicturePlacement::KeyResult::Dropped);
 }
 
 TEST(PicturePlacement, MirroredIconCommitsOnePixelFurther)
@@ -182,9 +185,33 @@ TEST(PicturePlacement, MirroredIconCommitsOnePixelFurther)
         p.setFlip(c.flip);
         ASSERT_TRUE(p.place(QPoint(5, 5), true));
         QImage capture = solid(16, 16, 0xFFFFFF);
-        ASSERT_TRUE(p.commit(capture));
+        QImage under;
+        ASSERT_TRUE(p.commit(capture, under));
         EXPECT_EQ(rgb(capture, c.red.x(), c.red.y()), 0xFF0000u) << int(c.flip);
         EXPECT_EQ(rgb(capture, c.red.x(), c.red.y() + 1), 0xFF0000u) << int(c.flip);
         EXPECT_EQ(rgb(capture, c.white.x(), c.white.y()), 0xFFFFFFu) << int(c.flip);
     }
+}
+
+// Enter on the view puts the flip choice back to normal, but the picture it
+// committed stays as shown, mirrored: a later blend lays that one over the
+// capture.
+TEST(PicturePlacement, ViewKeyResetsTheFlipChoiceButNotTheCommittedPicture)
+{
+    QImage src = solid(3, 1, 0x0000FF);
+    src.setPixel(0, 0, qRgb(255, 0, 0));
+    PicturePlacement p;
+    ASSERT_TRUE(p.armFromFile(loaded(src)));
+    p.setFlip(PictureFlip::Horizontal);
+    ASSERT_TRUE(p.place(QPoint(0, 0), true));
+    QImage capture = solid(5, 5, 0xFFFFFF);
+    QImage under;
+    ASSERT_EQ(p.viewKey(Qt::Key_Return, capture, under), PicturePlacement::KeyResult::Committed);
+    EXPECT_EQ(p.flip(), PictureFlip::Normal);
+    EXPECT_EQ(rgb(p.shown(), 2, 0), 0xFF0000u);
+    EXPECT_EQ(rgb(capture, 2, 0), 0xFF0000u);
+
+    // The next load shows its picture unmirrored.
+    ASSERT_TRUE(p.armFromFile(loaded(src)));
+    EXPECT_EQ(rgb(p.shown(), 0, 0), 0xFF0000u);
 }

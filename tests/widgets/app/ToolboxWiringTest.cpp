@@ -1,10 +1,17 @@
 #include "PatternImage.h"
 
 #include "app/MainForm.h"
+#include "editor/CaptureViewController.h"
 #include "editor/EditorForm.h"
+#include "effects/AlphaBlend.h"
+#include "effects/EffectForms.h"
+#include "effects/EffectsController.h"
 #include "platform/fake/FakePlatform.h"
 
+#include <QApplication>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -59,4 +66,84 @@ TEST(ToolboxWiring, GoodiesButtonsApplyTheirEffectAsOneStep)
     const QRgb grey = f.form->session().CaptureImage.pixel(30, 20);
     EXPECT_TRUE(qRed(grey) == qGreen(grey) && qGreen(grey) == qBlue(grey));
     EXPECT_EQ(f.form->session().History.undoCount(), 3);
+}
+
+// The Picture tool's "Blend": the committed picture, mirrored as it was
+// shown, is laid with the stored alpha over what was under it, as one undo
+// step; "..." picks the alpha in the dialog's picture mode and blends on OK.
+TEST(ToolboxWiring, BlendLaysTheCommittedPictureOverWhatWasUnderIt)
+{
+    ToolboxFixture f;
+    const CaptureSession &s = f.form->session();
+    CaptureViewController &view = f.form->view();
+    const QImage original = s.CaptureImage.copy();
+    f.editor.ButPicture->click();
+
+    // Left column red, the rest blue; shown mirrored, so red is on the right.
+    QImage picture(8, 5, QImage::Format_RGB32);
+    picture.fill(qRgb(0, 0, 255));
+    for (int y = 0; y < 5; ++y)
+        picture.setPixel(0, y, qRgb(255, 0, 0));
+    PictureLoad load;
+    load.outcome = PictureLoad::Outcome::Loaded;
+    load.format = PictureFormat::Bmp;
+    load.picture = picture;
+    ASSERT_TRUE(view.armLoadedPicture(load));
+    const QPoint at(40, 30);
+    view.ScreenPaintMouseDown(at);
+    view.ScreenPaintMouseUp(at);
+    view.setPictureFlip(PictureFlip::Horizontal);
+    ASSERT_TRUE(view.placementKey(Qt::Key_Return));
+    ASSERT_TRUE(f.editor.BBlendPic->isEnabled());
+    const QImage committed = s.CaptureImage.copy();
+    ASSERT_EQ(committed.pixel(47, 31), qRgb(255, 0, 0));
+
+    // Position 20: alpha 85.
+    f.form->effects().parameters().BlendPosition = 20;
+    const int undo = s.History.undoCount();
+    f.editor.BBlendPic->click();
+    EXPECT_EQ(s.History.undoCount(), undo + 1);
+    const auto expected = [&](int x, int y) {
+        const QRgb under = original.pixel(x, y);
+        const QRgb over = picture.pixel(at.x() + 7 - x, y - at.y());
+        return qRgb(blendByte(qRed(over), qRed(under), 85), blendByte(qGreen(over), qGreen(under), 85),
+                    blendByte(qBlue(over), qBlue(under), 85));
+    };
+    for (const QPoint p : {QPoint(40, 30), QPoint(47, 30), QPoint(43, 34), QPoint(47, 34)})
+        EXPECT_EQ(s.CaptureImage.pixel(p), expected(p.x(), p.y())) << p.x() << "," << p.y();
+    EXPECT_EQ(s.CaptureImage.pixel(48, 30), original.pixel(48, 30)) << "right of the picture";
+    EXPECT_EQ(s.CaptureImage.pixel(40, 35), original.pixel(40, 35)) << "below the picture";
+
+    // Blending again starts from what was under it, not from the last blend.
+    const QImage once = s.CaptureImage.copy();
+    f.editor.BBlendPic->click();
+    EXPECT_EQ(s.CaptureImage, once);
+
+    f.editor.ButUndo->click();
+    EXPECT_EQ(s.CaptureImage, once);
+    f.editor.ButUndo->click();
+    EXPECT_EQ(s.CaptureImage, committed);
+    EXPECT_FALSE(f.editor.BBlendPic->isEnabled()) << "Undo leaves nothing to blend";
+
+    // "..." in picture mode: position 41 (alpha 25) chosen, OK blends.
+    f.editor.ButRedo->click();
+    ASSERT_TRUE(view.armLoadedPicture(load));
+    view.ScreenPaintMouseDown(at);
+    view.ScreenPaintMouseUp(at);
+    ASSERT_TRUE(view.placementKey(Qt::Key_Return));
+    const QImage under = s.UnderPictureBitmap.copy();
+    bool pictureMode = false;
+    QTimer::singleShot(0, [&] {
+        auto *form = qobject_cast<TAlphaForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        pictureMode = !form->RadioGroup1->isEnabled();
+        form->TrackAlfa->setValue(41);
+        form->Button1->click();
+    });
+    f.editor.BBlendPicSet->click();
+    EXPECT_TRUE(pictureMode);
+    EXPECT_EQ(f.form->effects().parameters().BlendPosition, 41);
+    const QRgb u = under.pixel(1, 1), p = picture.pixel(1, 1);
+    EXPECT_EQ(s.CaptureImage.pixel(41, 31), qRgb(blendByte(qRed(p), qRed(u), 25), blendByte(qGreen(p), qGreen(u), 25),
+                                                 blendByte(qBlue(p), qBlue(u), 25)));
 }

@@ -9,6 +9,9 @@
 #include "editor/PlacedPicture.h"
 #include "platform/fake/FakePlatform.h"
 
+#include <QComboBox>
+#include <QIcon>
+#include <QKeySequence>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -124,4 +127,159 @@ TEST(PicturePlacementView, PastedPictureIsPlacedByAnyToolAndEscRecordsNothing)
     EXPECT_EQ(f.session.History.undoCount(), undo + 1);
     EXPECT_EQ(f.session.CaptureImage.pixel(31, 31), qRgb(0, 0, 255));
     EXPECT_EQ(f.session.CaptureImage.pixel(151, 101), before.pixel(151, 101));
+}
+
+namespace {
+
+bool blendButtonsEnabled(const TEditorForm &editor)
+{
+    return editor.BBlendPic->isEnabled() && editor.BBlendPicSet->isEnabled();
+}
+
+// The Picture tool chosen and a red 10 x 6 picture floating at (50, 40).
+void floatRedPicture(PlacementFixture &f)
+{
+    f.editor.pressToolButton(ToolButton::Picture);
+    ASSERT_TRUE(f.view->armLoadedPicture(redPicture()));
+    f.click(QPoint(50, 40));
+    ASSERT_TRUE(f.view->placement().floating());
+}
+
+} // namespace
+
+TEST(PicturePlacementView, PictureControlsFollowThePlacement)
+{
+    PlacementFixture f;
+    f.editor.pressToolButton(ToolButton::Picture);
+    EXPECT_FALSE(blendButtonsEnabled(f.editor));
+    EXPECT_FALSE(f.editor.ComboBox1->isEnabled());
+
+    ASSERT_TRUE(f.view->armLoadedPicture(redPicture()));
+    EXPECT_FALSE(f.editor.ComboBox1->isEnabled()) << "armed, not yet placed";
+    f.click(QPoint(50, 40));
+    EXPECT_TRUE(f.editor.ComboBox1->isEnabled()) << "the flip box works on a floating picture";
+    EXPECT_FALSE(blendButtonsEnabled(f.editor));
+
+    // Esc drops: nothing to blend, nothing recorded.
+    const int undo = f.session.History.undoCount();
+    f.key(Qt::Key_Escape);
+    EXPECT_FALSE(f.editor.ComboBox1->isEnabled());
+    EXPECT_FALSE(blendButtonsEnabled(f.editor));
+    EXPECT_EQ(f.session.History.undoCount(), undo);
+
+    // Enter commits: the blend buttons come on, the flip box goes off.
+    ASSERT_TRUE(f.view->armLoadedPicture(redPicture()));
+    f.click(QPoint(50, 40));
+    f.key(Qt::Key_Return);
+    EXPECT_TRUE(blendButtonsEnabled(f.editor));
+    EXPECT_FALSE(f.editor.ComboBox1->isEnabled());
+    EXPECT_EQ(f.session.History.undoCount(), undo + 1);
+    EXPECT_EQ(f.session.UnderPictureBitmap.size(), QSize(10, 6)) << "what the picture covers, for the blend";
+
+    // A new load, the Picture button again and Undo each turn them off.
+    ASSERT_TRUE(f.view->armLoadedPicture(redPicture()));
+    EXPECT_FALSE(blendButtonsEnabled(f.editor));
+    f.click(QPoint(10, 10));
+    f.key(Qt::Key_Return);
+    ASSERT_TRUE(blendButtonsEnabled(f.editor));
+    f.editor.pressToolButton(ToolButton::Picture);
+    EXPECT_FALSE(blendButtonsEnabled(f.editor));
+    ASSERT_TRUE(f.view->armLoadedPicture(redPicture()));
+    f.click(QPoint(10, 10));
+    f.key(Qt::Key_Return);
+    ASSERT_TRUE(blendButtonsEnabled(f.editor));
+    f.view->ButUndoClick();
+    EXPECT_FALSE(blendButtonsEnabled(f.editor));
+}
+
+// Keys pressed while the toolbox is the active window: in the flip box
+// Enter commits and Esc, Delete and "." drop; elsewhere in the toolbox Enter
+// and Esc act as on the view.  Other keys are left to the control.
+TEST(PicturePlacementView, ToolboxKeysReachTheFloatingPicture)
+{
+    struct Case {
+        int key;
+        bool inFlipBox;
+        bool floatsAfter;
+        bool committed;
+    } cases[] = {
+        {Qt::Key_Return, true, false, true},  {Qt::Key_Enter, true, false, true},
+        {Qt::Key_Escape, true, false, false}, {Qt::Key_Delete, true, false, false},
+        {Qt::Key_Period, true, false, false}, {Qt::Key_A, true, true, false},
+        {Qt::Key_Return, false, false, true}, {Qt::Key_Escape, false, false, false},
+    };
+    for (const Case &c : cases) {
+        PlacementFixture f;
+        floatRedPicture(f);
+        const QImage before = f.session.CaptureImage;
+        const int undo = f.session.History.undoCount();
+        if (c.inFlipBox)
+            f.editor.ComboBox1->setFocus();
+        else
+            f.editor.ButUndo->setFocus();
+        ASSERT_EQ(f.editor.focusWidget() == f.editor.ComboBox1, c.inFlipBox);
+        QTest::keyClick(f.editor.windowHandle(), Qt::Key(c.key));
+        const std::string what = QKeySequence(c.key).toString().toStdString() + (c.inFlipBox ? " in the flip box" : "");
+        EXPECT_EQ(f.view->placement().floating(), c.floatsAfter) << what;
+        EXPECT_EQ(f.view->Image2->isVisible(), c.floatsAfter) << what;
+        EXPECT_EQ(f.session.History.undoCount(), undo + (c.committed ? 1 : 0)) << what;
+        if (c.committed) {
+            EXPECT_EQ(f.session.CaptureImage.pixel(52, 42), qRgb(255, 0, 0)) << what;
+            EXPECT_TRUE(blendButtonsEnabled(f.editor)) << what;
+        } else {
+            EXPECT_EQ(f.session.CaptureImage, before) << what;
+        }
+    }
+}
+
+// Choosing another tool, or the zoom button, commits a floating picture;
+// the Picture button itself leaves it floating.
+TEST(PicturePlacementView, AnotherToolCommitsTheFloatingPicture)
+{
+    struct Case {
+        QToolButton *TEditorForm::*button;
+        const char *name;
+        bool commits;
+    } cases[] = {{&TEditorForm::ButSelRect, "Select", true}, {&TEditorForm::ButPen, "Pencil", true},
+                 {&TEditorForm::ButErase, "Erase", true},    {&TEditorForm::ButGoody, "Goodies", true},
+                 {&TEditorForm::ButZoom, "Zoom", true},      {&TEditorForm::ButPicture, "Picture", false}};
+    for (const Case &c : cases) {
+        PlacementFixture f;
+        floatRedPicture(f);
+        const int undo = f.session.History.undoCount();
+        // The zoom button is usable once the zoom window is there.
+        (f.editor.*c.button)->setEnabled(true);
+        (f.editor.*c.button)->click();
+        EXPECT_EQ(f.view->placement().floating(), !c.commits) << c.name;
+        EXPECT_EQ(f.session.History.undoCount(), undo + (c.commits ? 1 : 0)) << c.name;
+        EXPECT_EQ(f.session.CaptureImage.pixel(52, 42) == qRgb(255, 0, 0), c.commits) << c.name;
+    }
+}
+
+// Cursor 5 while a picture waits for its click, from a file or the
+// clipboard, also when the pointer moves; placing it gives the cursor back.
+TEST(PicturePlacementView, ArmedPictureShowsCursorFive)
+{
+    PlacementFixture f;
+    const QCursor five(QIcon(QStringLiteral(":/cursors/5-stamp.svg")).pixmap(32, 32), 16, 26);
+    const auto isFive = [&] {
+        const QCursor c = f.host.cursor();
+        return c.shape() == Qt::BitmapCursor && c.hotSpot() == five.hotSpot() &&
+               c.pixmap().toImage() == five.pixmap().toImage();
+    };
+    f.editor.pressToolButton(ToolButton::Picture);
+    ASSERT_TRUE(f.view->armLoadedPicture(redPicture()));
+    EXPECT_TRUE(isFive());
+    QTest::mouseMove(f.view->ScreenPaint, QPoint(70, 70));
+    f.view->ScreenPaintMouseMove(QPoint(70, 70));
+    EXPECT_TRUE(isFive()) << "a move over the view keeps it";
+    f.click(QPoint(50, 40));
+    EXPECT_FALSE(isFive()) << "placed";
+    f.key(Qt::Key_Escape);
+
+    f.editor.pressToolButton(ToolButton::Pen);
+    f.view->armPastedPicture(redPicture().picture);
+    EXPECT_TRUE(isFive());
+    f.view->ScreenPaintMouseMove(QPoint(80, 70));
+    EXPECT_TRUE(isFive()) << "the pencil's cursor waits until the paste is placed";
 }

@@ -3,6 +3,7 @@
 #include "editor/CaptureViewController.h"
 #include "editor/CaptureViewWidgets.h"
 #include "editor/EditorForm.h"
+#include "editor/PlacedPicture.h"
 #include "platform/fake/FakePlatform.h"
 
 #include <QTest>
@@ -88,4 +89,39 @@ TEST(CaptureViewScale, WidgetRectsCoverTheirPixels)
     };
     for (const Case &c : cases)
         EXPECT_EQ(widgetRectForPixels(c.pixels, c.scale), c.widget) << c.scale;
+}
+
+// A floating picture is shown, dragged and committed in picture pixels: at
+// twice the size, widget unit (25, 20) is pixel (50, 40).
+TEST(CaptureViewScale, FloatingPictureIsPlacedAndDraggedInPicturePixels)
+{
+    ScaledView v;
+    QImage red(10, 6, QImage::Format_RGB32);
+    red.fill(qRgb(255, 0, 0));
+    v.view->armPastedPicture(red);
+    QTest::mousePress(v.view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, QPoint(25, 20));
+    QTest::mouseRelease(v.view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, QPoint(25, 20));
+    TPlacedPicture *image2 = v.view->Image2;
+    ASSERT_TRUE(image2->isVisible());
+    EXPECT_EQ(v.view->placement().position(), QPoint(50, 40));
+    EXPECT_EQ(image2->geometry(), QRect(25, 20, 5, 3));
+    const QImage shown = image2->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), QSize(10, 6)) << "one picture pixel per screen pixel";
+    EXPECT_EQ(shown.pixel(4, 3), qRgb(255, 0, 0));
+
+    // Held at its pixel (4, 2), moved 10 units right and 5 down: 20 and 10
+    // pixels.
+    QTest::mousePress(image2, Qt::LeftButton, Qt::NoModifier, QPoint(2, 1));
+    QTest::mouseMove(image2, QPoint(12, 6));
+    QTest::mouseRelease(image2, Qt::LeftButton, Qt::NoModifier, QPoint(2, 1));
+    EXPECT_EQ(v.view->placement().position(), QPoint(70, 50));
+    EXPECT_EQ(image2->geometry(), QRect(35, 25, 5, 3));
+
+    const QImage before = v.session.CaptureImage.copy();
+    ASSERT_TRUE(v.view->placementKey(Qt::Key_Return));
+    EXPECT_EQ(v.session.CaptureImage.pixel(70, 50), qRgb(255, 0, 0));
+    EXPECT_EQ(v.session.CaptureImage.pixel(79, 55), qRgb(255, 0, 0));
+    EXPECT_EQ(v.session.CaptureImage.pixel(69, 50), before.pixel(69, 50));
+    EXPECT_EQ(v.session.CaptureImage.pixel(80, 55), before.pixel(80, 55));
+    EXPECT_EQ(v.session.CaptureImage.pixel(70, 56), before.pixel(70, 56));
 }
