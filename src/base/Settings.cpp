@@ -221,6 +221,9 @@ LoadResult loadSettings(RegistryKey &key, const SettingsEnvironment &env, Settin
         s.ArrowAngle = defaults.ArrowAngle;
     if (!key.readDword(QStringLiteral("Length arrow")))
         s.ArrowLength = defaults.ArrowLength;
+    // A text box of width 0 cannot be typed into.
+    if (!key.readDword(QStringLiteral("Width text")))
+        s.TextWidth = defaults.TextWidth;
 
     // The Options dialog offers 1..100 undo levels; anything outside that
     // range (negative values included) falls back to 10.

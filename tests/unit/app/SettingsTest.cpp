@@ -75,9 +75,11 @@ TEST(SettingsLoad, MissingValuesTurnEverythingOffButKeepScreenDefaults)
     EXPECT_TRUE(s.HotKeyName[0].isEmpty());
     // The undo depth has no usable zero; it falls back like any other out-of-range value.
     EXPECT_EQ(s.UndoLevels, 10);
-    // Zero would draw arrows without heads.
+    // Zero would draw arrows without heads and a text box nobody can type in.
     EXPECT_EQ(s.ArrowAngle, 30);
     EXPECT_EQ(s.ArrowLength, 14);
+    EXPECT_EQ(s.TextWidth, defaultSettings(env()).TextWidth);
+    EXPECT_GT(s.TextWidth, 0);
 }
 
 TEST(SettingsLoad, ArrowValuesFallBackOneByOne)
