@@ -1,11 +1,7 @@
-#include "PatternImage.h"
+#include "widgets/ViewHarness.h"
 
 #include "editor/ArrowForm.h"
-#include "editor/CaptureViewController.h"
-#include "editor/CaptureViewWidgets.h"
-#include "editor/EditorForm.h"
 #include "editor/toolbox/PictureBox.h"
-#include "platform/fake/FakePlatform.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -134,38 +130,22 @@ TEST(ArrowForm, EnterAndEscInASpinEditOnlyMoveTheFocus)
 
 namespace {
 
-struct ArrowViewFixture {
-    FakePlatform fake = makeFakePlatform();
-    Settings settings;
-    CaptureSession session;
-    MarkerShell shell;
-    QWidget host;
-    TEditorForm editor;
-    std::unique_ptr<CaptureViewController> view;
-
+struct ArrowViewFixture : test::ViewHarness<MarkerShell> {
     ArrowViewFixture()
     {
-        host.resize(320, 220);
-        view = std::make_unique<CaptureViewController>(fake.platform, settings, session, &host, shell);
-        view->setEditor(&editor);
+        createView(QSize(320, 220));
         // As the main window wires it.
         QObject::connect(&editor, &TEditorForm::arrowOptionsClicked, &editor,
                          [this](FigureKind kind) { openArrowOptions(editor, kind, session, settings, shell); });
-        session.phase = CapturePhase::DesktopView;
-        session.CaptureImage = white(320, 220);
-        session.OriginalImage = session.CaptureImage;
-        session.History = EditHistory(10, true);
-        session.History.addFirstSnapshot(session.CaptureImage);
-        view->beginDesktopPicture(QRect(0, 0, 320, 220));
-        host.show();
-        view->showToolbox(false);
+        showDesktop(white(320, 220));
     }
+    // A drag whose last move lands on the end point.
     void drag(QPoint from, QPoint to)
     {
-        QTest::mousePress(view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, from);
+        press(from);
         QTest::mouseMove(view->ScreenPaint, (from + to) / 2);
         QTest::mouseMove(view->ScreenPaint, to);
-        QTest::mouseRelease(view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, to);
+        release(to);
     }
 };
 

@@ -1,10 +1,6 @@
-#include "PatternImage.h"
+#include "widgets/ViewHarness.h"
 
-#include "editor/CaptureViewController.h"
-#include "editor/CaptureViewWidgets.h"
-#include "editor/EditorForm.h"
 #include "editor/tools/ArrowTool.h"
-#include "platform/fake/FakePlatform.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -17,43 +13,17 @@ using namespace orvex;
 
 namespace {
 
-struct CountingViewShell : ViewShell {
-    int changes = 0;
-    int foregrounds = 0;
-    void commandsChanged() override { ++changes; }
-    void bringToForeground() override { ++foregrounds; }
-};
-
 // The view glue on a plain host window with the toolbox, over a desktop
 // picture as a capture leaves it.
-struct ViewFixture {
-    FakePlatform fake = makeFakePlatform();
-    Settings settings;
-    CaptureSession session;
-    CountingViewShell shell;
-    QWidget host;
-    TEditorForm editor;
-    std::unique_ptr<CaptureViewController> view;
-
+struct ViewFixture : test::ViewHarness<> {
     ViewFixture()
     {
         settings.FrameColor = 0x0000FF;
         settings.FrameWidth = 1;
-        host.resize(320, 220);
-        view = std::make_unique<CaptureViewController>(fake.platform, settings, session, &host, shell);
-        view->setEditor(&editor);
+        createView(QSize(320, 220));
     }
-    void showDesktop()
-    {
-        session.phase = CapturePhase::DesktopView;
-        session.CaptureImage = test::pattern(320, 220);
-        session.OriginalImage = session.CaptureImage;
-        session.History = EditHistory(10, true);
-        session.History.addFirstSnapshot(session.CaptureImage);
-        view->beginDesktopPicture(QRect(0, 0, 320, 220));
-        host.show();
-        view->showToolbox(false);
-    }
+    void showDesktop() { ViewHarness::showDesktop(QSize(320, 220)); }
+    // Every event carries the left button, the release holds none.
     void send(QEvent::Type type, QPoint at)
     {
         const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
@@ -81,20 +51,10 @@ struct ViewFixture {
     // point, as the window system delivers them.
     void stroke(std::initializer_list<QPoint> points)
     {
-        const QPoint first = *points.begin(), last = *(points.end() - 1);
-        QTest::mousePress(view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, first);
-        for (const QPoint p : points) {
-            QMouseEvent move(QEvent::MouseMove, QPointF(p), view->ScreenPaint->mapToGlobal(QPointF(p)), Qt::NoButton,
-                             Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(view->ScreenPaint, &move);
-        }
-        QTest::mouseRelease(view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, last);
-    }
-    void drag(QPoint from, QPoint to)
-    {
-        QTest::mousePress(view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, from);
-        QTest::mouseMove(view->ScreenPaint, (from + to) / 2);
-        QTest::mouseRelease(view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, to);
+        press(*points.begin());
+        for (const QPoint p : points)
+            move(p, Qt::LeftButton);
+        release(*(points.end() - 1));
     }
 };
 

@@ -1,13 +1,9 @@
 // A picture placed on the capture view through the view's own pointer and
 // key routing: armed, placed by a click, committed or dropped.
 
-#include "PatternImage.h"
+#include "widgets/ViewHarness.h"
 
-#include "editor/CaptureViewController.h"
-#include "editor/CaptureViewWidgets.h"
-#include "editor/EditorForm.h"
 #include "editor/PlacedPicture.h"
-#include "platform/fake/FakePlatform.h"
 
 #include <QComboBox>
 #include <QIcon>
@@ -20,39 +16,11 @@ using namespace orvex;
 
 namespace {
 
-struct CountingViewShell : ViewShell {
-    int changes = 0;
-    void commandsChanged() override { ++changes; }
-    void bringToForeground() override {}
-};
-
-struct PlacementFixture {
-    FakePlatform fake = makeFakePlatform();
-    Settings settings;
-    CaptureSession session;
-    CountingViewShell shell;
-    QWidget host;
-    TEditorForm editor;
-    std::unique_ptr<CaptureViewController> view;
-
+struct PlacementFixture : test::ViewHarness<> {
     PlacementFixture()
     {
-        host.resize(200, 150);
-        view = std::make_unique<CaptureViewController>(fake.platform, settings, session, &host, shell);
-        view->setEditor(&editor);
-        session.phase = CapturePhase::DesktopView;
-        session.CaptureImage = test::pattern(200, 150);
-        session.OriginalImage = session.CaptureImage;
-        session.History = EditHistory(10, true);
-        session.History.addFirstSnapshot(session.CaptureImage);
-        view->beginDesktopPicture(QRect(0, 0, 200, 150));
-        host.show();
-        view->showToolbox(false);
-    }
-    void click(QPoint at)
-    {
-        QTest::mousePress(view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, at);
-        QTest::mouseRelease(view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, at);
+        createView(QSize(200, 150));
+        showDesktop(QSize(200, 150));
     }
     void key(int k)
     {

@@ -1,10 +1,6 @@
-#include "PatternImage.h"
+#include "widgets/ViewHarness.h"
 
-#include "editor/CaptureViewController.h"
-#include "editor/CaptureViewWidgets.h"
-#include "editor/EditorForm.h"
 #include "editor/toolbox/PictureBox.h"
-#include "platform/fake/FakePlatform.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -17,59 +13,30 @@ using namespace orvex;
 
 namespace {
 
-struct QuietShell : ViewShell {
-    void commandsChanged() override {}
-    void bringToForeground() override {}
-};
-
-struct StampFixture {
-    FakePlatform fake = makeFakePlatform();
-    Settings settings;
-    CaptureSession session;
-    QuietShell shell;
-    QWidget host;
-    TEditorForm editor;
-    std::unique_ptr<CaptureViewController> view;
-
+struct StampFixture : test::ViewHarness<> {
     StampFixture()
     {
         settings.FrameColor = 0x0000FF;
         settings.FrameWidth = 1;
-        host.resize(320, 220);
-        view = std::make_unique<CaptureViewController>(fake.platform, settings, session, &host, shell);
-        view->setEditor(&editor);
-        session.phase = CapturePhase::DesktopView;
-        session.CaptureImage = test::pattern(320, 220);
-        session.OriginalImage = session.CaptureImage;
-        session.History = EditHistory(10, true);
-        session.History.addFirstSnapshot(session.CaptureImage);
-        view->beginDesktopPicture(QRect(0, 0, 320, 220));
-        host.show();
-        view->showToolbox(false);
+        createView(QSize(320, 220));
+        showDesktop(QSize(320, 220));
         editor.SpeedButShowEditorClick();
         editor.pressToolButton(ToolButton::Stamp);
-    }
-    void move(QPoint at, Qt::MouseButtons held, Qt::KeyboardModifiers modifiers)
-    {
-        QMouseEvent e(QEvent::MouseMove, QPointF(at), view->ScreenPaint->mapToGlobal(QPointF(at)), Qt::NoButton, held,
-                      modifiers);
-        QApplication::sendEvent(view->ScreenPaint, &e);
     }
     // Alt held from before the press until after the release, as a user does it.
     void altDrag(QPoint from, QPoint to)
     {
         move(from, Qt::NoButton, Qt::AltModifier);
-        QTest::mousePress(view->ScreenPaint, Qt::LeftButton, Qt::AltModifier, from);
+        press(from, Qt::AltModifier);
         pressCursor = view->ScreenPaint->parentWidget()->cursor().hotSpot();
         move((from + to) / 2, Qt::LeftButton, Qt::AltModifier);
         move(to, Qt::LeftButton, Qt::AltModifier);
-        QTest::mouseRelease(view->ScreenPaint, Qt::LeftButton, Qt::AltModifier, to);
+        release(to, Qt::AltModifier);
     }
     void click(QPoint at)
     {
-        move(at, Qt::NoButton, Qt::NoModifier);
-        QTest::mousePress(view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, at);
-        QTest::mouseRelease(view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, at);
+        move(at);
+        ViewHarness::click(at);
     }
     QPoint cursorHotSpot() const { return host.cursor().hotSpot(); }
     QPoint pressCursor;

@@ -1,11 +1,7 @@
-#include "PatternImage.h"
+#include "widgets/ViewHarness.h"
 
-#include "editor/CaptureViewController.h"
-#include "editor/CaptureViewWidgets.h"
-#include "editor/EditorForm.h"
 #include "editor/TextBox.h"
 #include "editor/toolbox/PictureBox.h"
-#include "platform/fake/FakePlatform.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -18,45 +14,19 @@ using namespace orvex;
 
 namespace {
 
-struct NoShell : ViewShell {
-    void commandsChanged() override {}
-    void bringToForeground() override {}
-};
-
 // The view with its toolbox over a desktop picture, the Text tool chosen.
-struct TextView {
-    FakePlatform fake = makeFakePlatform();
-    Settings settings;
-    CaptureSession session;
-    NoShell shell;
-    QWidget host;
-    TEditorForm editor;
-    std::unique_ptr<CaptureViewController> view;
+struct TextView : test::ViewHarness<> {
     QImage original;
 
     TextView()
     {
         settings.TextWidth = 120;
-        host.resize(320, 220);
-        view = std::make_unique<CaptureViewController>(fake.platform, settings, session, &host, shell);
-        view->setEditor(&editor);
-        session.phase = CapturePhase::DesktopView;
-        session.CaptureImage = test::pattern(320, 220);
-        session.OriginalImage = session.CaptureImage;
+        createView(QSize(320, 220));
+        showDesktop(QSize(320, 220));
         original = session.CaptureImage;
-        session.History = EditHistory(10, true);
-        session.History.addFirstSnapshot(session.CaptureImage);
-        view->beginDesktopPicture(QRect(0, 0, 320, 220));
-        host.show();
-        view->showToolbox(false);
         editor.pressToolButton(ToolButton::Text);
     }
     TTextEdit *edit() const { return view->textBox().Edit1; }
-    void click(QPoint at)
-    {
-        QTest::mousePress(view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, at);
-        QTest::mouseRelease(view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, at);
-    }
     // A click at `at`, then the keys typed into the box that opened.
     void type(QPoint at, const QString &text)
     {

@@ -1,12 +1,8 @@
-#include "PatternImage.h"
+#include "widgets/ViewHarness.h"
 
-#include "editor/CaptureViewController.h"
-#include "editor/CaptureViewWidgets.h"
-#include "editor/EditorForm.h"
 #include "editor/ZoomController.h"
 #include "editor/ZoomForm.h"
 #include "editor/toolbox/PictureBox.h"
-#include "platform/fake/FakePlatform.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,48 +19,26 @@ namespace {
 constexpr QRgb kPen = 0xFF00FF00u; // not a colour of the position pattern
 constexpr QRgb kBack = 0xFFFEDCBAu;
 
-struct CountingShell : ViewShell {
-    int changes = 0;
-    void commandsChanged() override { ++changes; }
-    void bringToForeground() override {}
-};
-
 // The view with its toolbox and the zoom window over a 320 x 220 pattern.
-struct ZoomFixture {
-    FakePlatform fake = makeFakePlatform();
-    Settings settings;
-    CaptureSession session;
-    CountingShell shell;
-    QWidget host;
-    TEditorForm editor;
+struct ZoomFixture : test::ViewHarness<> {
     TZoomForm zoomForm;
-    std::unique_ptr<CaptureViewController> view;
 
     ZoomFixture()
     {
         settings.DefaultPenColor = 0x00FF00;
-        host.resize(320, 220);
-        view = std::make_unique<CaptureViewController>(fake.platform, settings, session, &host, shell);
-        view->setEditor(&editor);
+        createView(QSize(320, 220));
         view->setZoomForm(&zoomForm);
-        session.phase = CapturePhase::DesktopView;
-        session.CaptureImage = test::pattern(320, 220);
-        session.OriginalImage = session.CaptureImage;
-        session.History = EditHistory(10, true);
-        session.History.addFirstSnapshot(session.CaptureImage);
-        view->beginDesktopPicture(QRect(0, 0, 320, 220));
-        host.show();
-        view->showToolbox(false);
+        showDesktop(QSize(320, 220));
         editor.SpeedButShowEditorClick();
     }
+    // The view points at the zoom window, so it goes first.
+    ~ZoomFixture() { view.reset(); }
     const ZoomSession &zoom() const { return view->zoom()->zoom(); }
     // A rubber band with the Select tool: the interior of (20, 30)-(120, 80)
     // is the part (21, 31) 99 x 49.
     void selectPart()
     {
-        QTest::mousePress(view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, QPoint(20, 30));
-        QTest::mouseMove(view->ScreenPaint, QPoint(70, 55));
-        QTest::mouseRelease(view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, QPoint(120, 80));
+        drag(QPoint(20, 30), QPoint(120, 80));
         ASSERT_EQ(session.View.selection.rect(), QRect(21, 31, 99, 49));
     }
     void setScale(int percent) { zoomForm.ComboBox1->setCurrentIndex(percent / 100 - 1); }
@@ -261,9 +235,7 @@ TEST(ZoomWindow, ChangesMadeOnTheViewSurviveTheNextPixelDrawnInTheWindow)
     f.editor.ButZoom->click();
     // A line across the zoomed part, drawn on the view.
     f.editor.ButFigure->click();
-    QTest::mousePress(f.view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, QPoint(30, 50));
-    QTest::mouseMove(f.view->ScreenPaint, QPoint(60, 50));
-    QTest::mouseRelease(f.view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, QPoint(90, 50));
+    f.drag(QPoint(30, 50), QPoint(90, 50));
     ASSERT_EQ(test::at(f.session.CaptureImage, 60, 50), kPen);
     const QImage withLine = f.session.CaptureImage.copy();
     EXPECT_EQ(test::at(f.zoom().working(), 60 - 21, 50 - 31), kPen) << "the window shows the line";

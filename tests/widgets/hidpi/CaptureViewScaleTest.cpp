@@ -1,10 +1,6 @@
-#include "PatternImage.h"
+#include "widgets/ViewHarness.h"
 
-#include "editor/CaptureViewController.h"
-#include "editor/CaptureViewWidgets.h"
-#include "editor/EditorForm.h"
 #include "editor/PlacedPicture.h"
-#include "platform/fake/FakePlatform.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -17,30 +13,12 @@ namespace {
 // half a unit of widget coordinates.  Set before the application starts.
 const bool kScaled = qputenv("QT_SCALE_FACTOR", "2");
 
-struct NoShell : ViewShell {
-    void commandsChanged() override {}
-    void bringToForeground() override {}
-};
-
-struct ScaledView {
-    FakePlatform fake = makeFakePlatform();
-    Settings settings;
-    CaptureSession session;
-    NoShell shell;
-    QWidget host;
-    std::unique_ptr<CaptureViewController> view;
-
+// The view alone, without the toolbox.
+struct ScaledView : test::ViewHarness<> {
     ScaledView()
     {
-        host.resize(160, 110); // 320 x 220 screen pixels
-        view = std::make_unique<CaptureViewController>(fake.platform, settings, session, &host, shell);
-        session.phase = CapturePhase::DesktopView;
-        session.CaptureImage = test::pattern(320, 220);
-        session.OriginalImage = session.CaptureImage;
-        session.History = EditHistory(10, true);
-        session.History.addFirstSnapshot(session.CaptureImage);
-        view->beginDesktopPicture(QRect(0, 0, 320, 220));
-        host.show();
+        createView(QSize(160, 110), false); // 320 x 220 screen pixels
+        showDesktop(QSize(320, 220), false);
     }
 };
 

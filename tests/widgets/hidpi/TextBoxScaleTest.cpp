@@ -1,10 +1,6 @@
-#include "PatternImage.h"
+#include "widgets/ViewHarness.h"
 
-#include "editor/CaptureViewController.h"
-#include "editor/CaptureViewWidgets.h"
-#include "editor/EditorForm.h"
 #include "editor/TextBox.h"
-#include "platform/fake/FakePlatform.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -16,34 +12,19 @@ namespace {
 // Twice the size, as the other tests of this executable.
 const bool kScaled = qputenv("QT_SCALE_FACTOR", "2");
 
-struct NoShell : ViewShell {
-    void commandsChanged() override {}
-    void bringToForeground() override {}
-};
-
 } // namespace
 
 TEST(TextBoxScale, TheBoxSitsOverThePicturePixelsAndTheTextIsDrawnInThem)
 {
     ASSERT_TRUE(kScaled);
-    FakePlatform fake = makeFakePlatform();
-    Settings settings;
-    settings.TextWidth = 100;
-    CaptureSession session;
-    NoShell shell;
-    QWidget host;
-    host.resize(160, 110); // 320 x 220 screen pixels
-    TEditorForm editor;
-    CaptureViewController view(fake.platform, settings, session, &host, shell);
-    view.setEditor(&editor);
-    session.phase = CapturePhase::DesktopView;
-    session.CaptureImage = test::pattern(320, 220);
-    session.OriginalImage = session.CaptureImage;
-    const QImage original = session.CaptureImage;
-    session.History = EditHistory(10, true);
-    session.History.addFirstSnapshot(session.CaptureImage);
-    view.beginDesktopPicture(QRect(0, 0, 320, 220));
-    host.show();
+    test::ViewHarness<> v;
+    v.settings.TextWidth = 100;
+    v.createView(QSize(160, 110)); // 320 x 220 screen pixels
+    v.showDesktop(QSize(320, 220), false);
+    const QImage original = v.session.CaptureImage;
+    CaptureViewController &view = *v.view;
+    CaptureSession &session = v.session;
+    TEditorForm &editor = v.editor;
     editor.pressToolButton(ToolButton::Text);
     ASSERT_DOUBLE_EQ(view.ScreenPaint->devicePixelRatioF(), 2.0);
 

@@ -1,11 +1,7 @@
-#include "PatternImage.h"
+#include "widgets/ViewHarness.h"
 
-#include "editor/CaptureViewController.h"
-#include "editor/CaptureViewWidgets.h"
-#include "editor/EditorForm.h"
 #include "editor/ZoomController.h"
 #include "editor/ZoomForm.h"
-#include "platform/fake/FakePlatform.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,9 +18,10 @@ namespace {
 // application starts).
 const bool kScaled = qputenv("QT_SCALE_FACTOR", "2");
 
-struct NoShell : ViewShell {
-    void commandsChanged() override {}
-    void bringToForeground() override {}
+struct ScaledZoom : test::ViewHarness<> {
+    TZoomForm zoomForm;
+    // The view points at the zoom window, so it goes first.
+    ~ScaledZoom() { view.reset(); }
 };
 
 } // namespace
@@ -32,25 +29,15 @@ struct NoShell : ViewShell {
 TEST(ZoomWindowScale, PixelsAreBlocksOfUnitsAndClicksFindTheirPixel)
 {
     ASSERT_TRUE(kScaled);
-    FakePlatform fake = makeFakePlatform();
-    Settings settings;
-    settings.DefaultPenColor = 0x00FF00;
-    CaptureSession session;
-    NoShell shell;
-    QWidget host;
-    host.resize(160, 110);
-    TEditorForm editor;
-    TZoomForm zoomForm;
-    CaptureViewController view(fake.platform, settings, session, &host, shell);
-    view.setEditor(&editor);
-    view.setZoomForm(&zoomForm);
-    session.phase = CapturePhase::DesktopView;
-    session.CaptureImage = test::pattern(320, 220);
-    session.OriginalImage = session.CaptureImage;
-    session.History.addFirstSnapshot(session.CaptureImage);
-    view.beginDesktopPicture(QRect(0, 0, 320, 220));
-    host.show();
-    view.showToolbox(false);
+    ScaledZoom v;
+    TZoomForm &zoomForm = v.zoomForm;
+    v.settings.DefaultPenColor = 0x00FF00;
+    v.createView(QSize(160, 110));
+    v.view->setZoomForm(&zoomForm);
+    v.showDesktop(QSize(320, 220));
+    CaptureViewController &view = *v.view;
+    CaptureSession &session = v.session;
+    TEditorForm &editor = v.editor;
 
     editor.ButZoom->click();
     ASSERT_TRUE(zoomForm.isVisible());
