@@ -266,3 +266,54 @@ park_pointer() {
 ctrl_key() {
   xdotool keydown ctrl key "$1" keyup ctrl
 }
+
+# ---------------------------------------------------------------- the editor
+# client_geometry WIN: "X Y W H" of a window's client area, by window id.
+client_geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+                           /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
+}
+
+# click_in WIN X Y: a click at client coordinates of WIN given at 96 PPI;
+# the program's widgets grow with QT_SCALE_FACTOR, so the point does too.
+click_in() {
+  local s=${QT_SCALE_FACTOR:-1} cx cy cw ch
+  read -r cx cy cw ch < <(client_geometry "$1")
+  xdotool mousemove $((cx + $2 * s)) $((cy + $3 * s)) click 1
+  sleep 0.3
+}
+
+# start_capture_with_toolbox [REGISTRY LINES...]: a settings file with the
+# extra lines, the pattern on the root window, orvex started and "Capture
+# Desktop" run from the tray menu; the toolbox's window id is left in
+# $TOOLBOX.
+start_capture_with_toolbox() {
+  seed_registry "$@"
+  show_pattern || fail "the root window does not show the pattern"
+  orvex_start
+  wait_for 10 tray_icon_centre || fail "the icon is not docked in the tray"
+  tray_menu_choose 1
+  wait_for 5 view_geometry || fail "Capture Desktop showed no view"
+  wait_for 5 toolbox_window || fail "the editor toolbox is not shown"
+  TOOLBOX=$(toolbox_window)
+}
+
+# click_expand_button: the button at the right end of the toolbox's status
+# line, which expands the toolbox and collapses it again.
+click_expand_button() {
+  local s=${QT_SCALE_FACTOR:-1} cx cy cw ch
+  read -r cx cy cw ch < <(client_geometry "$TOOLBOX")
+  xdotool mousemove $((cx + cw - 10 * s)) $((cy + ch - 10 * s)) click 1
+}
+
+# toolbox_taller_than UNITS, toolbox_lower_than UNITS: the toolbox's client
+# height against UNITS at 96 PPI.
+toolbox_height() { xwininfo -id "$TOOLBOX" | awk '/Height:/ {print $NF}'; }
+toolbox_taller_than() { local h; h=$(toolbox_height) && [ -n "$h" ] && [ "$h" -gt $(($1 * ${QT_SCALE_FACTOR:-1})) ]; }
+toolbox_lower_than() { local h; h=$(toolbox_height) && [ -n "$h" ] && [ "$h" -lt $(($1 * ${QT_SCALE_FACTOR:-1})) ]; }
+
+# expand_toolbox: shows the tool panels below the buttons.
+expand_toolbox() {
+  click_expand_button
+  wait_for 5 toolbox_taller_than 300 || fail "the toolbox did not expand"
+}

@@ -9,36 +9,15 @@
 
 # Quick saving on (Settings bit 1), BMP into ~/Pictures/; the arrow head at
 # 30 degrees and 14 pixels.
-seed_registry '"Settings"=dword:00000423' '"Angle"=dword:0000001e' '"Length arrow"=dword:0000000e'
-show_pattern || fail "the root window does not show the pattern"
-orvex_start
-wait_for 10 tray_icon_centre || fail "the icon is not docked in the tray"
-tray_menu_choose 1
-wait_for 5 toolbox_window || fail "the editor toolbox is not shown"
-tb=$(toolbox_window)
+start_capture_with_toolbox '"Settings"=dword:00000423' '"Angle"=dword:0000001e' '"Length arrow"=dword:0000000e'
 s=${QT_SCALE_FACTOR:-1}
-
-client() {
-  xwininfo -id "$tb" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-                            /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
-}
-# click_at X Y: a click at toolbox client coordinates given at 96 PPI.
-click_at() {
-  local cx cy cw ch
-  read -r cx cy cw ch < <(client)
-  xdotool mousemove $((cx + $1 * s)) $((cy + $2 * s)) click 1
-  sleep 0.3
-}
 
 # Expand (the button at the right end of the status line), then Figure (the
 # fourth tool button) and Arrow 2 (third row of the figure panel).
-read -r cx cy cw ch < <(client)
-xdotool mousemove $((cx + cw - 10 * s)) $((cy + ch - 10 * s)) click 1
-wait_for 5 sh -c "[ \$(xwininfo -id $tb | awk '/Height:/ {print \$NF}') -gt $((300 * s)) ]" ||
-  fail "the toolbox did not expand"
-click_at 15 187
-click_at 52 229
-read -r fx fy fw fh < <(frame_geometry "$tb")
+expand_toolbox
+click_in "$TOOLBOX" 15 187
+click_in "$TOOLBOX" 52 229
+read -r fx fy fw fh < <(frame_geometry "$TOOLBOX")
 shot screen
 crop "$E2E_WORK/screen.png" "$fw" "$fh" "$fx" "$fy" "$E2E_WORK/toolbox.png"
 # E2E_SHOTS=DIR keeps the picture of the toolbox for a person to look at.
@@ -52,10 +31,10 @@ xdotool mouseup 1
 sleep 0.3
 
 pics=$HOME/Pictures
-click_at 65 358 # Undo
+click_in "$TOOLBOX" 65 358 # Undo
 ctrl_key s
 wait_for 5 test -s "$pics/Screenshot.bmp" || fail "no picture saved after Undo: $(ls "$pics")"
-click_at 90 358 # Redo
+click_in "$TOOLBOX" 90 358 # Redo
 ctrl_key s
 wait_for 5 sh -c "ls '$pics' | grep -v '^Screenshot.bmp$' | grep -q bmp" || fail "no picture saved after Redo"
 after="$pics/$(ls "$pics" | grep -v '^Screenshot.bmp$' | grep bmp | head -1)"

@@ -6,31 +6,11 @@
 . "$(dirname "$0")/lib.sh"
 
 # Quick saving on (Settings bit 1), BMP into ~/Pictures/.
-seed_registry '"Settings"=dword:00000423'
-show_pattern || fail "the root window does not show the pattern"
-orvex_start
-wait_for 10 tray_icon_centre || fail "the icon is not docked in the tray"
-tray_menu_choose 1
-wait_for 5 toolbox_window || fail "the editor toolbox is not shown"
-tb=$(toolbox_window)
-
-client() {
-  xwininfo -id "$tb" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-                            /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
-}
-click_at() {
-  local cx cy cw ch
-  read -r cx cy cw ch < <(client)
-  xdotool mousemove $((cx + $1)) $((cy + $2)) click 1
-  sleep 0.3
-}
+start_capture_with_toolbox '"Settings"=dword:00000423'
 
 # Expand, then Stamp (the sixth tool button).
-read -r cx cy cw ch < <(client)
-xdotool mousemove $((cx + cw - 10)) $((cy + ch - 10)) click 1
-wait_for 5 sh -c "[ \$(xwininfo -id $tb | awk '/Height:/ {print \$NF}') -gt 300 ]" ||
-  fail "the toolbox did not expand"
-click_at 15 233
+expand_toolbox
+click_in "$TOOLBOX" 15 233
 
 # Alt + drag from (600, 300) to (640, 330): the stamp is (601, 301) to
 # (640, 330), 39 x 29 pixels.
@@ -49,7 +29,7 @@ sleep 0.3
 view_geometry | grep -q '^0 0 ' || fail "the view moved: $(view_geometry)"
 # E2E_SHOTS=DIR keeps a picture of the toolbox showing the stamp.
 if [ -n "${E2E_SHOTS:-}" ]; then
-  read -r fx fy fw fh < <(frame_geometry "$tb")
+  read -r fx fy fw fh < <(frame_geometry "$TOOLBOX")
   shot picked
   crop "$E2E_WORK/picked.png" "$fw" "$fh" "$fx" "$fy" "$E2E_SHOTS/toolbox-stamp.png"
 fi

@@ -8,28 +8,13 @@
 
 # Quick saving on (Settings bit 1), BMP into ~/Pictures/; the text field 150
 # wide, the text's back colour white (missing values would read as 0).
-seed_registry '"Settings"=dword:00000423' '"Width text"=dword:00000096' '"Color fon"=dword:00ffffff'
-show_pattern || fail "the root window does not show the pattern"
-orvex_start
-wait_for 10 tray_icon_centre || fail "the icon is not docked in the tray"
-tray_menu_choose 1
-wait_for 5 toolbox_window || fail "the editor toolbox is not shown"
-tb=$(toolbox_window)
+start_capture_with_toolbox '"Settings"=dword:00000423' '"Width text"=dword:00000096' '"Color fon"=dword:00ffffff'
 s=${QT_SCALE_FACTOR:-1}
 
-client() {
-  xwininfo -id "$tb" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-                            /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
-}
 # Expand (the button at the right end of the status line), then Text (the
 # seventh tool button).
-read -r cx cy cw ch < <(client)
-xdotool mousemove $((cx + cw - 10 * s)) $((cy + ch - 10 * s)) click 1
-wait_for 5 sh -c "[ \$(xwininfo -id $tb | awk '/Height:/ {print \$NF}') -gt $((300 * s)) ]" ||
-  fail "the toolbox did not expand"
-read -r cx cy cw ch < <(client)
-xdotool mousemove $((cx + 15 * s)) $((cy + 256 * s)) click 1
-sleep 0.3
+expand_toolbox
+click_in "$TOOLBOX" 15 256
 
 x=300 y=400
 xdotool mousemove $x $y mousedown 1

@@ -8,37 +8,17 @@
 . "$(dirname "$0")/lib.sh"
 
 # Quick saving on (Settings bit 1), BMP into ~/Pictures/.
-seed_registry '"Settings"=dword:00000423'
-show_pattern || fail "the root window does not show the pattern"
-orvex_start
-wait_for 10 tray_icon_centre || fail "the icon is not docked in the tray"
-tray_menu_choose 1
-wait_for 5 toolbox_window || fail "the editor toolbox is not shown"
-tb=$(toolbox_window)
+start_capture_with_toolbox '"Settings"=dword:00000423'
 s=${QT_SCALE_FACTOR:-1}
 pattern="$E2E_WORK/pattern-work.png"
 
-geometry() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-                           /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
-}
-# click_at WINDOW X Y: a click at client coordinates given at 96 PPI.
-click_at() {
-  local cx cy cw ch
-  read -r cx cy cw ch < <(geometry "$1")
-  xdotool mousemove $((cx + $2 * s)) $((cy + $3 * s)) click 1
-  sleep 0.3
-}
 zoom_window() {
   xdotool search --onlyvisible --name '^Zoom$' 2>/dev/null | head -1 | grep .
 }
 no_zoom_window() { ! zoom_window >/dev/null; }
 
 # Expand the toolbox (the button at the right end of its status line).
-read -r cx cy cw ch < <(geometry "$tb")
-xdotool mousemove $((cx + cw - 10 * s)) $((cy + ch - 10 * s)) click 1
-wait_for 5 sh -c "[ \$(xwininfo -id $tb | awk '/Height:/ {print \$NF}') -gt $((300 * s)) ]" ||
-  fail "the toolbox did not expand"
+expand_toolbox
 
 # Select a part with a rubber band; its interior starts one pixel in.
 xdotool mousemove 400 300 mousedown 1
@@ -46,14 +26,14 @@ for x in 410 420 430 440; do xdotool mousemove $x 320; sleep 0.05; done
 xdotool mousemove 440 330 mouseup 1
 sleep 0.3
 
-click_at "$tb" 15 118 # ButZoom, the first tool button
+click_in "$TOOLBOX" 15 118 # ButZoom, the first tool button
 wait_for 5 zoom_window || fail "the zoom window did not open"
 zw=$(zoom_window)
 sleep 0.5
-click_at "$tb" 15 164 # ButPen: the window keeps its part
+click_in "$TOOLBOX" 15 164 # ButPen: the window keeps its part
 
 # The scale list (right of Refresh): its last item, 1500%.
-click_at "$zw" 80 14
+click_in "$zw" 80 14
 sleep 0.3
 xdotool key End Return
 sleep 0.5
@@ -62,7 +42,7 @@ sleep 0.5
 # of the part's top-left pixel (a 15 x 15 block at 1500%, so the first one
 # met row by row is the block's corner).
 block=$((15 * s))
-read -r zx zy zwid zh < <(geometry "$zw")
+read -r zx zy zwid zh < <(client_geometry "$zw")
 shot screen
 crop "$E2E_WORK/screen.png" "$zwid" "$zh" "$zx" "$zy" "$E2E_WORK/zoom.png"
 [ -n "${E2E_SHOTS:-}" ] && cp "$E2E_WORK/zoom.png" "$E2E_SHOTS/zoom-x$s.png"
@@ -78,7 +58,7 @@ read -r ox oy < <("$IM_CONVERT" "$E2E_WORK/zoom.png" -depth 8 txt:- |
   fail "the part's first pixel is not a $block x $block block"
 
 # Grid on: the line after the first block is inverted.
-click_at "$zw" 150 14
+click_in "$zw" 150 14
 sleep 0.5
 shot screen
 crop "$E2E_WORK/screen.png" "$zwid" "$zh" "$zx" "$zy" "$E2E_WORK/zoom-grid.png"
@@ -95,7 +75,7 @@ xdotool mousedown 1
 sleep 0.1
 xdotool mouseup 1
 sleep 0.3
-click_at "$tb" 15 118 # ButZoom again closes it
+click_in "$TOOLBOX" 15 118 # ButZoom again closes it
 wait_for 5 no_zoom_window || fail "the zoom button did not close the zoom window"
 
 pics=$HOME/Pictures
@@ -108,7 +88,7 @@ n=$(pixels_differ "$drawn" "$pattern")
 
 # The toolbox's lower buttons sit elsewhere on a scaled desktop.
 [ "$s" = 1 ] || exit 0
-click_at "$tb" 65 358 # Undo
+click_in "$TOOLBOX" 65 358 # Undo
 ctrl_key s
 wait_for 5 sh -c "ls '$pics' | grep -v '^Screenshot.bmp$' | grep -q bmp" || fail "no picture saved after Undo"
 undone="$pics/$(ls "$pics" | grep -v '^Screenshot.bmp$' | grep bmp | head -1)"

@@ -10,9 +10,6 @@
 # Quick-saved pictures are checked.
 . "$(dirname "$0")/lib.sh"
 
-# Quick saving on (Settings bit 1), BMP into ~/Pictures/.
-seed_registry '"Settings"=dword:00000423'
-show_pattern || fail "the root window does not show the pattern"
 pics=$HOME/Pictures
 pattern="$E2E_WORK/pattern-work.png"
 
@@ -26,27 +23,12 @@ pattern="$E2E_WORK/pattern-work.png"
 "$IM_CONVERT" -size 48x48 xc:'#ff00ff' "$E2E_WORK/i48.png"
 "$IM_CONVERT" "$E2E_WORK/i16.png" "$E2E_WORK/i32.png" "$E2E_WORK/i48.png" "$E2E_WORK/three.ico"
 
-orvex_start
-wait_for 10 tray_icon_centre || fail "the icon is not docked in the tray"
-tray_menu_choose 1
-wait_for 5 view_geometry || fail "Capture Desktop showed no view"
-wait_for 5 toolbox_window || fail "the editor toolbox is not shown"
-tb=$(toolbox_window)
+# Quick saving on (Settings bit 1), BMP into ~/Pictures/.
+start_capture_with_toolbox '"Settings"=dword:00000423'
 # Runs at QT_SCALE_FACTOR=2 too: the toolbox grows, the capture keeps one
 # picture pixel per screen pixel.
 s=${QT_SCALE_FACTOR:-1}
 
-client() {
-  xwininfo -id "$tb" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-                            /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
-}
-# click_at X Y: a click at toolbox client coordinates given at 96 PPI.
-click_at() {
-  local cx cy cw ch
-  read -r cx cy cw ch < <(client)
-  xdotool mousemove $((cx + $1 * s)) $((cy + $2 * s)) click 1
-  sleep 0.3
-}
 # press KEY: down, a pause, up, as a person types it.
 press() {
   xdotool keydown "$1"
@@ -82,7 +64,7 @@ save_new() {
 # open_picture FILE: "..." of the Picture panel, the path typed into the
 # file dialog, Enter.
 open_picture() {
-  click_at 67 155
+  click_in "$TOOLBOX" 67 155
   wait_for 5 window_named '^Open' || wait_for 5 window_named 'Open' || fail "\"...\" opened no file dialog"
   sleep 0.5
   xdotool type --delay 20 "$1"
@@ -104,11 +86,8 @@ place_and_commit() {
 
 # Expand the toolbox (the button at the right end of its status line), then
 # the Picture tool (eighth button).
-read -r cx cy cw ch < <(client)
-xdotool mousemove $((cx + cw - 10 * s)) $((cy + ch - 10 * s)) click 1
-wait_for 5 sh -c "[ \$(xwininfo -id $tb | awk '/Height:/ {print \$NF}') -gt $((300 * s)) ]" ||
-  fail "the toolbox did not expand"
-click_at 15 279
+expand_toolbox
+click_in "$TOOLBOX" 15 279
 
 # ---------------------------------------------------------------- JPEG
 open_picture "$E2E_WORK/PIC.JPG"
@@ -130,7 +109,7 @@ done
 # The committed JPEG's "..." blend button: two clicks on the alpha track,
 # right of its thumb, move it two ticks (position 4, alpha 182); OK (it has
 # the focus) blends the picture over what was under it.
-click_at 89 200
+click_in "$TOOLBOX" 89 200
 wait_for 5 window_named '^Alpha Blending' || fail "the blend's \"...\" opened no \"Alpha Blending\" dialog"
 read -r dx dy < <(xwininfo -id "$(window_named '^Alpha Blending')" |
   awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}')
@@ -188,7 +167,7 @@ xdotool mousedown 1
 sleep 0.1
 xdotool mouseup 1
 sleep 0.4
-click_at 67 176
+click_in "$TOOLBOX" 67 176
 press Down
 press Return
 sleep 0.3
