@@ -15,7 +15,6 @@
 
 #include <QComboBox>
 #include <QFileDialog>
-#include <QToolButton>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -84,9 +83,10 @@ CaptureViewController::CaptureViewController(Platform &platform, const Settings 
     m_textBox = new TextBoxController(m_settings, m_session, ScreenPaint);
     connect(m_textBox, &TextBoxController::committed, this, &CaptureViewController::applyToolResult);
     host->installEventFilter(this);
-    // Alt for a stamp pick, whichever window has the keyboard.
-    QCoreApplication::instance()->installEventFilter(
-        new ProgramEventWatcher([this](QObject *watched, QEvent *event) { watchAltForStamp(watched, event); }, this));
+    // Alt for a stamp pick, whichever window has the keyboard; watched only
+    // while the Stamp tool is chosen (watchAltForStampPick).
+    m_altWatcher = new ProgramEventWatcher(
+        [this](QObject *watched, QEvent *event) { watchAltForStamp(watched, event); }, this);
     host->setMouseTracking(true);
     m_session.View.PressPoint = QPoint(20, 20);
 
@@ -116,6 +116,24 @@ void CaptureViewController::loadToolCursors()
         const QPixmap pm = QIcon(QString::fromLatin1(kToolCursors[i].file)).pixmap(32, 32);
         m_toolCursor[i] = pm.isNull() ? QCursor(Qt::CrossCursor) : QCursor(pm, kToolCursors[i].x, kToolCursors[i].y);
     }
+}
+
+QCursor CaptureViewController::cursorFor(ViewCursor cursor) const
+{
+    switch (cursor) {
+    case ViewCursor::Unchanged:
+    case ViewCursor::Default: return Qt::ArrowCursor;
+    case ViewCursor::Cross: return Qt::CrossCursor;
+    case ViewCursor::IBeam: return Qt::IBeamCursor;
+    case ViewCursor::Figure: return m_toolCursor[1];
+    case ViewCursor::Pencil: return m_toolCursor[2];
+    case ViewCursor::Erase: return m_toolCursor[3];
+    case ViewCursor::EyeDropper: return m_toolCursor[4];
+    case ViewCursor::Stamp: return m_toolCursor[5];
+    case ViewCursor::Goodies: return m_toolCursor[6];
+    case ViewCursor::Move: return m_toolCursor[7];
+    }
+    return Qt::ArrowCursor;
 }
 
 void CaptureViewController::tieToolboxToView()
@@ -328,6 +346,7 @@ void CaptureViewController::endView()
     showPlacement();
     m_host->unsetCursor();
     holdPointerForStampPick(false);
+    watchAltForStampPick(false);
 }
 
 void CaptureViewController::setHintShown(bool on)
@@ -364,19 +383,8 @@ void CaptureViewController::applyViewUpdate(const ViewUpdate &u)
         editor->setClearEnabled(*u.clearButton);
     if (u.editorKeyPreview && editor)
         editor->setKeyPreview(*u.editorKeyPreview);
-    switch (u.cursor) {
-    case ViewCursor::Unchanged: break;
-    case ViewCursor::Default: m_host->setCursor(Qt::ArrowCursor); break;
-    case ViewCursor::Cross: m_host->setCursor(Qt::CrossCursor); break;
-    case ViewCursor::IBeam: m_host->setCursor(Qt::IBeamCursor); break;
-    case ViewCursor::Figure: m_host->setCursor(m_toolCursor[1]); break;
-    case ViewCursor::Pencil: m_host->setCursor(m_toolCursor[2]); break;
-    case ViewCursor::Erase: m_host->setCursor(m_toolCursor[3]); break;
-    case ViewCursor::EyeDropper: m_host->setCursor(m_toolCursor[4]); break;
-    case ViewCursor::Stamp: m_host->setCursor(m_toolCursor[5]); break;
-    case ViewCursor::Goodies: m_host->setCursor(m_toolCursor[6]); break;
-    case ViewCursor::Move: m_host->setCursor(m_toolCursor[7]); break;
-    }
+    if (u.cursor != ViewCursor::Unchanged)
+        m_host->setCursor(cursorFor(u.cursor));
     if (u.activateEditor && editor && editor->isVisible() && !editor->isActiveWindow())
         editor->activateWindow();
     if (u.refreshMagnifier && editor && editor->isVisible())
@@ -567,9 +575,7 @@ void CaptureViewController::applyToolResult(const ToolResult &result)
     if (result.changed)
         ScreenPaint->update();
     if (result.pushHistory) {
-        m_session.History.PushHistory(m_session.CaptureImage);
-        m_shell.commandsChanged();
-        refreshZoom();
+        recordPicture();
     }
 }
 
@@ -580,6 +586,7 @@ void CaptureViewController::applyToolSwitch(const ToolSwitchSteps &steps)
     if (steps.preview == PreviewKind::Stamp)
         showStampPreview();
     holdPointerForStampPick(false);
+    watchAltForStampPick(m_editor && m_editor->currentTool() == EditorTool::Stamp);
     if (!m_session.CaptureShown())
         return;
     CaptureViewState &view = m_session.View;
@@ -596,6 +603,15 @@ void CaptureViewController::applyToolSwitch(const ToolSwitchSteps &steps)
     // that a floating picture is committed.
     const bool textDrawn = steps.commit != PendingCommit::PictureOnly && commitPendingText();
     switchPictureTool(steps, textDrawn);
+}
+
+// A finished change to the picture: one undo step, the commands that
+// depend on the history, and the zoom window's copy.
+void CaptureViewController::recordPicture()
+{
+    m_session.History.PushHistory(m_session.CaptureImage);
+    m_shell.commandsChanged();
+    refreshZoom();
 }
 
 bool CaptureViewController::commitPendingText()
@@ -711,9 +727,7 @@ void CaptureViewController::ButClearAllClick()
     ScreenPaint->update();
     if (m_editor)
         m_editor->setClearEnabled(false);
-    refreshZoom();
-    m_session.History.PushHistory(m_session.CaptureImage);
-    m_shell.commandsChanged();
+    recordPicture();
 }
 
 void CaptureViewController::ButUndoClick()
@@ -884,9 +898,7 @@ bool CaptureViewController::commitPicture()
         return false;
     showPlacement();
     ScreenPaint->update();
-    m_session.History.PushHistory(m_session.CaptureImage);
-    m_shell.commandsChanged();
-    refreshZoom();
+    recordPicture();
     return true;
 }
 
@@ -940,9 +952,7 @@ bool CaptureViewController::placementKeyUsed(PicturePlacement::KeyResult result)
     if (result == PicturePlacement::KeyResult::Ignored)
         return false;
     if (result == PicturePlacement::KeyResult::Committed) {
-        m_session.History.PushHistory(m_session.CaptureImage);
-        m_shell.commandsChanged();
-        refreshZoom();
+        recordPicture();
     }
     showPlacement();
     ScreenPaint->update();
@@ -990,6 +1000,16 @@ void CaptureViewController::holdPointerForStampPick(bool altDown)
             ScreenPaint->releaseMouse();
         m_pointerHeldForStamp = false;
     }
+}
+
+// Every event of the program passes the watcher while it is installed, so it
+// is there only while the Stamp tool is chosen.
+void CaptureViewController::watchAltForStampPick(bool on)
+{
+    if (on)
+        QCoreApplication::instance()->installEventFilter(m_altWatcher);
+    else
+        QCoreApplication::instance()->removeEventFilter(m_altWatcher);
 }
 
 void CaptureViewController::watchAltForStamp(QObject *watched, QEvent *event)

@@ -66,8 +66,9 @@ public:
     // window) stays above it and, over the taskbar, above the docks; and,
     // when asked, out of the taskbar (right before each show).
     void tieWindowToView(QWidget *window, bool offTaskbar = false);
-    // Tool cursors 1..7 of the view, for the windows that show the same tools.
-    const QCursor &toolCursor(int n) const { return m_toolCursor[n >= 1 && n <= 7 ? n : 1]; }
+    // The pointer shape the view shows for `cursor` (the default one for
+    // Unchanged), for the windows that show the same tools too.
+    QCursor cursorFor(ViewCursor cursor) const;
 
     TScreenPaint *ScreenPaint = nullptr;
     TShapeFrame *Shape1 = nullptr;
@@ -167,6 +168,7 @@ private:
     void toolMove(QPoint pos, const ViewUpdate &u);
     void toolRelease(QPoint pos);
     void applyToolResult(const ToolResult &result);
+    void recordPicture();
     void applyToolSwitch(const ToolSwitchSteps &steps);
     bool polygonButtonDown() const;
     void takeStamp();
@@ -174,6 +176,7 @@ private:
     void showStampPreview();
     void holdPointerForStampPick(bool altDown);
     void watchAltForStamp(QObject *watched, QEvent *event);
+    void watchAltForStampPick(bool on);
 
     Platform &m_platform;
     const Settings &m_settings;
@@ -195,6 +198,7 @@ private:
     // The frame shows a picked stamp's rectangle (until the next stamping).
     bool m_stampFrameShown = false;
     bool m_pointerHeldForStamp = false;
+    QObject *m_altWatcher = nullptr;
     TextBoxController *m_textBox = nullptr;
 };
 

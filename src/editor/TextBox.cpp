@@ -114,6 +114,11 @@ TextBoxController::TextBoxController(const Settings &settings, CaptureSession &s
     });
 }
 
+TextStyle TextBoxController::textStyle() const
+{
+    return m_editor ? m_editor->textStyle() : TextStyle{};
+}
+
 qreal TextBoxController::scale() const
 {
     const qreal s = m_screenPaint->devicePixelRatioF();
@@ -138,7 +143,7 @@ void TextBoxController::place()
 
 void TextBoxController::applyLook()
 {
-    const TextStyle style = m_editor ? m_editor->textStyle() : TextStyle{};
+    const TextStyle style = textStyle();
     Edit1->setFont(fontAtScale(style.font, scale()));
     QPalette palette = Edit1->palette();
     palette.setColor(QPalette::Base, QColor::fromRgb(m_boxColour));
@@ -149,7 +154,7 @@ void TextBoxController::applyLook()
 
 ToolResult TextBoxController::open(QPoint pos)
 {
-    const TextStyle style = m_editor ? m_editor->textStyle() : TextStyle{};
+    const TextStyle style = textStyle();
     m_boxColour = TextTool::boxColour(style);
     applyLook();
     const ToolResult result = m_tool.open(pos, pointerHeight(scale()), m_settings.TextWidth, boxHeight());
@@ -173,7 +178,7 @@ ToolResult TextBoxController::commit()
     if (!m_tool.isOpen())
         return ToolResult{};
     m_tool.setText(Edit1->text());
-    const TextStyle style = m_editor ? m_editor->textStyle() : TextStyle{};
+    const TextStyle style = textStyle();
     const ToolResult result = m_tool.enter(m_session.CaptureImage, style, m_settings.TextWidth);
     closeBox();
     return result;
@@ -230,7 +235,7 @@ void TextBoxController::backColourChanged(bool unlessTransparent)
 {
     if (!m_tool.isOpen())
         return;
-    const TextStyle style = m_editor ? m_editor->textStyle() : TextStyle{};
+    const TextStyle style = textStyle();
     if (unlessTransparent && style.transparent)
         return;
     m_boxColour = style.backColour;

@@ -90,6 +90,8 @@ private:
     void closeBox();
     int boxHeight() const;
     qreal scale() const;
+    // The toolbox's text options (the defaults without a toolbox).
+    TextStyle textStyle() const;
 
     const Settings &m_settings;
     CaptureSession &m_session;

@@ -146,15 +146,8 @@ void ZoomController::apply(const ZoomUpdate &u)
     }
     if (u.activate && m_form && m_form->isVisible() && !m_form->isActiveWindow())
         m_form->activateWindow();
-    if (m_form) {
-        switch (u.cursor) {
-        case ViewCursor::Unchanged: break;
-        case ViewCursor::Pencil: m_form->DrawImage->setCursor(m_view.toolCursor(2)); break;
-        case ViewCursor::Erase: m_form->DrawImage->setCursor(m_view.toolCursor(3)); break;
-        case ViewCursor::EyeDropper: m_form->DrawImage->setCursor(m_view.toolCursor(4)); break;
-        default: m_form->DrawImage->setCursor(Qt::ArrowCursor); break;
-        }
-    }
+    if (m_form && u.cursor != ViewCursor::Unchanged)
+        m_form->DrawImage->setCursor(m_view.cursorFor(u.cursor));
     TEditorForm *editor = m_view.editor();
     if (u.swatch && editor)
         editor->showSwatchColour(*u.swatch);

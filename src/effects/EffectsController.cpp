@@ -84,11 +84,18 @@ bool EffectsController::applyEffect(EffectKind kind)
             m_shell.enableClear();
         return false;
     }
+    recordChange();
+    return true;
+}
+
+// The picture changed under the selection: shown, recorded as one step, and
+// Clear can take it back.
+void EffectsController::recordChange()
+{
     m_shell.repaintView();
     m_session.History.PushHistory(m_session.CaptureImage);
     m_shell.enableClear();
     m_shell.commandsChanged();
-    return true;
 }
 
 bool EffectsController::openEffectDialog(EffectKind kind)
@@ -139,10 +146,7 @@ bool EffectsController::blendPicture(const QImage &picture, QPoint at)
     const int alpha = blendAlpha(m_parameters.BlendPosition);
     if (!blendPlacedPicture(m_session.CaptureImage, m_session.UnderPictureBitmap, picture, at, alpha))
         return false;
-    m_shell.repaintView();
-    m_session.History.PushHistory(m_session.CaptureImage);
-    m_shell.enableClear();
-    m_shell.commandsChanged();
+    recordChange();
     return true;
 }
 

@@ -81,6 +81,7 @@ public:
 
 private:
     bool available() const;
+    void recordChange();
 
     const Settings &m_settings;
     CaptureSession &m_session;
