@@ -1,5 +1,6 @@
 #include "editor/ArrowForm.h"
 
+#include "base/ScreenPpi.h"
 #include "capture/CaptureSession.h"
 #include "editor/CaptureViewController.h"
 #include "editor/EditorForm.h"
@@ -19,19 +20,8 @@
 
 namespace orvex {
 
-namespace {
-
-int screenPpi(const QWidget *parent)
-{
-    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    const int ppi = screen ? qRound(screen->logicalDotsPerInch()) : 96;
-    return ppi > 0 ? ppi : 96;
-}
-
-} // namespace
-
 TArrowForm::TArrowForm(const ArrowFormInputs &inputs, QWidget *parent)
-    : QDialog(parent), PPI(screenPpi(parent)), m_inputs(inputs)
+    : QDialog(parent), PPI(screenPpi(parent ? parent->screen() : nullptr)), m_inputs(inputs)
 {
     setObjectName(QStringLiteral("ArrowForm"));
     setWindowTitle(QStringLiteral("For arrow"));

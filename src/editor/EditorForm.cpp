@@ -1,5 +1,6 @@
 #include "editor/EditorForm.h"
 
+#include "base/ScreenPpi.h"
 #include "editor/toolbox/Magnifier.h"
 #include "editor/toolbox/PictureBox.h"
 #include "editor/toolbox/StatusLabel.h"
@@ -31,13 +32,6 @@
 namespace orvex {
 
 namespace {
-
-int screenPpi()
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const int ppi = screen ? qRound(screen->logicalDotsPerInch()) : 96;
-    return ppi > 0 ? ppi : 96;
-}
 
 QString picturePath(const char *name)
 {

@@ -1,5 +1,6 @@
 #include "editor/ZoomForm.h"
 
+#include "base/ScreenPpi.h"
 #include "editor/tools/ZoomView.h"
 
 #include <QComboBox>
@@ -20,13 +21,6 @@
 namespace orvex {
 
 namespace {
-
-int screenPpi()
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const int ppi = screen ? qRound(screen->logicalDotsPerInch()) : 96;
-    return ppi > 0 ? ppi : 96;
-}
 
 // On a scaled screen the pointer lands between device-independent pixels;
 // the pixel it is in is the one below and left of it, never the rounded one.

@@ -1,5 +1,6 @@
 #include "options/OptionForm.h"
 
+#include "base/ScreenPpi.h"
 #include "options/OptionChoosers.h"
 #include "options/OptionPreview.h"
 #include "options/OptionSamples.h"
@@ -23,13 +24,6 @@
 namespace orvex {
 
 namespace {
-
-int screenPpi()
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const int ppi = screen ? qRound(screen->logicalDotsPerInch()) : 96;
-    return ppi > 0 ? ppi : 96;
-}
 
 // The five colour buttons: the control each one colours and the settings
 // field its colour dialog starts from on its first use.
