@@ -16,12 +16,12 @@ QStringList zoomScaleItems()
     return items;
 }
 
-QVector<int> zoomGridLines(int extent, int scale)
+QVector<int> zoomGridLines(int extent, int scale, int from, int to)
 {
     QVector<int> lines;
     if (scale <= 1)
         return lines;
-    for (int a = scale; a < extent; a += scale)
+    for (int a = (std::max(from, 0) / scale + 1) * scale; a < extent && a - 1 < to; a += scale)
         lines.append(a - 1);
     return lines;
 }
@@ -99,20 +99,12 @@ QImage ZoomSession::render(const QRect &part) const
             row[x] = in[(r.left() + x) / m_scale];
     }
     if (m_grid && m_scale > 1) {
-        // Lines at a - 1 for the multiples a of the scale below the box's
-        // extent, as in zoomGridLines, but only those inside the part.
-        const auto linesIn = [this](int from, int to, int extent) {
-            QVector<int> lines;
-            for (int a = (from / m_scale + 1) * m_scale; a < extent && a - 1 < to; a += m_scale)
-                lines.append(a - 1);
-            return lines;
-        };
-        for (int y : linesIn(r.top(), r.bottom() + 1, size.height())) {
+        for (int y : zoomGridLines(size.height(), m_scale, r.top(), r.bottom() + 1)) {
             auto *row = reinterpret_cast<QRgb *>(out.scanLine(y - r.top()));
             for (int x = 0; x < r.width(); ++x)
                 row[x] ^= 0x00FFFFFFu;
         }
-        const QVector<int> columns = linesIn(r.left(), r.right() + 1, size.width());
+        const QVector<int> columns = zoomGridLines(size.width(), m_scale, r.left(), r.right() + 1);
         for (int y = 0; y < r.height(); ++y) {
             auto *row = reinterpret_cast<QRgb *>(out.scanLine(y));
             for (int x : columns)

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QSize>
 #include <QStringList>
+#include <limits>
 #include <optional>
 
 // The zoom window without its window: a part of the capture enlarged by a
@@ -25,8 +26,8 @@ QStringList zoomScaleItems();
 
 // The grid lines of a paint box of `size` at `scale`: one line at a - 1 for
 // every multiple a of the scale below the box's height (rows) and width
-// (columns).  None at 100%.
-QVector<int> zoomGridLines(int extent, int scale);
+// (columns), only those in from..to - 1 (a part being drawn).  None at 100%.
+QVector<int> zoomGridLines(int extent, int scale, int from = 0, int to = std::numeric_limits<int>::max());
 
 // The toolbox state the zoom window reads.
 struct ZoomTools {
