@@ -163,6 +163,9 @@ ToolResult TextBoxController::open(QPoint pos)
     Edit1->show();
     Edit1->window()->activateWindow();
     Edit1->setFocus(Qt::OtherFocusReason);
+    // The last text comes back selected: typing replaces it, Enter draws it
+    // again.
+    Edit1->selectAll();
     return result;
 }
 

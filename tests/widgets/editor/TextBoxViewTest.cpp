@@ -120,6 +120,10 @@ TEST(TextBoxView, EscAndEmptyEnterDrawNothingAndTheNextBoxShowsTheLastText)
     EXPECT_TRUE(v.edit()->isVisible());
     EXPECT_EQ(v.edit()->text(), QStringLiteral("kept"));
     EXPECT_EQ(v.edit()->pos(), QPoint(90, 120 - pointerHeight(1) / 4));
+    // Shown selected: typing replaces it, Enter draws it again.
+    EXPECT_EQ(v.edit()->selectedText(), QStringLiteral("kept"));
+    QTest::keyClicks(v.edit(), QStringLiteral("new"));
+    EXPECT_EQ(v.edit()->text(), QStringLiteral("new"));
 
     v.edit()->clear();
     v.key(Qt::Key_Enter);
