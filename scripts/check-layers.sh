@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # check-layers.sh [SRC_DIR]: checks from the #include lines under src/ that
-# dependencies run one way.  Layers, bottom to top: base/, platform/, the
-# subsystems' pure logic, their windows and controllers, app/.  It fails,
-# naming file and line, when
+# dependencies run one way.  Layers, bottom to top: base/, platform/,
+# document/ (one capture as data, all pure logic), the subsystems' pure
+# logic, their windows and controllers, app/.  It fails, naming file and
+# line, when
 #   - a file includes a folder of a higher layer;
+#   - two folders include each other, directly or through other folders (a
+#     loop, even one made only of pure-logic files);
+#   - a file of document/ is not pure logic;
 #   - a subsystem includes another subsystem's windows or controllers;
 #   - a pure-logic file (one the orvex_core library builds) includes Qt
 #     Widgets, a window or controller, or a platform implementation;
@@ -62,8 +66,9 @@ function folder(path,   parts) {
 function rank(dir) {
     if (dir == "base") return 0
     if (dir == "platform") return 1
-    if (dir == "app" || dir == ".") return 3
-    return 2
+    if (dir == "document") return 2
+    if (dir == "app" || dir == ".") return 4
+    return 3
 }
 function is_platform_impl(path) {
     return path ~ /^platform\/(x11|linux|fake)\//
@@ -78,6 +83,10 @@ BEGIN {
 {
     file = $0
     from = folder(file)
+    if (from == "document" && !(file in pure)) {
+        print "src/" file ": document/ holds pure logic only; build it into orvex_core"
+        bad = 1
+    }
     lineno = 0
     while ((getline line < (src "/" file)) > 0) {
         lineno++
@@ -97,14 +106,20 @@ BEGIN {
         }
         to = folder(target)
         if (to == "." || system("test -f \"" src "/" target "\"") != 0) continue
+        if (to != from && !((from, to) in edge)) {
+            edge[from, to] = where
+            sub(/: $/, "", edge[from, to])
+            nodes[from] = 1
+            nodes[to] = 1
+        }
         if (rank(to) > rank(from)) {
             print where from "/ includes " target ", a higher layer"
             bad = 1
-        } else if (rank(to) == 2 && rank(from) == 2 && to != from && !(target in pure)) {
+        } else if (rank(to) == 3 && rank(from) == 3 && to != from && !(target in pure)) {
             print where from "/ includes " target ", a window or controller of another subsystem"
             bad = 1
         }
-        if ((file in pure) && !(target in pure) && to != "base" && !is_platform_impl(target) && rank(to) >= 2) {
+        if ((file in pure) && !(target in pure) && to != "base" && !is_platform_impl(target) && rank(to) >= 3) {
             print where "pure logic includes " target ", a window or controller"
             bad = 1
         }
@@ -118,7 +133,63 @@ BEGIN {
     }
     close(src "/" file)
 }
+# The folders reachable from `start`, each with the folder it was first
+# reached from (breadth first, so the paths are shortest).
+function reach(start,   queue, head, tail, x, y) {
+    split("", seen)
+    split("", pred)
+    head = tail = 0
+    queue[tail++] = start
+    while (head < tail) {
+        x = queue[head++]
+        for (y in nodes)
+            if (((x, y) in edge) && !(y in seen)) {
+                seen[y] = 1
+                pred[y] = x
+                queue[tail++] = y
+            }
+    }
+}
+# The includes along the path found by reach() from its start to `to`.
+function path(start, to,   steps, n, x, out, i) {
+    n = 0
+    for (x = to; x != start; x = pred[x]) {
+        steps[++n] = pred[x] "/ -> " x "/ (" edge[pred[x], x] ")"
+        if (n > 100) break
+    }
+    out = ""
+    for (i = n; i >= 1; i--)
+        out = out "\n    " steps[i]
+    return out
+}
 END {
+    # Loops between folders: each group of folders that reach one another
+    # is named once, with one loop through two of them.
+    for (a in nodes) {
+        if (a in looped) continue
+        reach(a)
+        split("", forward)
+        for (b in seen) forward[b] = 1
+        group = a "/"
+        first = ""
+        for (b in forward) {
+            if (b == a) continue
+            reach(b)
+            if (!(a in seen)) continue
+            group = group ", " b "/"
+            looped[b] = 1
+            if (first == "") {
+                first = b
+                back = path(b, a)
+            }
+        }
+        if (first != "") {
+            reach(a)
+            print "folders " group " include each other:" path(a, first) back
+            looped[a] = 1
+            bad = 1
+        }
+    }
     if (bad) {
         print "layering check failed"
         exit 1
