@@ -217,9 +217,12 @@ TFormPreview::TFormPreview(QWidget *parent) : QDialog(parent)
     TrackBar1->setFocusPolicy(Qt::NoFocus);
     connect(TrackBar1, &QSlider::valueChanged, this, [this] { TrackBar1Change(); });
 
-    Label3 = new ClickLabel(QStringLiteral("10%"), [this] { Label3Click(); }, this);
-    Label1 = new ClickLabel(QStringLiteral("100%"), [this] { Label1Click(); }, this);
-    Label2 = new ClickLabel(QStringLiteral("1000%"), [this] { Label2Click(); }, this);
+    Label3 = new ClickLabel(
+        QStringLiteral("10%"), [this] { Label3Click(); }, this);
+    Label1 = new ClickLabel(
+        QStringLiteral("100%"), [this] { Label1Click(); }, this);
+    Label2 = new ClickLabel(
+        QStringLiteral("1000%"), [this] { Label2Click(); }, this);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label1->setObjectName(QStringLiteral("Label1"));
     Label2->setObjectName(QStringLiteral("Label2"));

@@ -55,16 +55,16 @@ public:
     void Label3Click(); // "10%"
 
     QScrollArea *ScrollBox1 = nullptr;
-    QWidget *Panel1 = nullptr;   // the page
-    QWidget *Shape1 = nullptr;   // the printable area's dotted outline
+    QWidget *Panel1 = nullptr;    // the page
+    QWidget *Shape1 = nullptr;    // the printable area's dotted outline
     QWidget *PaintBox1 = nullptr; // the picture
     QSlider *TrackBar1 = nullptr;
-    QLabel *Label3 = nullptr; // "10%"
-    QLabel *Label1 = nullptr; // "100%"
-    QLabel *Label2 = nullptr; // "1000%"
-    QLabel *Panel3 = nullptr; // the size
-    QLabel *Panel2 = nullptr; // the position
-    QLabel *Image1 = nullptr; // the track bar's thumb, hidden
+    QLabel *Label3 = nullptr;       // "10%"
+    QLabel *Label1 = nullptr;       // "100%"
+    QLabel *Label2 = nullptr;       // "1000%"
+    QLabel *Panel3 = nullptr;       // the size
+    QLabel *Panel2 = nullptr;       // the position
+    QLabel *Image1 = nullptr;       // the track bar's thumb, hidden
     QPushButton *Button1 = nullptr; // "OK"
     QPushButton *Button2 = nullptr; // "Cancel"
 

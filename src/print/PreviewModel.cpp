@@ -104,11 +104,10 @@ QRect PrintPreviewModel::target() const
             return room;
         return std::clamp((at - areaAt) * d, 0, room);
     };
-    return QRect(along(m_picture.left(), m_area.left(), m_area.width(), m_picture.width(), m_layout.AreaWidth,
-                       size.width()),
-                 along(m_picture.top(), m_area.top(), m_area.height(), m_picture.height(), m_layout.AreaHeight,
-                       size.height()),
-                 size.width(), size.height());
+    return QRect(
+        along(m_picture.left(), m_area.left(), m_area.width(), m_picture.width(), m_layout.AreaWidth, size.width()),
+        along(m_picture.top(), m_area.top(), m_area.height(), m_picture.height(), m_layout.AreaHeight, size.height()),
+        size.width(), size.height());
 }
 
 QString PrintPreviewModel::positionText() const

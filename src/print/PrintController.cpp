@@ -57,8 +57,7 @@ JobResult printPicture(QPrinter &printer, const QImage &picture, const QRect &ta
 PrintController::PrintController(TFormPreview &preview, QWidget *dialogParent,
                                  std::function<void(DialogMarker)> setOpenDialog)
     : m_preview(preview), m_parent(dialogParent), m_setOpenDialog(std::move(setOpenDialog))
-{
-}
+{}
 
 PrintController::~PrintController() = default;
 
