@@ -298,8 +298,13 @@ bool TFormPreview::abortPrinting()
 void TFormPreview::showEvent(QShowEvent *event)
 {
     if (const QScreen *s = screen()) {
+        // Centred; on a screen too low for it, the title bar stays in
+        // sight so that the window can still be moved.
+        const QRect available = s->availableGeometry();
         QRect frame = frameGeometry();
-        frame.moveCenter(s->availableGeometry().center());
+        frame.moveCenter(available.center());
+        frame.moveTop(std::max(frame.top(), available.top()));
+        frame.moveLeft(std::max(frame.left(), available.left()));
         move(frame.topLeft());
     }
     QDialog::showEvent(event);
