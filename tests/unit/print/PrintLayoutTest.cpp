@@ -43,13 +43,12 @@ TEST(PrintLayout, TheDivisorIsTheFirstAtWhichTheBoxSpansEitherSide)
         QSize paper;
         int divisor;
     } cases[] = {
-        {QSize(393, 10000), 1},  // as wide as the box
-        {QSize(394, 385), 1},    // only its height fits
-        {QSize(394, 386), 2},    // neither
-        {QSize(2000, 50000), 6}, // 6 x 393 = 2358 spans the width
-        {QSize(11790, 1), 1},    // one dimension is enough
-        {QSize(11791, 11551), 35},
-        {QSize(19651, 19251), 100}, // past 50 x the box: 100
+        {QSize(393, 10000), 1},                                // as wide as the box
+        {QSize(394, 385), 1},                                  // only its height fits
+        {QSize(394, 386), 2},                                  // neither
+        {QSize(2000, 50000), 6},                               // 6 x 393 = 2358 spans the width
+        {QSize(11790, 1), 1},                                  // one dimension is enough
+        {QSize(11791, 11551), 35}, {QSize(19651, 19251), 100}, // past 50 x the box: 100
     };
     for (const Case &c : cases)
         EXPECT_EQ(previewDivisor(c.paper, kBox), c.divisor) << c.paper.width() << "x" << c.paper.height();

@@ -70,10 +70,10 @@ struct PdfPrint {
             return {};
         QProcess p;
         const auto n = [](int v) { return QString::number(v); };
-        p.start(tool, {QStringLiteral("-r"), n(600), QStringLiteral("-x"), n(region.x()), QStringLiteral("-y"),
-                       n(region.y()), QStringLiteral("-W"), n(region.width()), QStringLiteral("-H"),
-                       n(region.height()), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
-                       dir.filePath(QStringLiteral("page"))});
+        p.start(tool,
+                {QStringLiteral("-r"), n(600), QStringLiteral("-x"), n(region.x()), QStringLiteral("-y"), n(region.y()),
+                 QStringLiteral("-W"), n(region.width()), QStringLiteral("-H"), n(region.height()),
+                 QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("page"))});
         p.waitForFinished(60000);
         return QImage(dir.filePath(QStringLiteral("page.png"))).convertToFormat(QImage::Format_RGB32);
     }
@@ -129,7 +129,7 @@ TEST(PrintController, PrintToFileLaysThePicturesOwnPixelsWhereThePreviewPutIt)
     const PageMetrics &page = p.print.LastPage;
     EXPECT_EQ(page.dpiX, 600);
     EXPECT_NEAR(page.paper.width(), 4960, 2);
-    EXPECT_NEAR(page.printable.left(), 118, 1);                       // 5 mm
+    EXPECT_NEAR(page.printable.left(), 118, 1);                           // 5 mm
     EXPECT_NEAR(page.paper.width() - page.printable.right() - 1, 260, 3); // 11 mm
     // 40 x 30 at 96 dpi is 250 x 187 at 600, flush in the far corner of the
     // printable area (not the sheet less twice the left and top margins).
