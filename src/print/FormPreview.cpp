@@ -11,7 +11,6 @@
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
-#include <QtMath>
 
 #include <algorithm>
 #include <functional>
@@ -52,10 +51,12 @@ protected:
         QPainter p(this);
         m_form.PaintBox1Paint(p);
     }
-    // The point inside the picture, rounded down: at a desktop scale of 2 an
-    // odd device pixel lies half-way between two of ours, and rounding it to
-    // the nearest would let press and move disagree by one.
-    static QPoint at(const QMouseEvent *e) { return QPoint(qFloor(e->position().x()), qFloor(e->position().y())); }
+    // The preview pixel under the pointer, inside the picture.
+    QPoint at(const QMouseEvent *e) const
+    {
+        const qreal ratio = devicePixelRatioF();
+        return QPoint(previewPixel(e->position().x(), ratio), previewPixel(e->position().y(), ratio));
+    }
     void mousePressEvent(QMouseEvent *e) override
     {
         if (e->button() == Qt::LeftButton)

@@ -1,8 +1,22 @@
 #include "print/PreviewModel.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace orvex {
+
+int previewPixel(qreal position, qreal devicePixelRatio)
+{
+    const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    const qreal device = position * ratio;
+    const qreal whole = std::round(device);
+    // A device pixel that came back a hair short is that pixel; a real
+    // fraction (a tablet's) lies in the pixel below it.  A whole device
+    // pixel divided by the ratio is exact when it lands on a whole preview
+    // pixel.
+    const qreal pixel = std::abs(device - whole) < 1e-3 ? whole : std::floor(device);
+    return int(std::floor(pixel / ratio));
+}
 
 PrintPreviewModel::PrintPreviewModel(const PrintLayout &layout, QSize box, int percent) : m_layout(layout), m_box(box)
 {

@@ -4,6 +4,13 @@
 
 namespace orvex {
 
+// The preview pixel a pointer position falls in.  The toolkit gives the
+// position in fractions of a preview pixel: at a desktop scale of 2 an odd
+// device pixel lies half-way, and a whole one may come as 25.9999999.  The
+// position is taken to the device pixel it came from first, then down to
+// the preview pixel that holds it.
+int previewPixel(qreal position, qreal devicePixelRatio);
+
 // What the print preview shows and how the picture moves on it, in preview
 // pixels: the page from (0, 0), the printable area on it, the picture
 // inside the area.  One preview pixel stands for PreviewDivisor printer

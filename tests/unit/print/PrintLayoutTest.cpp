@@ -195,3 +195,19 @@ TEST(PrintPreview, TheBoxScrollsAlongPastFourFifthsAndBackBeforeHalf)
     EXPECT_EQ(m.move(grip + QPoint(0, -12)), QPoint(1, -1)); // top at 186
     EXPECT_EQ(m.move(grip + QPoint(-100, 0)), QPoint(-1, -1));
 }
+
+TEST(PrintPreview, PointerPositionsFallInTheirPreviewPixel)
+{
+    struct Case {
+        qreal position, ratio;
+        int pixel;
+    } cases[] = {
+        {20.0, 1, 20},       {20.7, 1, 20},       // a fraction of a pixel at scale 1
+        {20.5, 2, 20},       {26.0, 2, 26},       // odd and even device pixels at scale 2
+        {25.9999999, 2, 26}, {26.4999999, 2, 26}, // what the toolkit may hand over for them
+        {26.0000001, 2, 26}, {-0.5, 2, -1},       // left of the picture
+        {2.0, 1.5, 2},       {2.6666667, 1.5, 2}, // 3 and 4 device pixels at 1.5
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(previewPixel(c.position, c.ratio), c.pixel) << c.position << " at " << c.ratio;
+}
