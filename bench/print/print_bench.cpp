@@ -28,8 +28,8 @@ namespace {
 void prepare(QPrinter &printer)
 {
     printer.setResolution(600);
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
-                                      QPageLayout::Point));
+    printer.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10), QPageLayout::Point));
 }
 
 QRect okTarget(QPrinter &printer, const QImage &picture)
