@@ -109,8 +109,11 @@ int PrintController::runPreview(QWidget *parent)
     return m_preview.exec();
 }
 
-void PrintController::print(const QImage &picture, PictureSource)
+void PrintController::print(const QImage &source, PictureSource)
 {
+    // Opaque, as the screen shows it: a picture that carries an alpha
+    // channel would otherwise reach paper with a mask.
+    const QImage picture = source.convertToFormat(QImage::Format_RGB32);
     // Ctrl+P again while the print dialog is up would start a second run
     // inside the first.
     if (m_busy || picture.isNull())

@@ -1,6 +1,7 @@
 #include "print/FormPreview.h"
 #include "print/PrintController.h"
 
+#include <QDir>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -14,6 +15,8 @@ namespace {
 // Every widget of this executable runs at twice the size (set before the
 // application starts).
 const bool kScaled = qputenv("QT_SCALE_FACTOR", "2");
+// No print system answers: this test prints to a PDF file only.
+const bool kNoPrintSystem = qputenv("CUPS_SERVER", (QDir::tempPath() + "/orvex-no-print-system.sock").toLocal8Bit());
 
 } // namespace
 

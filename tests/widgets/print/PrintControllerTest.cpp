@@ -3,6 +3,7 @@
 #include "print/FormPreview.h"
 #include "print/PrintController.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPageLayout>
 #include <QPrinter>
@@ -17,6 +18,10 @@
 using namespace orvex;
 
 namespace {
+
+// No print system answers: the tests print to PDF files only, and never
+// ask the machine's own print system for its queues.
+const bool kNoPrintSystem = qputenv("CUPS_SERVER", (QDir::tempPath() + "/orvex-no-print-system.sock").toLocal8Bit());
 
 // Print to File on an A4 sheet at 600 dpi whose margins all differ.
 struct PdfPrint {
