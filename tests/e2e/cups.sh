@@ -126,16 +126,17 @@ EOF
   return 0
 }
 
+# Safe under `set -e`: a cupsd already gone is no failure.
 stop_private_cups() {
   if [ -n "$PRIVATE_CUPS_PID" ]; then
-    kill "$PRIVATE_CUPS_PID" 2>/dev/null
+    kill "$PRIVATE_CUPS_PID" 2>/dev/null || true
     local i
     for i in $(seq 1 50); do
       kill -0 "$PRIVATE_CUPS_PID" 2>/dev/null || break
       sleep 0.1
     done
-    kill -9 "$PRIVATE_CUPS_PID" 2>/dev/null
-    wait "$PRIVATE_CUPS_PID" 2>/dev/null
+    kill -9 "$PRIVATE_CUPS_PID" 2>/dev/null || true
+    wait "$PRIVATE_CUPS_PID" 2>/dev/null || true
     PRIVATE_CUPS_PID=
   fi
   if [ -n "$PRIVATE_CUPS" ] && [ -d "$PRIVATE_CUPS" ]; then
