@@ -18,6 +18,8 @@ PACKAGES=(
   xvfb icewm xdotool x11-utils x11-xserver-utils x11-apps xterm xclip imagemagick
   libjpeg-turbo-progs optipng gifsicle scrot maim hyperfine
   desktop-file-utils appstream lintian man-db
+  # printing end to end: a private cupsd with a cups-pdf queue, PDF pages rendered back
+  cups cups-client printer-driver-cups-pdf poppler-utils
   # fuzzing the file readers: clang with libFuzzer and the sanitizers' runtime
   clang libclang-rt-14-dev
 )

@@ -8,7 +8,7 @@
 #include "effects/RotateForm.h"
 #include "hunter/HunterForm.h"
 #include "options/OptionForm.h"
-#include "output/FormPreview.h"
+#include "print/FormPreview.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -22,6 +22,7 @@
 #include "hunter/HunterForm.h"
 #include "options/OptionForm.h"
 #include "output/SaveController.h"
+#include "print/PrintController.h"
 
 #include <QAction>
 #include <QApplication>
@@ -96,6 +97,7 @@ TMainForm::TMainForm(Platform &platform, QStringList arguments, QWidget *parent)
     auto state = [this] { return commandState(); };
     m_keys = std::make_unique<KeyFilter>(state, [this](Command c) { runCommand(c); });
     m_keys->letterOfKey = [this](quint32 scanCode) { return m_platform.hotKeys->letterOfKey(scanCode); };
+    m_keys->abortPrinting = [this] { return m_print && m_print->abortPrinting(); };
     m_hotKeys = std::make_unique<HotKeyController>(m_platform, m_settings, state, [this](Command c) {
         runCommand(c);
         if (c == Command::CaptureDesktop || c == Command::CaptureWindow)
@@ -171,6 +173,9 @@ void TMainForm::setWindows(const AppWindows &w)
     m_windows = w;
     m_view->setEditor(w.EditorForm);
     m_view->setZoomForm(w.ZoomForm);
+    if (w.FormPreview)
+        m_print = std::make_unique<PrintController>(*w.FormPreview, this,
+                                                    [this](DialogMarker marker) { m_shell->setOpenDialog(marker); });
     if (TEditorForm *editor = w.EditorForm) {
         // The toolbox's colour and font dialogs, marked as open while they run.
         connect(editor, &TEditorForm::colourDialogWanted, this, [this, editor](QRgb start) {
@@ -241,6 +246,9 @@ void TMainForm::runCommand(Command command)
     case Command::Copy: m_clipboard->CopyItem2Click(); break;
     case Command::Paste: m_clipboard->ItemPasteClick(); break;
     case Command::Print:
+        if (m_print)
+            m_print->print(m_view->CopySelection(), PictureSource::CaptureView);
+        break;
     case Command::Mail:
     case Command::Depository: break;
     }

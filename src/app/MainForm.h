@@ -32,6 +32,7 @@ class KeyFilter;
 class HotKeyController;
 class CommandLineRunner;
 class ClipboardController;
+class PrintController;
 
 // The windows created at start, in their creation order after the main window.
 // The command line help and the options dialog are built when first asked
@@ -143,6 +144,7 @@ private:
     std::unique_ptr<HotKeyController> m_hotKeys;
     std::unique_ptr<CommandLineRunner> m_commandLine;
     std::unique_ptr<ClipboardController> m_clipboard;
+    std::unique_ptr<PrintController> m_print;
     std::unique_ptr<THelpWindow> m_help;
 };
 
