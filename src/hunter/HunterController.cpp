@@ -11,7 +11,7 @@
 
 namespace orvex {
 
-HunterController::HunterController(ScreenSource &screen, CursorSource &cursor, GlobalHotKeys &hotKeys,
+HunterController::HunterController(ScreenGrabber &screen, CursorSource &cursor, GlobalHotKeys &hotKeys,
                                    Settings &settings, PictureOutputs &outputs, THunterForm &form)
     : m_screen(screen), m_cursorSource(cursor), m_hotKeys(hotKeys), m_settings(settings), m_outputs(outputs),
       m_form(&form)

@@ -3,7 +3,7 @@
 #include "base/CursorSource.h"
 #include "base/GlobalHotKeys.h"
 #include "base/PictureOutputs.h"
-#include "base/ScreenSource.h"
+#include "base/ScreenGrabber.h"
 #include "base/Settings.h"
 #include "hunter/HunterFrame.h"
 #include "hunter/HunterGeometry.h"
@@ -32,7 +32,7 @@ public:
     static constexpr int FinishHotKeyId = 1006;
     static constexpr int TickMs = 60;
 
-    HunterController(ScreenSource &screen, CursorSource &cursor, GlobalHotKeys &hotKeys, Settings &settings,
+    HunterController(ScreenGrabber &screen, CursorSource &cursor, GlobalHotKeys &hotKeys, Settings &settings,
                      PictureOutputs &outputs, THunterForm &form);
     ~HunterController() override;
 
@@ -82,7 +82,7 @@ private:
     QRgb windowColour() const;
     void reportRefusedKey();
 
-    ScreenSource &m_screen;
+    ScreenGrabber &m_screen;
     CursorSource &m_cursorSource;
     GlobalHotKeys &m_hotKeys;
     Settings &m_settings;
