@@ -158,6 +158,7 @@ void HunterController::Panel1Resize()
     if (!m_form)
         return;
     m_geometry = HunterGeometry::forView(m_form->PaintHunter->pixelSize(), m_geometry.s);
+    m_frame.fit(m_form->PaintHunter->pixelSize(), windowColour());
     showSize();
     placeMarker();
 }

@@ -50,8 +50,9 @@ void HunterFrame::clear(QSize size, QRgb colour)
 
 void HunterFrame::fit(QSize size, QRgb colour)
 {
-    if (m_view.size() != size)
-        clear(size, colour);
+    if (m_view.size() == size)
+        return;
+    m_view = picture(size, colour);
 }
 
 QImage &HunterFrame::grabBuffer(QSize source)
@@ -88,8 +89,10 @@ QImage HunterFrame::picture(QSize viewSize, QRgb colour) const
         return m_view.copy();
     QImage out(viewSize.expandedTo(QSize(0, 0)), QImage::Format_RGB32);
     out.fill(colour);
-    QPainter p(&out);
-    p.drawImage(QPoint(0, 0), m_view);
+    if (!out.isNull() && !m_view.isNull()) {
+        QPainter p(&out);
+        p.drawImage(QPoint(0, 0), m_view);
+    }
     return out;
 }
 

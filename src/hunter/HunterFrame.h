@@ -29,7 +29,8 @@ public:
 
     // A fresh bitmap of this size in one colour (0xRRGGBB).
     void clear(QSize size, QRgb colour);
-    // The bitmap follows the view's size; a new one starts in `colour`.
+    // The bitmap follows the view's size, keeping its picture at the top
+    // left, with `colour` where it grew.
     void fit(QSize size, QRgb colour);
     // Where the next copy of the screen goes: a buffer of the source
     // rectangle's size, which is the view bitmap itself when no stretch is
@@ -40,7 +41,7 @@ public:
     // A cursor picture (premultiplied ARGB) drawn unscaled, top left at `at`.
     void drawCursor(const QImage &picture, QPoint at);
     // What the view shows, as a picture of the view's size: the bitmap,
-    // with `colour` where the view has grown past it since the last tick.
+    // with `colour` where the view is larger than the bitmap.
     QImage picture(QSize viewSize, QRgb colour) const;
 
 private:

@@ -173,12 +173,14 @@ TEST(HunterFrame, GrabsStretchesAndDrawsTheCursor)
     EXPECT_EQ(frame.picture({200, 160}, 0), frame.view());
     EXPECT_EQ(frame.picture({200, 160}, 0).format(), QImage::Format_RGB32);
 
-    // fit keeps the bitmap while the size holds.
+    // fit keeps the picture at the top left as the view changes its size.
     const QImage before = frame.view();
     frame.fit({200, 160}, 0);
     EXPECT_EQ(frame.view(), before);
-    frame.fit({100, 80}, 0x00FF00);
-    EXPECT_EQ(frame.view(), solid({100, 80}, 0x00FF00));
+    frame.fit({210, 165}, 0x123456);
+    EXPECT_EQ(frame.view(), grown);
+    frame.fit({100, 80}, 0);
+    EXPECT_EQ(frame.view(), before.copy(0, 0, 100, 80));
 }
 
 } // namespace

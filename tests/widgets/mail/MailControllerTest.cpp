@@ -1,4 +1,5 @@
 #include "PatternImage.h"
+#include "widgets/MessageBoxes.h"
 
 #include "app/MailAttachmentWriter.h"
 #include "mail/MailController.h"
@@ -34,25 +35,6 @@ struct QuietSaveShell : SaveShell {
     QImage selectionPreview() override { return {}; }
     QWidget *dialogParent() override { return nullptr; }
     void afterViewSave() override {}
-};
-
-// Answers every message box that opens while it lives, keeping its texts.
-struct MessageBoxes {
-    QStringList texts;
-    QStringList titles;
-    QTimer timer;
-    MessageBoxes()
-    {
-        timer.setInterval(5);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                texts << box->text();
-                titles << box->windowTitle();
-                box->done(QMessageBox::Ok);
-            }
-        });
-        timer.start();
-    }
 };
 
 // The mail command as the program puts it together: the real save
@@ -98,7 +80,7 @@ int numberOf(const QString &path)
 TEST(MailController, SendsAQuickSaveOfThePictureInTheDefaultFormat)
 {
     MailFixture f;
-    MessageBoxes boxes;
+    test::MessageBoxes boxes;
     f.mail->SendmailClick(f.picture, PictureSource::CaptureView);
 
     ASSERT_EQ(f.fake.mail->attachments.size(), 1);
@@ -109,7 +91,7 @@ TEST(MailController, SendsAQuickSaveOfThePictureInTheDefaultFormat)
     EXPECT_EQ(f.mail->MailAttachment, attachment);
     EXPECT_EQ(f.saving->MailAttachment, attachment);
     EXPECT_EQ(QImage(attachment, "PNG").convertToFormat(QImage::Format_RGB32), f.picture);
-    EXPECT_TRUE(boxes.texts.isEmpty());
+    EXPECT_TRUE(boxes.seen.isEmpty());
 }
 
 TEST(MailController, OnlyTheHuntersSendPlaysTheSound)
@@ -192,15 +174,17 @@ TEST(MailController, ASendThatHandsNothingOverRemovesTheFileAtOnce)
     for (const Case &c : {Case{MailClient::Result::NoMailSystem, {}},
                           Case{MailClient::Result::Failed, {"Unable to send the message"}}}) {
         MailFixture f;
-        MessageBoxes boxes;
+        test::MessageBoxes boxes;
         f.fake.mail->result = c.result;
         f.mail->SendmailClick(f.picture, PictureSource::Hunter);
         boxes.timer.stop();
         EXPECT_EQ(f.fake.mail->attachments.size(), 1);
         EXPECT_TRUE(f.files().isEmpty());
-        EXPECT_EQ(boxes.texts, c.messages);
+        EXPECT_EQ(boxes.texts(), c.messages);
         if (!c.messages.isEmpty()) {
-            EXPECT_EQ(boxes.titles, QStringList{"Tessaly"});
+            EXPECT_EQ(boxes.seen.first().title, QStringLiteral("Tessaly"));
+            EXPECT_EQ(boxes.seen.first().icon, QMessageBox::NoIcon);
+            EXPECT_EQ(boxes.seen.first().buttons, QMessageBox::Ok);
         }
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
@@ -210,11 +194,11 @@ TEST(MailController, AnAttachmentThatCannotBeWrittenIsNotSent)
 {
     MailFixture f;
     f.settings.QuickSavePath = f.dir.filePath(QStringLiteral("no/such/folder/"));
-    MessageBoxes boxes;
+    test::MessageBoxes boxes;
     f.mail->SendmailClick(f.picture, PictureSource::Hunter);
     boxes.timer.stop();
     EXPECT_TRUE(f.fake.mail->attachments.isEmpty());
-    EXPECT_EQ(boxes.texts.size(), 1); // the writer's error
+    EXPECT_EQ(boxes.seen.size(), 1); // the writer's error
     EXPECT_EQ(f.fake.sound->plays, 0);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
@@ -279,7 +263,7 @@ TEST_F(StandInXdgEmail, TheComposerGetsAnArgumentVectorWhateverTheFileIsCalled)
     f.settings.QuickSaveName = QStringLiteral("Shot $(touch pwned) `touch pwned`; 'q' \"r\" & x");
     const QString cwd = QDir::currentPath();
     QDir::setCurrent(f.folder());
-    MessageBoxes boxes;
+    test::MessageBoxes boxes;
     f.mail->SendmailClick(f.picture, PictureSource::CaptureView);
     boxes.timer.stop();
     QDir::setCurrent(cwd);
@@ -288,7 +272,7 @@ TEST_F(StandInXdgEmail, TheComposerGetsAnArgumentVectorWhateverTheFileIsCalled)
     EXPECT_EQ(received(), (QStringList{"--subject", "Picture", "--body", "Hello!", "--attach", attachment}));
     EXPECT_TRUE(QFile::exists(attachment));
     EXPECT_FALSE(QFile::exists(f.folder() + QStringLiteral("/pwned")));
-    EXPECT_TRUE(boxes.texts.isEmpty());
+    EXPECT_TRUE(boxes.seen.isEmpty());
     f.mail->removeAttachments();
     EXPECT_TRUE(f.files().isEmpty());
 }
@@ -308,11 +292,11 @@ TEST_F(StandInXdgEmail, FailuresAndAMissingProgram)
         if (c.hidden)
             qputenv("PATH", QFile::encodeName(tools.filePath("empty")));
         MailFixture f(&client);
-        MessageBoxes boxes;
+        test::MessageBoxes boxes;
         f.mail->SendmailClick(f.picture, PictureSource::CaptureView);
         boxes.timer.stop();
         qputenv("PATH", QFile::encodeName(tools.filePath("bin")) + ":" + oldPath);
-        EXPECT_EQ(boxes.texts, c.messages);
+        EXPECT_EQ(boxes.texts(), c.messages);
         EXPECT_TRUE(f.files().isEmpty()) << f.files().join(' ').toStdString();
     }
 }
