@@ -47,6 +47,9 @@ HunterController::~HunterController()
     // The finish key is the system's again, whatever happened to the window.
     if (m_keyHeld)
         m_hotKeys.unregisterKey(FinishHotKeyId);
+    // The window may outlive us; it must not paint our bitmap then.
+    if (m_form)
+        m_form->PaintHunter->setPicture(nullptr);
 }
 
 void HunterController::HunterItemClick()
