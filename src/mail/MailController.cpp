@@ -70,8 +70,10 @@ void MailController::SendMailWithAttachment()
     m_kept.removeAll(MailAttachment);
     QFile::remove(MailAttachment);
     if (result == MailClient::Result::Failed) {
+        // Over the window that sent (the Hunter stays on top of others).
+        QWidget *parent = m_messageParent ? m_messageParent.data() : QApplication::activeModalWidget();
         QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tessaly"), QStringLiteral("Unable to send the message"),
-                        QMessageBox::Ok, m_messageParent);
+                        QMessageBox::Ok, parent);
         box.exec();
     }
 }

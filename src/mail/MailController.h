@@ -43,7 +43,8 @@ public:
     // At Exit.
     void removeAttachments();
 
-    // The parent of "Unable to send the message" (the Hunter when it sends).
+    // The parent of "Unable to send the message"; unset, the modal window
+    // open at the time (the Hunter when it sends).
     void setMessageParent(QWidget *parent) { m_messageParent = parent; }
 
     // The last attachment written.
