@@ -105,12 +105,18 @@ public:
 class FakeMailClient : public MailClient {
 public:
     Result result = Result::Sent;
+    QStringList subjects;
+    QStringList bodies;
     QStringList attachments;
-    Result send(const QString &, const QString &, const QString &attachment) override
+    QStringList stillReading; // attachments a composer is still reading
+    Result send(const QString &subject, const QString &body, const QString &attachment) override
     {
+        subjects << subject;
+        bodies << body;
         attachments << attachment;
         return result;
     }
+    bool mayStillRead(const QString &attachment) override { return stillReading.contains(attachment); }
 };
 
 class FakeWindowHints : public WindowHints {

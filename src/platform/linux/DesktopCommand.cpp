@@ -3,6 +3,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 namespace orvex {
@@ -14,6 +16,13 @@ DesktopCommand::~DesktopCommand() = default;
 void DesktopCommand::forgetFinished()
 {
     std::erase_if(m_running, [](const std::unique_ptr<QProcess> &p) { return p->state() == QProcess::NotRunning; });
+}
+
+bool DesktopCommand::isRunningWith(const QString &argument)
+{
+    forgetFinished();
+    return std::any_of(m_running.begin(), m_running.end(),
+                       [&](const std::unique_ptr<QProcess> &p) { return p->arguments().contains(argument); });
 }
 
 DesktopCommand::Outcome DesktopCommand::run(const QStringList &arguments)

@@ -35,6 +35,9 @@ public:
     DesktopCommand &operator=(const DesktopCommand &) = delete;
 
     Outcome run(const QStringList &arguments);
+    // Whether a run that was still going after its wait, and had this
+    // among its arguments, is going still.
+    bool isRunningWith(const QString &argument);
 
 private:
     void forgetFinished();

@@ -26,4 +26,9 @@ MailClient::Result XdgMailClient::send(const QString &subject, const QString &bo
     return Result::Failed;
 }
 
+bool XdgMailClient::mayStillRead(const QString &attachment)
+{
+    return m_command.isRunningWith(QFileInfo(attachment).absoluteFilePath());
+}
+
 } // namespace orvex

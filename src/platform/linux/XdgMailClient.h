@@ -16,6 +16,9 @@ public:
     explicit XdgMailClient(QString program = QStringLiteral("xdg-email"), int waitMs = 1000);
 
     Result send(const QString &subject, const QString &body, const QString &attachment) override;
+    // While xdg-email runs, the program it started may not have read the
+    // attachment yet.
+    bool mayStillRead(const QString &attachment) override;
 
 private:
     DesktopCommand m_command;
