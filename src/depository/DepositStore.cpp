@@ -9,7 +9,8 @@ int DepositStore::add(const QImage &picture)
     if (picture.isNull())
         throw std::invalid_argument("depository: an empty picture");
     Entry e;
-    e.thumbnail = makeThumbnail(picture, m_geometry.box());
+    e.thumbnail = makeThumbnail(picture, m_geometry.box() * m_scale);
+    e.thumbnail.setDevicePixelRatio(m_scale);
     e.picture = PackedPicture::pack(picture);
     m_entries.push_back(std::move(e));
     m_selected = count() - 1;

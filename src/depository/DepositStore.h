@@ -17,7 +17,12 @@ namespace orvex {
 // upper limit but memory, and equal pictures are never merged.
 class DepositStore {
 public:
-    explicit DepositStore(ThumbnailGeometry geometry = {}) : m_geometry(geometry) {}
+    // On a scaled screen (`scale` device pixels to one of the strip's) the
+    // thumbnails are made with that many more pixels, so that they show as
+    // sharp as on an unscaled one.
+    explicit DepositStore(ThumbnailGeometry geometry = {}, int scale = 1)
+        : m_geometry(geometry), m_scale(scale > 0 ? scale : 1)
+    {}
 
     const ThumbnailGeometry &geometry() const { return m_geometry; }
     int count() const { return int(m_entries.size()); }
@@ -30,6 +35,7 @@ public:
     // Picture i, unpacked (24 bits).
     QImage picture(int i) const;
     QSize pictureSize(int i) const;
+    // The thumbnail box's picture, its device pixel ratio the scale.
     const QImage &thumbnail(int i) const;
     // "800 x 600"
     QString caption(int i) const;
@@ -61,6 +67,7 @@ private:
     };
 
     ThumbnailGeometry m_geometry;
+    int m_scale;
     std::vector<Entry> m_entries;
     int m_selected = -1;
 };

@@ -64,7 +64,7 @@ PackedPicture PackedPicture::pack(const QImage &picture)
     if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0)
         return p;
     const QImage source = picture.format() == QImage::Format_BGR888 ? picture
-                                                                      : picture.convertToFormat(QImage::Format_BGR888);
+                                                                    : picture.convertToFormat(QImage::Format_BGR888);
     if (source.isNull())
         throw std::bad_alloc();
     p.m_size = source.size();
@@ -132,8 +132,8 @@ QImage PackedPicture::unpack() const
             if (t.deflated) {
                 diff.resize(raw);
                 std::size_t got = 0;
-                if (libdeflate_deflate_decompress(d, t.bytes.constData(), std::size_t(t.bytes.size()), diff.data(),
-                                                  raw, &got) != LIBDEFLATE_SUCCESS ||
+                if (libdeflate_deflate_decompress(d, t.bytes.constData(), std::size_t(t.bytes.size()), diff.data(), raw,
+                                                  &got) != LIBDEFLATE_SUCCESS ||
                     got != raw)
                     throw std::runtime_error("depository: a stored picture is damaged");
                 rows = diff.data();

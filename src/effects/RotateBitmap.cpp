@@ -50,8 +50,8 @@ QSize rotatedSize(QSize source, int angle)
 
 void RotateBitmap(const QImage &source, QImage &destination, int angle, QColor background)
 {
-    const QImage src =
-        source.format() == QImage::Format_BGR888 ? source : source.convertToFormat(QImage::Format_BGR888);
+    const QImage src = source.format() == QImage::Format_BGR888 ? source
+                                                                : source.convertToFormat(QImage::Format_BGR888);
     const int W = src.width(), H = src.height();
     const Turn t = turnOf(src.size(), angle);
     QImage out(std::max(t.width, 0), std::max(t.height, 0), QImage::Format_BGR888);

@@ -98,13 +98,13 @@ TEST(Thumbnail, Placement)
         QSize picture;
         QRect at;
     } cases[] = {
-        {{100, 50}, {32, 25, 100, 50}},    // smaller both ways: as it is, centred
-        {{1650, 500}, {0, 25, 165, 50}},   // ten times wider: f = 10
-        {{500, 1650}, {67, 0, 30, 100}},   // tall: f = 16.5
-        {{165, 100}, {0, 0, 165, 100}},    // the box itself is scaled (by 1)
-        {{164, 100}, {0, 0, 164, 100}},    // as high as the box: scaled by 1
-        {{1920, 1080}, {0, 4, 164, 92}},   // a full-HD screen: 1920 / f falls a hair short of 165
-        {{20000, 3}, {0, 49, 165, 1}},     // a sliver still shows
+        {{100, 50}, {32, 25, 100, 50}},  // smaller both ways: as it is, centred
+        {{1650, 500}, {0, 25, 165, 50}}, // ten times wider: f = 10
+        {{500, 1650}, {67, 0, 30, 100}}, // tall: f = 16.5
+        {{165, 100}, {0, 0, 165, 100}},  // the box itself is scaled (by 1)
+        {{164, 100}, {0, 0, 164, 100}},  // as high as the box: scaled by 1
+        {{1920, 1080}, {0, 4, 164, 92}}, // a full-HD screen: 1920 / f falls a hair short of 165
+        {{20000, 3}, {0, 49, 165, 1}},   // a sliver still shows
         {{1, 1}, {82, 49, 1, 1}},
     };
     for (const Case &c : cases)

@@ -115,8 +115,7 @@ TEST(TransformState, RotateNeverBuildsOnItsOwnResult)
     RotateBitmap(positions(200, 100), direct, 30, kBackground);
     EXPECT_TRUE(samePixels(state.TransformResult(), direct));
     EXPECT_EQ(state.sourceText(), QStringLiteral("Source: 200 x 100"));
-    EXPECT_EQ(state.resultText(),
-              QStringLiteral("Result: %1 x %2").arg(direct.width()).arg(direct.height()));
+    EXPECT_EQ(state.resultText(), QStringLiteral("Result: %1 x %2").arg(direct.width()).arg(direct.height()));
 }
 
 TEST(TransformState, ResizeThenRotateTurnsTheResizedPicture)
