@@ -25,11 +25,10 @@ int scaleOf(const QWidget &w)
 
 } // namespace
 
-DepositoryController::DepositoryController(const Settings &settings, PictureOutputs &outputs,
-                                           DepositoryShell &shell, QClipboard *clipboard, TDepositForm &form,
-                                           QObject *parent)
-    : QObject(parent), m_settings(settings), m_outputs(outputs), m_shell(shell), m_clipboard(clipboard),
-      m_form(form), m_store(form.geometry(), scaleOf(form))
+DepositoryController::DepositoryController(const Settings &settings, PictureOutputs &outputs, DepositoryShell &shell,
+                                           QClipboard *clipboard, TDepositForm &form, QObject *parent)
+    : QObject(parent), m_settings(settings), m_outputs(outputs), m_shell(shell), m_clipboard(clipboard), m_form(form),
+      m_store(form.geometry(), scaleOf(form))
 {
     m_form.setStore(&m_store);
     connect(m_form.Strip, &TDepositStrip::pictureReleased, this, &DepositoryController::selectSlot);
@@ -54,8 +53,9 @@ void DepositoryController::DepositImage(const QImage &picture)
     // picture could not be kept.
     m_form.freeze(true);
     try {
-        const QImage copy =
-            picture.format() == QImage::Format_BGR888 ? picture : picture.convertToFormat(QImage::Format_BGR888);
+        // A copy arrives as 24 bits already, in either byte order.
+        const bool is24 = picture.format() == QImage::Format_BGR888 || picture.format() == QImage::Format_RGB888;
+        const QImage copy = is24 ? picture : picture.convertToFormat(QImage::Format_BGR888);
         if (copy.isNull())
             throw std::bad_alloc();
         const int index = m_store.add(copy);

@@ -63,11 +63,12 @@ PackedPicture PackedPicture::pack(const QImage &picture)
     PackedPicture p;
     if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0)
         return p;
-    const QImage source = picture.format() == QImage::Format_BGR888 ? picture
-                                                                    : picture.convertToFormat(QImage::Format_BGR888);
+    const bool keep = picture.format() == QImage::Format_BGR888 || picture.format() == QImage::Format_RGB888;
+    const QImage source = keep ? picture : picture.convertToFormat(QImage::Format_BGR888);
     if (source.isNull())
         throw std::bad_alloc();
     p.m_size = source.size();
+    p.m_format = source.format();
     const int rows = (p.m_size.height() + TileHeight - 1) / TileHeight;
     p.m_tiles.resize(std::size_t(p.columns()) * std::size_t(rows));
     const std::size_t count = p.m_tiles.size();
@@ -110,7 +111,7 @@ QImage PackedPicture::unpack() const
 {
     if (isNull())
         return {};
-    QImage picture(m_size, QImage::Format_BGR888);
+    QImage picture(m_size, m_format);
     if (picture.isNull())
         throw std::bad_alloc();
     // Rows by address: scanLine() on the shared picture from several threads

@@ -19,10 +19,12 @@ class PackedPicture {
 public:
     PackedPicture() = default;
 
-    // Any format is taken as the 24-bit picture it shows.
+    // A 24-bit picture (BGR888 or RGB888) is kept in its own byte order;
+    // any other format as the BGR888 picture it shows.
     static PackedPicture pack(const QImage &picture);
 
-    QImage unpack() const; // Format_BGR888; a null image for an empty one
+    // In the format it was kept in; a null image for an empty one.
+    QImage unpack() const;
     QSize size() const { return m_size; }
     bool isNull() const { return m_size.isEmpty(); }
     // Bytes held by the tiles.
@@ -40,6 +42,7 @@ private:
     QRect tileRect(std::size_t index) const;
 
     QSize m_size;
+    QImage::Format m_format = QImage::Format_BGR888;
     std::vector<Tile> m_tiles; // row-major
 };
 

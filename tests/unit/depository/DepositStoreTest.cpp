@@ -146,13 +146,15 @@ TEST(PackedPicture, UnpacksToTheSamePixels)
         noise,                     // nothing to gain: tiles kept as they are
         solid(1, 1, Qt::red),
         solid(3, 1000, QColor(1, 2, 3)),
-        test::pattern(300, 130), // 32 bits in, 24 bits kept
+        test::pattern(300, 130),                                        // 32 bits in, 24 bits kept
+        screenLike(500, 300, 8).convertToFormat(QImage::Format_RGB888), // kept in its own byte order
     };
     for (const QImage &picture : cases) {
         const PackedPicture packed = PackedPicture::pack(picture);
         EXPECT_EQ(packed.size(), picture.size());
         const QImage back = packed.unpack();
-        EXPECT_EQ(back.format(), QImage::Format_BGR888);
+        EXPECT_EQ(back.format(),
+                  picture.format() == QImage::Format_RGB888 ? QImage::Format_RGB888 : QImage::Format_BGR888);
         EXPECT_TRUE(samePixels(back, picture)) << picture.width() << "x" << picture.height();
     }
     EXPECT_TRUE(PackedPicture::pack(QImage()).isNull());

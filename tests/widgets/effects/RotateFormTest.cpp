@@ -97,8 +97,7 @@ TEST(RotateWindow, RotateAndResizeStartFromTheirBases)
     const QSize turned = w.controller.state().TransformResult().size();
     EXPECT_NEAR(turned.width(), 100, 1);
     EXPECT_NEAR(turned.height(), 200, 1);
-    EXPECT_EQ(w.form.StatusResult->text(),
-              QStringLiteral("Result: %1 x %2").arg(turned.width()).arg(turned.height()));
+    EXPECT_EQ(w.form.StatusResult->text(), QStringLiteral("Result: %1 x %2").arg(turned.width()).arg(turned.height()));
     EXPECT_EQ(w.form.StatusSource->text(), QStringLiteral("Source: 200 x 100"));
     EXPECT_EQ(w.form.PaintBox1->size(), turned);
     // The boxes keep the sizes from before the turn.
