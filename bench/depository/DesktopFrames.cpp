@@ -10,11 +10,11 @@
 namespace {
 
 const char *const kWords[] = {
-    "report",  "quarter", "image",   "filter", "buffer",  "screen",   "capture", "window",  "value",  "result",
-    "return",  "const",   "static",  "void",   "include", "vector",   "width",   "height",  "pixel",  "colour",
-    "meeting", "budget",  "revenue", "growth", "the",     "and",      "of",      "to",      "in",     "for",
-    "with",    "on",      "server",  "deploy", "branch",  "merge",    "commit",  "release", "test",   "build",
-    "Lorem",   "ipsum",   "dolor",   "sit",    "amet",    "elit",     "sed",     "tempor",  "magna",  "aliqua",
+    "report",  "quarter", "image",   "filter", "buffer",  "screen", "capture", "window",  "value", "result",
+    "return",  "const",   "static",  "void",   "include", "vector", "width",   "height",  "pixel", "colour",
+    "meeting", "budget",  "revenue", "growth", "the",     "and",    "of",      "to",      "in",    "for",
+    "with",    "on",      "server",  "deploy", "branch",  "merge",  "commit",  "release", "test",  "build",
+    "Lorem",   "ipsum",   "dolor",   "sit",    "amet",    "elit",   "sed",     "tempor",  "magna", "aliqua",
 };
 
 QString words(QRandomGenerator &rng, int count)
@@ -173,7 +173,8 @@ void DesktopFrames::terminal(QImage &w, QRandomGenerator &rng) const
     for (int y = 58; y < w.height() - 10; y += 20) {
         const bool prompt = rng.bounded(3) == 0;
         p.setPen(prompt ? QColor(0x8a, 0xe2, 0x34) : QColor(0xee, 0xee, 0xec));
-        p.drawText(10, y, (prompt ? QStringLiteral("user@workstation:~$ ") : QString()) + words(rng, 3 + int(rng.bounded(8))));
+        p.drawText(10, y,
+                   (prompt ? QStringLiteral("user@workstation:~$ ") : QString()) + words(rng, 3 + int(rng.bounded(8))));
     }
 }
 

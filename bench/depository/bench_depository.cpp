@@ -190,8 +190,7 @@ int main(int argc, char **argv)
     std::printf("copies: %d of %dx%d (%.1f MiB of pixels at 24 bits)\n", copies, 1920, 1080,
                 double(pixels) * 3 / (1024.0 * 1024.0));
     std::printf("resident: %.0f MiB before, %.0f MiB after (+%.0f MiB); store %.0f MiB, %.2f MiB a copy\n", before,
-                after, after - before, double(stored) / (1024.0 * 1024.0),
-                double(stored) / copies / (1024.0 * 1024.0));
+                after, after - before, double(stored) / (1024.0 * 1024.0), double(stored) / copies / (1024.0 * 1024.0));
     add.print("add (pack + thumbnail + strip)");
     addPaint.print("add and the repaint after it");
     choose.print("choose a slot (unpack + clipboard)");
