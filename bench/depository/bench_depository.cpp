@@ -11,8 +11,9 @@
 //   - the time to choose a slot (unpacking and the clipboard), at random;
 //   - frame times of a scripted scroll through the whole strip, step by
 //     step as a wheel scrolls, and of jumps as a dragged scroll bar does.
-// Times are wall clock and, in brackets, this thread's CPU time: on a
-// busy machine the first waits for other programs, the second does not.
+// Times are wall clock and, in brackets, the CPU time of all the program's
+// threads (the packing runs on every core): on a busy machine the first
+// waits for other programs, the second does not.
 // --grainy gives the wallpapers a photograph's grain all over, the worst
 // case for packing; --frames DIR writes the first four pictures there as
 // PNG.
@@ -68,20 +69,20 @@ double residentMiB()
     return double(resident) * 4096.0 / (1024.0 * 1024.0);
 }
 
-double threadCpuMs()
+double processCpuMs()
 {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 struct Timer {
     std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
-    double cpu = threadCpuMs();
+    double cpu = processCpuMs();
     std::pair<double, double> ms() const
     {
         return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count(),
-                threadCpuMs() - cpu};
+                processCpuMs() - cpu};
     }
 };
 

@@ -12,6 +12,10 @@
 #include <cmath>
 #include <new>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace orvex {
 
 namespace {
@@ -21,6 +25,17 @@ namespace {
 int scaleOf(const QWidget &w)
 {
     return std::max(1, int(std::lround(w.devicePixelRatioF())));
+}
+
+// The packed pictures are many small blocks spread over the allocator's
+// arenas (one per thread that packed them); freed, they would stay with
+// the program until it ends.  After a Delete or a Clear the user expects
+// the memory back.
+void giveMemoryBack()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 } // namespace
@@ -159,6 +174,7 @@ void DepositoryController::ButDeleteClick()
     m_current = QImage();
     emptyClipboard();
     m_form.showState();
+    giveMemoryBack();
 }
 
 void DepositoryController::ButClearClick()
@@ -170,6 +186,7 @@ void DepositoryController::ButClearClick()
     m_form.showState();
     m_form.ScrollBox1->verticalScrollBar()->setValue(0);
     m_form.ScrollBox1->horizontalScrollBar()->setValue(0);
+    giveMemoryBack();
 }
 
 void DepositoryController::FormShow()
