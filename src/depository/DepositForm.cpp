@@ -16,7 +16,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace orvex {
 
@@ -195,6 +194,10 @@ TDepositForm::TDepositForm(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::Win
     ScrollBox1->viewport()->setBackgroundRole(QPalette::Window);
     ScrollBox1->viewport()->setAutoFillBackground(true);
     ScrollBox1->verticalScrollBar()->setSingleStep(px(20));
+    // The strip is only as large as its slots; the rest of the scroll box
+    // is empty area too.
+    ScrollBox1->viewport()->installEventFilter(this);
+    connect(Strip, &TDepositStrip::emptyAreaClicked, this, &TDepositForm::emptyAreaClicked);
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -244,6 +247,21 @@ void TDepositForm::scrollToSlot(int i)
 void TDepositForm::freeze(bool frozen)
 {
     ScrollBox1->setUpdatesEnabled(!frozen);
+}
+
+bool TDepositForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ScrollBox1->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_viewportPressed = static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            const bool click = m_viewportPressed && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+            m_viewportPressed = false;
+            if (click)
+                emit emptyAreaClicked();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TDepositForm::showEvent(QShowEvent *event)

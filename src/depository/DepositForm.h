@@ -85,15 +85,20 @@ public:
     QLabel *StatusText = nullptr;
 
 signals:
+    // A click in the scroll box outside every slot: between or beside the
+    // slots, below the last, or in an empty strip.
+    void emptyAreaClicked();
     void shown();
     void hidden();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
     const DepositStore *m_store = nullptr;
+    bool m_viewportPressed = false;
 };
 
 } // namespace orvex

@@ -47,7 +47,7 @@ DepositoryController::DepositoryController(const Settings &settings, PictureOutp
 {
     m_form.setStore(&m_store);
     connect(m_form.Strip, &TDepositStrip::pictureReleased, this, &DepositoryController::selectSlot);
-    connect(m_form.Strip, &TDepositStrip::emptyAreaClicked, this, &DepositoryController::ScrollBox1Click);
+    connect(&m_form, &TDepositForm::emptyAreaClicked, this, &DepositoryController::ScrollBox1Click);
     connect(m_form.ButSave, &QToolButton::clicked, this, &DepositoryController::ButSaveClick);
     connect(m_form.ButPrint, &QToolButton::clicked, this, &DepositoryController::ButPrintClick);
     connect(m_form.ButDelete, &QToolButton::clicked, this, &DepositoryController::ButDeleteClick);

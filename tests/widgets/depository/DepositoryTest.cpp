@@ -206,6 +206,13 @@ TEST(Depository, ClicksBesideTheThumbnails)
     EXPECT_FALSE(d.form.ButSave->isEnabled());
     EXPECT_TRUE(d.form.ButClear->isEnabled());
     EXPECT_GT(d.shell.clipboardChanges, before);
+    // Below the last slot and right of the strip is the scroll box itself.
+    d.clickPicture(1);
+    ASSERT_EQ(d.controller.store().selected(), 1);
+    QWidget *viewport = d.form.ScrollBox1->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(viewport->width() - 3, viewport->height() - 3));
+    EXPECT_EQ(d.controller.store().selected(), -1);
+    EXPECT_FALSE(clipboardHasPicture());
     // With nothing selected such a click leaves another program's picture.
     QGuiApplication::clipboard()->setImage(solid(5, 5, Qt::cyan));
     d.clickStrip(QPoint(5, 5));
