@@ -63,17 +63,22 @@ void RotateBitmap(const QImage &source, QImage &destination, int angle, QColor b
     }
     out.fill(background);
     const int dh = out.height();
-    const ext c = t.c, s = t.s;
+    // Per pixel in double: a product of two single-precision numbers is
+    // exact there, as at extended precision, and the two sums could only
+    // cut differently within 2^-53 of a whole number; compared pixel for
+    // pixel over every angle from -360 to 720 they never did, and double
+    // is several times faster than the x87 unit.
+    const double c = t.c, s = t.s;
     const qsizetype dstride = out.bytesPerLine(), sstride = src.bytesPerLine();
     uchar *const dbits = out.bits();
     const uchar *const sbits = src.constBits();
     for (int i = 0; i < dh; ++i) {
         // Row i counted from the bottom.
         uchar *row = dbits + qsizetype(dh - 1 - i) * dstride;
-        const float Y = float(ext(t.minY) + i);
-        const ext cY = c * Y, sY = s * Y;
+        const float Y = float(double(t.minY) + i);
+        const double cY = c * Y, sY = s * Y;
         for (int j = 0; j < out.width(); ++j) {
-            const float X = float(ext(t.minX) + j);
+            const float X = float(double(t.minX) + j);
             const long long sx = (long long)(c * X + sY);
             const long long sy = (long long)(cY - s * X);
             if (sx < 0 || sx >= W || sy < 0 || sy >= H)

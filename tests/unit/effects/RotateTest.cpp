@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 using namespace orvex;
@@ -41,7 +43,47 @@ bool samePixels(const QImage &a, const QImage &b)
 
 const QColor kBackground(0xC0, 0xC0, 0xC0);
 
+// The turn written out at extended precision, pixel by pixel, rows counted
+// from the bottom, over a background.
+QImage referenceTurn(const QImage &s, int angle)
+{
+    using ext = long double;
+    const float t = float(ext(angle) * 6.283185307179586L * (1.0L / 360.0L));
+    const float c = float(std::cos(ext(t))), sn = float(std::sin(ext(t)));
+    const int W = s.width(), H = s.height();
+    const float xs[4] = {float(ext(c) * W - ext(sn) * H), float(ext(c) * W), float(-ext(sn) * H), 0.0f};
+    const float ys[4] = {float(ext(sn) * W + ext(c) * H), float(ext(sn) * W), float(ext(c) * H), 0.0f};
+    const float minX = *std::min_element(xs, xs + 4), maxX = *std::max_element(xs, xs + 4);
+    const float minY = *std::min_element(ys, ys + 4), maxY = *std::max_element(ys, ys + 4);
+    QImage d(int(std::ceil(ext(maxX) - ext(minX))), int(std::ceil(ext(maxY) - ext(minY))), QImage::Format_BGR888);
+    d.fill(kBackground);
+    for (int i = 0; i < d.height(); ++i)
+        for (int j = 0; j < d.width(); ++j) {
+            const float X = float(ext(minX) + j), Y = float(ext(minY) + i);
+            const long long sx = (long long)(ext(c) * X + ext(sn) * Y);
+            const long long sy = (long long)(ext(c) * Y - ext(sn) * X);
+            if (sx < 0 || sx >= W || sy < 0 || sy >= H)
+                continue;
+            const int row = d.height() - 1 - i;
+            std::memcpy(d.scanLine(row) + 3 * j, s.constScanLine(H - 1 - int(sy)) + 3 * sx, 3);
+        }
+    return d;
+}
+
 } // namespace
+
+TEST(RotateBitmap, EveryAngleAsTheExtendedPrecisionTurnGivesIt)
+{
+    for (QSize size : {QSize(64, 37), QSize(200, 100), QSize(1, 1), QSize(17, 90)}) {
+        const QImage source = positions(size.width(), size.height());
+        for (int angle = -360; angle <= 720; ++angle) {
+            QImage out;
+            RotateBitmap(source, out, angle, kBackground);
+            EXPECT_TRUE(samePixels(out, referenceTurn(source, angle)))
+                << "angle " << angle << ", " << size.width() << "x" << size.height();
+        }
+    }
+}
 
 TEST(RotateBitmap, ZeroDegreesCopiesThePicture)
 {
