@@ -2,6 +2,7 @@
 #include "options/OptionForm.h"
 #include "options/OptionSamples.h"
 
+#include "app/HotKeyController.h"
 #include "app/HotKeyText.h"
 #include "platform/fake/FakePlatform.h"
 
@@ -31,10 +32,13 @@ using namespace orvex;
 namespace {
 
 // Records what the dialog asks of the rest of the program.  Hot keys are
-// replaced on the fake platform the way the main window does it.
+// replaced on the fake platform by the program's own hot-key controller.
 class RecordingHost : public OptionsHost {
 public:
-    RecordingHost(Settings &settings, FakeHotKeys &keys) : m_settings(settings), m_keys(keys) {}
+    RecordingHost(Settings &settings, Platform &platform)
+        : m_keys(
+              platform, settings, [] { return CommandState(); }, [](Command) {})
+    {}
 
     QStringList calls;
     QStringList errors;
@@ -53,16 +57,13 @@ public:
     {
         calls << QStringLiteral("history %1 %2%3").arg(undoOn).arg(levels).arg(reset ? " reset" : "");
     }
-    void replaceHotKey(int hotKey) override
+    void replaceHotKeys(const QVector<int> &changed) override
     {
-        calls << QStringLiteral("replaceHotKey %1").arg(hotKey);
-        if (hotKey == 4)
-            return;
-        const HotKeyRegistration r = hotKeyRegistration(hotKey, m_settings.HotKeyName[hotKey - 1],
-                                                        m_settings.HotKeyModifiers[hotKey - 1]);
-        m_keys.unregisterKey(r.id);
-        if (r.key)
-            m_keys.registerKey(r.id, r.key, r.modifiers);
+        QString call = QStringLiteral("replaceHotKeys");
+        for (int n : changed)
+            call += QStringLiteral(" %1").arg(n);
+        calls << call;
+        m_keys.replaceHotKeys(changed);
     }
     void applyMenus() override { calls << "applyMenus"; }
     void setTextFieldWidth(int width) override { calls << QStringLiteral("setTextFieldWidth %1").arg(width); }
@@ -78,8 +79,7 @@ public:
     void loadCaptureCursor(const QString &file) override { calls << "loadCaptureCursor " + file; }
 
 private:
-    Settings &m_settings;
-    FakeHotKeys &m_keys;
+    HotKeyController m_keys;
 };
 
 // Answers the common dialogs from queues and remembers how they were asked.
@@ -139,7 +139,7 @@ struct Fixture {
     Settings settings;
     int flip = 0;
     OutputOptions output;
-    RecordingHost host{settings, *fp.hotKeys};
+    RecordingHost host{settings, fp.platform};
     ScriptedChoosers *choosers = new ScriptedChoosers;
     TOptionForm form;
     QTemporaryDir temp;
@@ -328,8 +328,7 @@ TEST(OptionForm, ResetThenOkStoresItsOwnTable)
     EXPECT_EQ(f.settings.HotKeyModifiers[4], 6);
     EXPECT_EQ(f.settings.HotKeyModifiers[5], 3);
     EXPECT_EQ(f.settings.QuickSavePath, QString("/home/user/Pictures/"));
-    EXPECT_EQ(f.host.calls.filter("replaceHotKey"),
-              QStringList({"replaceHotKey 4", "replaceHotKey 5", "replaceHotKey 6"}));
+    EXPECT_EQ(f.host.calls.filter("replaceHotKeys"), QStringList("replaceHotKeys 4 5 6"));
 }
 
 TEST(OptionForm, SwappedEdgesAreStoredInOrder)
@@ -354,6 +353,9 @@ TEST(OptionForm, SpinBoxesTakeTheirRange)
     Fixture f;
     ASSERT_TRUE(f.run(
         [](TOptionForm &form) {
+            // Focus changes reach the boxes only in the active window.
+            form.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
             auto typeNumber = [](QSpinBox *box, const char *text) {
                 box->setFocus();
                 box->selectAll();
@@ -368,6 +370,142 @@ TEST(OptionForm, SpinBoxesTakeTheirRange)
     EXPECT_EQ(f.settings.TextWidth, 10);
     EXPECT_EQ(f.settings.UndoLevels, 1);
     EXPECT_EQ(f.settings.CaptureDelay, 7);
+}
+
+TEST(OptionForm, ANumberTypedAboveTheRangeBecomesItsMaximum)
+{
+    // Each number typed whole, then the box left as a user leaves it: Tab,
+    // Enter (which moves to OK), or a click on OK itself.
+    Fixture f;
+    ASSERT_TRUE(f.run(
+        [](TOptionForm &form) {
+            // Focus changes reach the boxes only in the active window.
+            form.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+            auto typeNumber = [](QSpinBox *box, const char *text) {
+                box->setFocus();
+                box->selectAll();
+                QTest::keyClick(box, Qt::Key_Delete);
+                QTest::keyClicks(box, text);
+                EXPECT_EQ(box->text(), QString(text)) << "every digit reaches the box";
+            };
+            typeNumber(form.CSpinEdit5, "500"); // 10..400
+            QTest::keyClick(form.CSpinEdit5, Qt::Key_Tab);
+            EXPECT_EQ(form.CSpinEdit5->value(), 400);
+            EXPECT_EQ(form.CSpinEdit5->text(), QString("400"));
+            typeNumber(form.CSpinEdit3, "250"); // 1..100
+            QTest::keyClick(form.CSpinEdit3, Qt::Key_Return);
+            EXPECT_EQ(form.focusWidget(), form.Button1);
+            EXPECT_EQ(form.CSpinEdit3->value(), 100);
+            typeNumber(form.CSpinEdit2, "0"); // 1..6: below the range, the minimum
+            QTest::keyClick(form.CSpinEdit2, Qt::Key_Tab);
+            EXPECT_EQ(form.CSpinEdit2->value(), 1);
+            typeNumber(form.CSpinDelay, "99"); // 0..60, left by the click on OK
+        },
+        true));
+    EXPECT_EQ(f.settings.TextWidth, 400);
+    EXPECT_EQ(f.settings.UndoLevels, 100);
+    EXPECT_EQ(f.settings.FrameWidth, 1);
+    EXPECT_EQ(f.settings.CaptureDelay, 60);
+}
+
+TEST(OptionForm, ANameOrPathTheProgramCannotUseIsRefusedAndTheDialogStaysOpen)
+{
+    Fixture f;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", f.temp.path().toUtf8());
+    const Settings before = f.settings;
+    QStringList errorsSeen;
+    ASSERT_TRUE(f.run(
+        [&](TOptionForm &form) {
+            form.CheckBox3->setChecked(!form.CheckBox3->isChecked());
+            // What the user sees after each OK: the message, and the dialog
+            // still open on the control to correct.
+            auto pressOk = [&](QLineEdit *expectedFocus) {
+                const int errors = int(f.host.errors.size());
+                QTest::mouseClick(form.Button1, Qt::LeftButton);
+                EXPECT_TRUE(form.isVisible());
+                ASSERT_EQ(f.host.errors.size(), errors + 1);
+                errorsSeen << f.host.errors.last();
+                EXPECT_EQ(form.Pages->currentWidget()->objectName(), QString("QuickSave"));
+                EXPECT_EQ(form.focusWidget(), expectedFocus);
+            };
+            typeInto(form.Edit2, "../escaped");
+            form.NavTree->setCurrentItem(form.NavTree->topLevelItem(0));
+            pressOk(form.Edit2);
+            typeInto(form.Edit2, "..");
+            pressOk(form.Edit2);
+            typeInto(form.Edit2, "escaped");
+            typeInto(form.Edit1, "shots");
+            pressOk(form.Edit1);
+            // Nothing was stored by the refused OKs.
+            EXPECT_EQ(f.settings, before);
+            typeInto(form.Edit1, "~/shots");
+        },
+        true));
+    qputenv("HOME", oldHome);
+    EXPECT_EQ(errorsSeen,
+              QStringList({"A file name cannot contain \"/\": quick saves stay in the folder given as the path.",
+                           "A file name cannot be only dots or blanks.",
+                           "The path must start with \"/\" or with \"~\" for the home folder: a relative path would "
+                           "depend on the folder the program was started from."}));
+    EXPECT_EQ(f.settings.QuickSaveName, QString("escaped"));
+    EXPECT_EQ(f.settings.QuickSavePath, f.temp.path() + "/shots/");
+    EXPECT_TRUE(QDir(f.temp.path() + "/shots").exists());
+    EXPECT_FALSE(QDir(QDir::currentPath() + "/~").exists());
+    EXPECT_NE(f.settings.SoundOn, before.SoundOn);
+}
+
+TEST(OptionForm, TwoKeysSwapInOneOkAndADuplicateIsRefused)
+{
+    Fixture f;
+    ASSERT_TRUE(f.run(
+        [&](TOptionForm &form) {
+            // Send to file onto Options' Ctrl+O: refused, naming both.
+            choose(row(form, 3).combo, 14); // "O"
+            QTest::mouseClick(form.Button1, Qt::LeftButton);
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_EQ(f.host.errors, QStringList("\"Send to file\" and \"Options\" have the same hot key, Ctrl+O. "
+                                                 "Choose another key for one of them."));
+            EXPECT_EQ(form.Pages->currentWidget()->objectName(), QString("HotKeys"));
+            EXPECT_EQ(form.focusWidget(), row(form, 5).combo);
+            // Options moves to Ctrl+G in the same OK.
+            choose(row(form, 5).combo, 6); // "G"
+        },
+        true));
+    EXPECT_EQ(f.host.errors.size(), 1);
+    EXPECT_EQ(f.host.calls.filter("replaceHotKeys"), QStringList("replaceHotKeys 3 5"));
+    const FakeHotKeys::Key send = f.fp.hotKeys->registered.value(1005);
+    const FakeHotKeys::Key options = f.fp.hotKeys->registered.value(1003);
+    ASSERT_TRUE(f.fp.hotKeys->registered.contains(1005)) << "the new key was tried while Options still held it";
+    EXPECT_EQ(send.key, 'O');
+    EXPECT_EQ(send.modifiers, HotKeyMod::Control);
+    ASSERT_TRUE(f.fp.hotKeys->registered.contains(1003));
+    EXPECT_EQ(options.key, 'G');
+    EXPECT_EQ(options.modifiers, HotKeyMod::Control);
+}
+
+TEST(OptionForm, EveryPageNameFitsTheTreeWhateverTheFontSize)
+{
+    // A desktop at 144 DPI draws text wider than half as wide again as at
+    // 96; larger fonts show the same.
+    const QFont appFont = QApplication::font();
+    for (const int points : {9, 12, 16}) {
+        SCOPED_TRACE(points);
+        QFont font = appFont;
+        font.setPointSize(points);
+        QApplication::setFont(font);
+        TOptionForm form;
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        const int room = form.NavTree->viewport()->width();
+        for (int i = 0; i < form.NavTree->topLevelItemCount(); ++i) {
+            const QModelIndex index = form.NavTree->model()->index(i, 0);
+            EXPECT_LE(form.NavTree->sizeHintForIndex(index).width(), room)
+                << form.NavTree->topLevelItem(i)->text(0).toStdString();
+        }
+    }
+    QApplication::setFont(appFont);
 }
 
 TEST(OptionForm, ScreenFillsTheEdges)
@@ -455,7 +593,7 @@ TEST(OptionForm, ANewCaptureHotKeyIsRegisteredInPlaceOfPrintScreen)
         true));
     EXPECT_EQ(f.settings.HotKeyName[0], QString("A"));
     EXPECT_EQ(f.settings.HotKeyModifiers[0], 2);
-    EXPECT_EQ(f.host.calls.filter("replaceHotKey"), QStringList("replaceHotKey 1"));
+    EXPECT_EQ(f.host.calls.filter("replaceHotKeys"), QStringList("replaceHotKeys 1"));
     const FakeHotKeys::Key desktop = f.fp.hotKeys->registered.value(1001);
     EXPECT_EQ(desktop.key, 'A');
     EXPECT_EQ(desktop.modifiers, HotKeyMod::Control);
@@ -570,7 +708,7 @@ TEST(OptionForm, OkAppliesInOrder)
         true));
     QStringList calls = f.host.calls;
     calls.removeFirst(); // the folder
-    EXPECT_EQ(calls, QStringList({"history 0 10 reset", "replaceHotKey 3", "setTextFieldWidth 222", "applyMenus",
+    EXPECT_EQ(calls, QStringList({"history 0 10 reset", "replaceHotKeys 3", "setTextFieldWidth 222", "applyMenus",
                                   "focusTextField"}));
 }
 
