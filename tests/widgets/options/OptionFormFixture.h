@@ -29,7 +29,6 @@
 
 namespace orvex::test {
 
-
 // Records what the dialog asks of the rest of the program.  Hot keys are
 // replaced on the fake platform by the program's own hot-key controller.
 class RecordingHost : public OptionsHost {
@@ -206,6 +205,5 @@ inline const TOptionForm::HotKeyRowWidgets &row(TOptionForm &f, int hotKey)
             return f.HotKeyRows[i];
     throw std::logic_error("no such row");
 }
-
 
 } // namespace orvex::test
