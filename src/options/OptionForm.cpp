@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -385,8 +386,15 @@ void TOptionForm::Button1Click()
     if (const std::optional<OkRefusal> refusal = refuseControls(controls, screenFacts())) {
         // Nothing is stored: the dialog stays open on the control to correct.
         NavTree->setCurrentItem(NavTree->topLevelItem(refusal->page));
-        if (auto *control = findChild<QWidget *>(refusal->control))
+        if (auto *control = findChild<QWidget *>(refusal->control)) {
             control->setFocus(Qt::OtherFocusReason);
+            // The hot-key rows scroll on a small or scaled page.
+            for (QWidget *w = control->parentWidget(); w; w = w->parentWidget())
+                if (auto *scroll = qobject_cast<QScrollArea *>(w)) {
+                    scroll->ensureWidgetVisible(control);
+                    break;
+                }
+        }
         m_host->showError(refusal->text);
         return;
     }
