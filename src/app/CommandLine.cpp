@@ -82,15 +82,13 @@ QString cutToBuffer(QString text)
 }
 
 // A file name component usable as QuickSaveName: what is left of the name
-// after the last '/', so it can never leave the quick-save folder.  Empty,
-// blank, dot-only and control-character names are refused.
+// after the last '/', so it can never leave the quick-save folder, cut to
+// fit its buffer.  Besides what the settings refuse, an empty name is
+// refused: a target always names something.
 std::optional<QString> usableName(const QString &name)
 {
     QString component = cutToBuffer(name.mid(name.lastIndexOf(u'/') + 1));
-    bool onlyDots = true;
-    for (QChar c : component.trimmed())
-        onlyDots = onlyDots && c == u'.';
-    if (onlyDots || hasControlCharacters(component))
+    if (component.isEmpty() || !quickSaveNameProblem(component).isEmpty())
         return std::nullopt;
     return component;
 }
@@ -157,8 +155,11 @@ int formatOfExtension(const QString &extension)
 // The second argument: an image file name sets folder, name and format; an
 // absolute path without one sets the folder (its last component, unless it
 // ends with '/', is a file name and dropped); anything else is the name.
-void readTarget(const QString &target, const CommandLineEnvironment &env, CommandLineRequest &r)
+void readTarget(const QString &typed, const CommandLineEnvironment &env, CommandLineRequest &r)
 {
+    // A target in quotes, or from a launcher, reaches us with its "~" as
+    // typed; it means the home folder, as in a shell.
+    const QString target = expandHomeFolder(typed, env.homeFolder);
     const int dot = target.lastIndexOf(u'.');
     const QString extension = dot >= 0 ? target.mid(dot).toLower() : QString();
     const int slash = target.lastIndexOf(u'/');

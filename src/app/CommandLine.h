@@ -78,6 +78,8 @@ struct CommandLineEnvironment {
     QString workingDirectory;
     // The default quick-save folder, with a trailing '/'.
     QString defaultFolder;
+    // What a leading "~" of the target stands for; empty: nothing.
+    QString homeFolder;
 };
 
 // Everything one start's arguments ask for.  Built by parseCommandLine

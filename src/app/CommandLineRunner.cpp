@@ -21,6 +21,7 @@ void CommandLineRunner::RunCommandLine(const QStringList &arguments, int workAre
     env.workAreaHeight = workAreaHeight;
     env.workingDirectory = QDir::currentPath();
     env.defaultFolder = exeFolder;
+    env.homeFolder = QDir::homePath();
     const CommandLineRequest r = parseCommandLine(arguments, env);
 
     CommandLine = r.commandLine;

@@ -25,16 +25,17 @@ void HotKeyController::UnregisterHotKeys()
         m_platform.hotKeys->unregisterKey(id);
 }
 
-void HotKeyController::replaceHotKey(int hotKey)
+void HotKeyController::replaceHotKeys(const QVector<int> &changed)
 {
-    if (hotKey < 1 || hotKey > 6 || hotKey == 4)
-        return;
-    const HotKeyRegistration r = hotKeyRegistration(hotKey, m_settings.HotKeyName[hotKey - 1],
-                                                    m_settings.HotKeyModifiers[hotKey - 1]);
-    m_platform.hotKeys->unregisterKey(r.id);
-    // A refused combination simply does not work, as at start.
-    if (r.key != 0)
-        m_platform.hotKeys->registerKey(r.id, r.key, r.modifiers);
+    const QVector<HotKeyRegistration> keys = mainWindowHotKeys(m_settings);
+    for (const HotKeyRegistration &r : keys)
+        if (changed.contains(r.hotKey))
+            m_platform.hotKeys->unregisterKey(r.id);
+    // A refused combination simply does not work, as at start; the next OK
+    // tries it again.
+    for (const HotKeyRegistration &r : keys)
+        if (r.key != 0 && (changed.contains(r.hotKey) || !m_platform.hotKeys->isRegistered(r.id)))
+            m_platform.hotKeys->registerKey(r.id, r.key, r.modifiers);
 }
 
 void HotKeyController::HotKeyMessage(int id)

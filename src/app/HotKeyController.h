@@ -28,10 +28,13 @@ public:
 
     void RegisterHotKeys();
     void UnregisterHotKeys();
-    // After the Options dialog: hot key 1..6 gives up its old combination
-    // and registers the one the settings now hold.  Hot key 4 is the
-    // Hunter window's; it is only stored.
-    void replaceHotKey(int hotKey);
+    // After the Options dialog: the changed hot keys (numbers 1..6) give up
+    // their old combinations, all of them before any is registered again, so
+    // that two keys can swap combinations.  Then every main-window key that
+    // changed, or whose combination is not held (refused while another
+    // program had it), registers the one the settings now hold.  Hot key 4
+    // is the Hunter window's; it is only stored.
+    void replaceHotKeys(const QVector<int> &changed);
     void HotKeyMessage(int id);
 
 private:

@@ -54,7 +54,7 @@ public:
         }
         f.refreshCommands();
     }
-    void replaceHotKey(int hotKey) override { f.m_hotKeys->replaceHotKey(hotKey); }
+    void replaceHotKeys(const QVector<int> &changed) override { f.m_hotKeys->replaceHotKeys(changed); }
     void applyMenus() override
     {
         f.ApplyMenuSettings(true);

@@ -26,6 +26,9 @@ public:
     // is registered already replaces it.
     virtual bool registerKey(int id, int key, unsigned modifiers) = 0;
     virtual void unregisterKey(int id) = 0;
+    // Whether the id holds its combination now: false after a refusal, and
+    // after the keyboard map changed under a combination it could not keep.
+    virtual bool isRegistered(int id) const = 0;
 
     // The letter 'A'..'Z' that the physical key with this native scan code
     // stands for: the active layout's, else its Latin group's, else the

@@ -143,16 +143,15 @@ std::optional<QString> storedText(const QByteArray &bytes)
     return text;
 }
 
-// The quick-save name is one file name inside the quick-save folder, as
-// the command line makes it: no folder separator (so "../x" cannot leave
-// the folder) and not only dots.  Empty stays allowed, as the Options
-// dialog allows it.
-bool usableQuickSaveName(const QString &name)
+bool hasControlCharacter(const QString &text)
 {
-    if (name.contains(u'/'))
-        return false;
-    const QString trimmed = name.trimmed();
-    return name.isEmpty() || std::any_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c != u'.'; });
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+// What the registry buffers of the texts hold, the terminator aside.
+bool fitsTextBuffer(const QString &text)
+{
+    return text.toUtf8().size() < PathBufferSize;
 }
 
 // Cursor hot spots are 16-bit in cursor files and on the X server; a wild
@@ -238,8 +237,11 @@ LoadResult loadSettings(RegistryKey &key, const SettingsEnvironment &env, Settin
         if (!bytes || bytes->size() >= v.bufferSize)
             continue;
         std::optional<QString> text = storedText(*bytes);
-        if (text && v.field == &Settings::QuickSaveName && !usableQuickSaveName(*text))
+        if (text && v.field == &Settings::QuickSaveName && !quickSaveNameProblem(*text).isEmpty())
             text.reset();
+        // "~/shots/" means the home folder's, not a folder named "~".
+        if (text && v.field == &Settings::QuickSavePath)
+            text = expandHomeFolder(*text, env.homeFolder);
         // A refused text leaves the field at its default.
         textOf(s, v) = text ? *text : textOf(defaults, v);
     }
@@ -249,6 +251,45 @@ LoadResult loadSettings(RegistryKey &key, const SettingsEnvironment &env, Settin
     key.close();
     out = s;
     return LoadResult::Loaded;
+}
+
+QString quickSaveNameProblem(const QString &name)
+{
+    if (name.isEmpty())
+        return {};
+    if (name.contains(u'/'))
+        return QStringLiteral("A file name cannot contain \"/\": quick saves stay in the folder given as the path.");
+    if (hasControlCharacter(name))
+        return QStringLiteral("A file name cannot contain control characters.");
+    const QString trimmed = name.trimmed();
+    if (std::all_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c == u'.'; }))
+        return QStringLiteral("A file name cannot be only dots or blanks.");
+    if (!fitsTextBuffer(name))
+        return QStringLiteral("A file name can be at most %1 bytes long.").arg(PathBufferSize - 1);
+    return {};
+}
+
+QString expandHomeFolder(const QString &path, const QString &home)
+{
+    if (home.isEmpty() || !(path == u'~' || path.startsWith(QLatin1String("~/"))))
+        return path;
+    const QString base = home.endsWith(u'/') ? home.chopped(1) : home;
+    // "~" alone names the folder itself, so it keeps its '/'.
+    return path == u'~' ? base + u'/' : base + path.mid(1);
+}
+
+QString quickSaveFolderProblem(const QString &folder)
+{
+    if (folder.isEmpty())
+        return QStringLiteral("Give the folder for quick saves as the path.");
+    if (!folder.startsWith(u'/'))
+        return QStringLiteral("The path must start with \"/\" or with \"~\" for the home folder: a relative path "
+                              "would depend on the folder the program was started from.");
+    if (hasControlCharacter(folder))
+        return QStringLiteral("A path cannot contain control characters.");
+    if (!fitsTextBuffer(folder.endsWith(u'/') ? folder : folder + u'/'))
+        return QStringLiteral("A path can be at most %1 bytes long.").arg(PathBufferSize - 1);
+    return {};
 }
 
 QString settingsUnreadableMessage(const RegistryKey &key)

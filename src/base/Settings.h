@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDir>
 #include <QString>
 #include <cstdint>
 
@@ -132,6 +133,8 @@ struct SettingsEnvironment {
     int screenWidth = 0;
     int workAreaHeight = 0;
     QString exeFolder; // the default quick-save folder, with a trailing '/'
+    // A stored quick-save folder written as "~/..." is taken from here.
+    QString homeFolder = QDir::homePath();
 };
 
 enum class LoadResult {
@@ -148,6 +151,26 @@ Settings defaultSettings(const SettingsEnvironment &env);
 // characters or (the quick-save name) leave the folder are refused: the
 // field keeps its default.  Hot spots are kept within 0..65535.
 LoadResult loadSettings(RegistryKey &key, const SettingsEnvironment &env, Settings &out);
+
+// Why a quick-save name cannot be used, or empty when it can.  The name is
+// one file inside the quick-save folder: no '/' (so "../x" cannot leave the
+// folder), no control characters (after a NUL the system would see another
+// name), not only dots or blanks, and it fits its registry buffer.  Empty is
+// allowed.  Loading, the Options dialog and the command line share the rule,
+// so that nothing one of them takes is refused by another.
+QString quickSaveNameProblem(const QString &name);
+
+// A folder as the user writes it, with a leading "~" standing for the home
+// folder: "~" alone gives the home folder with a trailing '/', "~/x" the home
+// folder's x; anything else (and everything when `home` is empty) is
+// returned as it is.
+QString expandHomeFolder(const QString &path, const QString &home);
+
+// Why a quick-save folder (home already expanded) cannot be used, or empty
+// when it can: it must be given, be absolute (a relative one would depend on
+// the folder the program was started from), hold no control characters and,
+// with the trailing '/' it is stored with, fit its registry buffer.
+QString quickSaveFolderProblem(const QString &folder);
 
 // The warning shown when loadSettings used the defaults: where an unreadable
 // settings file was kept, when it was moved aside.

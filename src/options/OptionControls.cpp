@@ -25,6 +25,27 @@ void swapWhenReversed(std::int32_t &low, std::int32_t &high)
         std::swap(low, high);
 }
 
+// A row's combination as the menus write it, e.g. "Ctrl+Shift+O".
+QString combinationText(const HotKeyRowSpec &row, const HotKeyRowControls &c)
+{
+    QString text;
+    if (c.alt)
+        text += QStringLiteral("Alt+");
+    if (c.ctrl)
+        text += QStringLiteral("Ctrl+");
+    if (c.shift)
+        text += QStringLiteral("Shift+");
+    return text + hotKeyRowName(row, c);
+}
+
+int pageIndex(const char *page)
+{
+    for (int i = 0; i < kOptionPageCount; ++i)
+        if (qstrcmp(kOptionPages[i].page, page) == 0)
+            return i;
+    return 0;
+}
+
 } // namespace
 
 void chooseHotKey(const HotKeyRowSpec &row, HotKeyRowControls &c, int keyIndex)
@@ -214,6 +235,35 @@ QString folderWithSlash(const QString &path)
     return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
 }
 
+QString quickSaveFolder(const OptionControls &c, const ScreenFacts &f)
+{
+    return folderWithSlash(expandHomeFolder(c.Edit1, f.homeFolder));
+}
+
+std::optional<OkRefusal> refuseControls(const OptionControls &c, const ScreenFacts &f)
+{
+    // The system gives a combination to one id only, so the second command
+    // would quietly have no key.
+    for (int i = 0; i < kHotKeyRowCount; ++i) {
+        const QString name = hotKeyRowName(kHotKeyRows[i], c.HotKeyRows[i]);
+        if (name.isEmpty())
+            continue;
+        for (int j = i + 1; j < kHotKeyRowCount; ++j)
+            if (hotKeyRowName(kHotKeyRows[j], c.HotKeyRows[j]) == name &&
+                hotKeyRowModifiers(c.HotKeyRows[j]) == hotKeyRowModifiers(c.HotKeyRows[i]))
+                return OkRefusal{pageIndex("HotKeys"), QLatin1String(kHotKeyRows[j].combo),
+                                 QStringLiteral("\"%1\" and \"%2\" have the same hot key, %3. Choose another key "
+                                                "for one of them.")
+                                     .arg(QLatin1String(kHotKeyRows[i].label), QLatin1String(kHotKeyRows[j].label),
+                                          combinationText(kHotKeyRows[i], c.HotKeyRows[i]))};
+    }
+    if (const QString why = quickSaveNameProblem(c.Edit2); !why.isEmpty())
+        return OkRefusal{pageIndex("QuickSave"), QStringLiteral("Edit2"), why};
+    if (const QString why = quickSaveFolderProblem(expandHomeFolder(c.Edit1, f.homeFolder)); !why.isEmpty())
+        return OkRefusal{pageIndex("QuickSave"), QStringLiteral("Edit1"), why};
+    return std::nullopt;
+}
+
 OkOutcome commitControls(const OptionControls &c, const OptionValues &old, const ScreenFacts &f)
 {
     OkOutcome out{old, QString()};
@@ -280,7 +330,7 @@ OkOutcome commitControls(const OptionControls &c, const OptionValues &old, const
         s.CursorFile = c.ChosenCursorFile;
 
     // 7. The folder, stored by the caller once it exists.
-    out.quickSavePath = folderWithSlash(c.Edit1);
+    out.quickSavePath = quickSaveFolder(c, f);
     return out;
 }
 

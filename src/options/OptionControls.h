@@ -7,6 +7,8 @@
 #include <QtCore/qnamespace.h>
 #include <QString>
 
+#include <optional>
+
 namespace orvex {
 
 // What the three boxes and the list of one hot-key row show.
@@ -97,7 +99,8 @@ struct ScreenFacts {
     int screenWidth = 0;
     int screenHeight = 0;
     int workAreaHeight = 0;
-    QString exeFolder; // with a trailing '/'
+    QString exeFolder;  // with a trailing '/'
+    QString homeFolder; // what a path starting with "~" starts from
 };
 
 // A FrameStyle outside 0..4 becomes 0.
@@ -119,6 +122,22 @@ void fillScreenEdges(OptionControls &c, const ScreenFacts &f);
 // The folder an edit box names, with the trailing '/' the quick-save path
 // always has.
 QString folderWithSlash(const QString &path);
+
+// Why OK cannot store the controls as they are: the page to show, the
+// control to correct (its object name) and the message that says why.
+struct OkRefusal {
+    int page = 0; // index into kOptionPages
+    QString control;
+    QString text;
+    bool operator==(const OkRefusal &) const = default;
+};
+// Two rows with the same combination (one of them would silently have no
+// key), a file name the settings would not load, or a path that is not a
+// folder of its own.  Nothing when OK may go on.
+std::optional<OkRefusal> refuseControls(const OptionControls &c, const ScreenFacts &f);
+
+// The folder the path box names: "~" expanded, with the trailing '/'.
+QString quickSaveFolder(const OptionControls &c, const ScreenFacts &f);
 
 // OK, steps 1 to 6 in order, and the quick-save path step 7 wants to store
 // once its folder exists.  `old` is the record the dialog was opened on.

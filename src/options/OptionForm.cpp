@@ -9,6 +9,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -16,10 +17,13 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace orvex {
 
@@ -63,10 +67,16 @@ TOptionForm::TOptionForm(QWidget *parent)
     NavTree->setHeaderHidden(true);
     NavTree->setRootIsDecorated(false);
     NavTree->setIconSize(QSize(px(20), px(20)));
-    NavTree->setFixedWidth(px(kTreeWidth));
     Pages = new QStackedWidget(this);
     Pages->setFixedWidth(px(kPageWidth));
     buildPages();
+    // The tree's width is given at 96 pixels per inch, but text does not grow
+    // exactly with the scale (a desktop at 144 DPI draws its font wider than
+    // half as wide again): the widest page name decides when it needs more.
+    ensurePolished();
+    NavTree->ensurePolished();
+    const int nameWidth = static_cast<const QAbstractItemView *>(NavTree)->sizeHintForColumn(0);
+    NavTree->setFixedWidth(std::max(px(kTreeWidth), nameWidth + 2 * NavTree->frameWidth() + px(4)));
     QWidget *column = buildRightColumn();
     column->setFixedWidth(px(kColumnWidth));
     connect(NavTree, &QTreeWidget::currentItemChanged, this, &TOptionForm::NavTreeChange);
@@ -79,7 +89,7 @@ TOptionForm::TOptionForm(QWidget *parent)
     root->addWidget(NavTree);
     root->addWidget(Pages);
     root->addWidget(column);
-    setFixedSize(m_ppi * 10 / 96 + px(kTreeWidth) + px(kColumnWidth) + px(kPageWidth),
+    setFixedSize(m_ppi * 10 / 96 + NavTree->minimumWidth() + px(kColumnWidth) + px(kPageWidth),
                  m_ppi * 15 / 96 + px(kColumnHeight));
     NavTree->setCurrentItem(NavTree->topLevelItem(0));
 }
@@ -121,6 +131,7 @@ ScreenFacts TOptionForm::screenFacts() const
     f.screenHeight = screen.height();
     f.workAreaHeight = m_host->workAreaHeight();
     f.exeFolder = m_host->exeFolder();
+    f.homeFolder = QDir::homePath();
     return f;
 }
 
@@ -371,8 +382,24 @@ void TOptionForm::Button1Click()
     // empty box as the minimum, a value outside the range at its nearest end.
     for (const auto &b : m_spins)
         b.widget->interpretText();
+    const OptionControls controls = readControls();
+    if (const std::optional<OkRefusal> refusal = refuseControls(controls, screenFacts())) {
+        // Nothing is stored: the dialog stays open on the control to correct.
+        NavTree->setCurrentItem(NavTree->topLevelItem(refusal->page));
+        if (auto *control = findChild<QWidget *>(refusal->control)) {
+            control->setFocus(Qt::OtherFocusReason);
+            // The hot-key rows scroll on a small or scaled page.
+            for (QWidget *w = control->parentWidget(); w; w = w->parentWidget())
+                if (auto *scroll = qobject_cast<QScrollArea *>(w)) {
+                    scroll->ensureWidgetVisible(control);
+                    break;
+                }
+        }
+        m_host->showError(refusal->text);
+        return;
+    }
     const Settings before = m_targets->settings;
-    OkOutcome out = commitControls(readControls(), OptionValues::from(*m_targets), screenFacts());
+    OkOutcome out = commitControls(controls, OptionValues::from(*m_targets), screenFacts());
     // 7. The quick-save folder; one that cannot be made keeps the old path,
     // and OK still closes the dialog with everything else stored.
     if (m_host->createFolder(out.quickSavePath))

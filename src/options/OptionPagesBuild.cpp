@@ -2,6 +2,7 @@
 #include "options/OptionForm.h"
 
 #include "options/OptionSamples.h"
+#include "options/OptionSpinBox.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -67,11 +68,11 @@ QCheckBox *TOptionForm::check(QWidget *parent, const char *name, const QString &
 
 QSpinBox *TOptionForm::spin(QWidget *parent, const char *name, int low, int high, int OptionControls::*field)
 {
-    auto *box = new QSpinBox(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setRange(low, high);
     // A value typed outside the range is brought into it when the box loses
     // the focus; an empty box counts as its minimum.
+    auto *box = new OptionSpinBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setRange(low, high);
     box->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     box->setFixedWidth(px(64));
     box->installEventFilter(this);

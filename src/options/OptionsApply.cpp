@@ -23,8 +23,8 @@ OptionsApplyPlan planOptionsApply(const Settings &before, const Settings &after)
 void applyOptions(OptionsHost &host, const OptionsApplyPlan &plan, const Settings &after)
 {
     host.setHistoryOptions(after.UndoOn, after.UndoLevels, plan.resetHistory);
-    for (int n : plan.hotKeys)
-        host.replaceHotKey(n);
+    // Also with no key changed: a key refused earlier may be free by now.
+    host.replaceHotKeys(plan.hotKeys);
     if (plan.textWidth)
         host.setTextFieldWidth(after.TextWidth);
     if (plan.applyMenus)

@@ -14,8 +14,8 @@ struct OptionsApplyPlan {
     // Undo switched off, or its depth changed: the history starts again.
     // (The undo settings reach the history in any case.)
     bool resetHistory = false;
-    // Hot keys (1..6, in that order) whose key or modifiers changed; each is
-    // unregistered and registered again with its new combination.
+    // Hot keys (1..6, in that order) whose key or modifiers changed: they
+    // give up their old combinations and take their new ones.
     QVector<int> hotKeys;
     // Always: the Save captions take their after-Options form and the menus
     // show the hot keys and the delay.

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QString>
+#include <QVector>
 
 namespace orvex {
 
@@ -42,9 +43,11 @@ public:
     // off, or a new depth) it starts again: both lists emptied and, while a
     // capture is shown, one snapshot of it; Undo and Redo disabled.
     virtual void setHistoryOptions(bool undoOn, int levels, bool reset) = 0;
-    // Gives up the hot key's old combination and registers the record's
-    // new one (hot key 4 belongs to the Hunter window and is only stored).
-    virtual void replaceHotKey(int hotKey) = 0;
+    // The changed hot keys (1..6) give up their old combinations, all before
+    // any registers again; then every main-window key that changed or does
+    // not hold its combination (refused earlier) registers the record's.
+    // Hot key 4 belongs to the Hunter window and is only stored.
+    virtual void replaceHotKeys(const QVector<int> &changed) = 0;
     // Menu visibility, the depository items, the Save captions and the hot
     // keys' captions and shortcuts.
     virtual void applyMenus() = 0;

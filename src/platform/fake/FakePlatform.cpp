@@ -104,6 +104,9 @@ bool FakeHotKeys::registerKey(int id, int key, unsigned modifiers)
     for (const auto &r : refused)
         if (r.first == key && r.second == modifiers)
             return false;
+    for (const Key &held : registered)
+        if (held.key == key && held.modifiers == modifiers)
+            return false;
     registered.insert(id, {key, modifiers});
     return true;
 }

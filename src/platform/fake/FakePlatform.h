@@ -91,8 +91,11 @@ public:
     QMap<int, Key> registered;
     QVector<QPair<int, unsigned>> refused; // combinations "held by another program"
 
+    // Refuses the combinations in `refused` and, as the real platform does,
+    // one that another id of ours holds already.
     bool registerKey(int id, int key, unsigned modifiers) override;
     void unregisterKey(int id) override { registered.remove(id); }
+    bool isRegistered(int id) const override { return registered.contains(id); }
     void press(int id) { emit activated(id); }
 };
 

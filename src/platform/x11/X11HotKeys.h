@@ -27,6 +27,7 @@ public:
     // already (under another id) is refused too.
     bool registerKey(int id, int key, unsigned modifiers) override;
     void unregisterKey(int id) override;
+    bool isRegistered(int id) const override { return m_grabs.count(id) != 0; }
     int letterOfKey(quint32 nativeScanCode) const override;
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;

@@ -200,6 +200,34 @@ TEST(CommandLine, RelativeFolderWithoutCurrentFolderUsesDefaultFolder)
     EXPECT_EQ(r.quickSavePath, QStringLiteral("/home/u/x/"));
 }
 
+TEST(CommandLine, ALeadingTildeIsTheHomeFolder)
+{
+    // A quoted target, or one from a launcher, arrives with its "~" as typed.
+    CommandLineEnvironment env = environment();
+    env.workingDirectory = QStringLiteral("/srv/run");
+    env.homeFolder = QStringLiteral("/home/u");
+    const struct {
+        const char *target;
+        const char *path;
+        const char *name;
+    } cases[] = {
+        {"~/shots/pic.png", "/home/u/shots/", "pic"},
+        {"~/shots/", "/home/u/shots/", nullptr},
+        {"~", "/home/u/", nullptr},
+        {"~/pic.png", "/home/u/", "pic"},
+        // Only a leading "~" that stands for the folder itself.
+        {"a~/pic.png", "/srv/run/a~/", "pic"},
+        {"~pic.png", nullptr, "~pic"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.target);
+        const CommandLineRequest r = parseCommandLine({QStringLiteral("/c/s"), QString::fromUtf8(c.target)}, env);
+        EXPECT_EQ(r.quickSavePath, c.path ? std::optional<QString>(QString::fromUtf8(c.path)) : std::nullopt);
+        EXPECT_EQ(r.quickSaveName, c.name ? std::optional<QString>(QString::fromUtf8(c.name)) : std::nullopt);
+        EXPECT_FALSE(r.targetPartIgnored);
+    }
+}
+
 TEST(CommandLine, SaveDialogStartsAtTheTarget)
 {
     Settings s = storedSettings();

@@ -164,6 +164,24 @@ TEST(SettingsLoad, HostileTextsAreRefusedAndTheDefaultKept)
     }
 }
 
+TEST(SettingsLoad, AStoredTildeFolderIsTheHomeFolders)
+{
+    // Stored so by earlier versions, which took "~" as a folder's name.
+    const struct {
+        const char *stored;
+        const char *loaded;
+    } cases[] = {{"~/shots/", "/home/u/shots/"}, {"~", "/home/u/"}, {"/tmp/~/", "/tmp/~/"}, {"~x/", "~x/"}};
+    for (const auto &c : cases) {
+        FakeRegistryKey key = emptyKey();
+        key.writeString(QStringLiteral("Path for file"), c.stored);
+        SettingsEnvironment e = env();
+        e.homeFolder = QStringLiteral("/home/u");
+        Settings s;
+        ASSERT_EQ(loadSettings(key, e, s), LoadResult::Loaded);
+        EXPECT_EQ(s.QuickSavePath, QString(c.loaded)) << c.stored;
+    }
+}
+
 TEST(SettingsLoad, HotSpotsStayWithinACursorsRange)
 {
     const struct {

@@ -1,8 +1,11 @@
 #include "options/OptionControls.h"
 #include "options/OptionPreview.h"
 #include "options/OptionsApply.h"
+#include "platform/fake/FakePlatform.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace orvex;
 
@@ -15,7 +18,21 @@ ScreenFacts facts()
     f.screenHeight = 900;
     f.workAreaHeight = 874;
     f.exeFolder = QStringLiteral("/home/u/Pictures/");
+    f.homeFolder = QStringLiteral("/home/u");
     return f;
+}
+
+// The record after an Exit and the next start: what the loader gives back.
+Settings savedAndLoaded(const Settings &s)
+{
+    FakeRegistryKey key;
+    key.exists = true;
+    EXPECT_TRUE(saveSettings(key, s));
+    SettingsEnvironment env{1600, 874, QStringLiteral("/home/u/Pictures/")};
+    env.homeFolder = QStringLiteral("/home/u");
+    Settings loaded;
+    EXPECT_EQ(loadSettings(key, env, loaded), LoadResult::Loaded);
+    return loaded;
 }
 
 OptionValues values()
@@ -217,6 +234,150 @@ TEST(OptionOk, HotKeysCursorAndPath)
     out = commitControls(c, values(), facts());
     EXPECT_EQ(out.values.settings.CursorFile, QString("/c/new.ani"));
     EXPECT_TRUE(out.values.settings.CustomCursor);
+}
+
+TEST(OptionOk, AFileNameIsRefusedExactlyWhenTheNextStartWouldRefuseIt)
+{
+    const QString wide(131, QChar(0xE9)); // 262 bytes in UTF-8
+    const QString names[] = {
+        "Screenshot", "",
+        "..x",        "Bild \u00e4 \u20ac",
+        "a.b",        QString(260, u'a'), // kept
+        "../escaped", "sub/name",
+        "/abs",       "..",
+        "...",        "  ",
+        " . ",        QString("Shot") + QChar(0) + "x",
+        "Shot\tx",    QString(261, u'a'),
+        wide, // refused
+    };
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.left(20).toStdString());
+        OptionControls c = controlsFromValues(values(), QString());
+        c.Edit2 = name;
+        const std::optional<OkRefusal> refusal = refuseControls(c, facts());
+        Settings stored = values().settings;
+        stored.QuickSaveName = name;
+        const bool loadsBack = savedAndLoaded(stored).QuickSaveName == name;
+        EXPECT_EQ(!refusal, loadsBack);
+        if (refusal) {
+            EXPECT_EQ(refusal->control, QString("Edit2"));
+            EXPECT_EQ(QString(kOptionPages[refusal->page].node), QString("Send to file"));
+            EXPECT_FALSE(refusal->text.isEmpty());
+        } else {
+            EXPECT_EQ(commitControls(c, values(), facts()).values.settings.QuickSaveName, name);
+        }
+    }
+    OptionControls c = controlsFromValues(values(), QString());
+    c.Edit2 = QStringLiteral("../escaped");
+    ASSERT_TRUE(refuseControls(c, facts()));
+    EXPECT_EQ(refuseControls(c, facts())->text,
+              QString("A file name cannot contain \"/\": quick saves stay in the folder given as the path."));
+}
+
+TEST(OptionOk, APathIsAFullPathWithTheHomeFolderForATilde)
+{
+    const struct {
+        QString typed;
+        const char *stored; // nullptr: refused
+    } cases[] = {
+        {"~/shots", "/home/u/shots/"},
+        {"~/shots/", "/home/u/shots/"},
+        {"~", "/home/u/"},
+        {"/tmp/shots", "/tmp/shots/"},
+        {"/", "/"},
+        {"/" + QString(258, u'a'), "fits"},
+        {"shots", nullptr},
+        {"./shots", nullptr},
+        {"~shots", nullptr},
+        {"", nullptr},
+        {"/tmp/a\nb", nullptr},
+        {"/" + QString(259, u'a'), nullptr}, // 261 bytes with its '/'
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.left(20).toStdString());
+        OptionControls controls = controlsFromValues(values(), QString());
+        controls.Edit1 = c.typed;
+        const std::optional<OkRefusal> refusal = refuseControls(controls, facts());
+        if (!c.stored) {
+            ASSERT_TRUE(refusal);
+            EXPECT_EQ(refusal->control, QString("Edit1"));
+            EXPECT_EQ(QString(kOptionPages[refusal->page].node), QString("Send to file"));
+            continue;
+        }
+        ASSERT_FALSE(refusal) << refusal->text.toStdString();
+        const QString path = commitControls(controls, values(), facts()).quickSavePath;
+        if (QLatin1String(c.stored) != QLatin1String("fits"))
+            EXPECT_EQ(path, QString(c.stored));
+        // What OK stores comes back unchanged at the next start.
+        Settings stored = values().settings;
+        stored.QuickSavePath = path;
+        EXPECT_EQ(savedAndLoaded(stored).QuickSavePath, path);
+    }
+    OptionControls controls = controlsFromValues(values(), QString());
+    controls.Edit1 = QStringLiteral("shots");
+    ASSERT_TRUE(refuseControls(controls, facts()));
+    EXPECT_EQ(refuseControls(controls, facts())->text,
+              QString("The path must start with \"/\" or with \"~\" for the home folder: a relative path would "
+                      "depend on the folder the program was started from."));
+}
+
+TEST(OptionOk, TwoCommandsCannotShareAHotKey)
+{
+    auto set = [](OptionControls &c, int hotKey, const char *key, bool ctrl, bool shift = false) {
+        HotKeyRowControls &r = c.HotKeyRows[rowOf(hotKey)];
+        chooseHotKey(kHotKeyRows[rowOf(hotKey)], r,
+                     int(hotKeyChoices(kHotKeyRows[rowOf(hotKey)].printScreen).indexOf(QLatin1String(key))));
+        r.alt = false;
+        r.ctrl = ctrl;
+        r.shift = shift;
+    };
+    const struct {
+        const char *what;
+        std::function<void(OptionControls &)> edit;
+        const char *control; // nullptr: accepted
+        const char *text;
+    } cases[] = {
+        {"the defaults", [](OptionControls &) {}, nullptr, nullptr},
+        {"send to file and options swap Ctrl+O and Ctrl+G",
+         [&](OptionControls &c) {
+             set(c, 3, "O", true);
+             set(c, 5, "G", true);
+         },
+         nullptr, nullptr},
+        {"the same letter with other modifiers", [&](OptionControls &c) { set(c, 3, "O", true, true); }, nullptr,
+         nullptr},
+        {"send to file on the options key", [&](OptionControls &c) { set(c, 3, "O", true); }, "ComboOptions",
+         "\"Send to file\" and \"Options\" have the same hot key, Ctrl+O. Choose another key for one of them."},
+        {"the desktop and the Hunter's key",
+         [&](OptionControls &c) {
+             set(c, 1, "A", true, true);
+             set(c, 4, "A", true, true);
+         },
+         "ComboFinish",
+         "\"Capture desktop\" and \"Finish capture (for Hunter)\" have the same hot key, Ctrl+Shift+A. Choose "
+         "another key for one of them."},
+        {"rows with no key",
+         [](OptionControls &c) {
+             c.HotKeyRows[rowOf(3)].keyIndex = -1;
+             c.HotKeyRows[rowOf(5)].keyIndex = -1;
+             c.HotKeyRows[rowOf(5)].ctrl = c.HotKeyRows[rowOf(3)].ctrl;
+         },
+         nullptr, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        OptionControls controls = controlsFromValues(values(), QString());
+        c.edit(controls);
+        const std::optional<OkRefusal> refusal = refuseControls(controls, facts());
+        if (!c.control) {
+            EXPECT_FALSE(refusal) << refusal->text.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(refusal);
+        EXPECT_EQ(refusal->control, QString(c.control));
+        EXPECT_EQ(QString(kOptionPages[refusal->page].node), QString("HotKeys"));
+        EXPECT_EQ(refusal->text, QString(c.text));
+    }
 }
 
 TEST(OptionReset, ItsOwnTable)

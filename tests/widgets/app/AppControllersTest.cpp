@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QKeyEvent>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -289,6 +290,28 @@ TEST(CommandLineRunner, CaptureSaveExitRunsInOrderAndTakesThePart)
     EXPECT_EQ(dialogs, 1);
     ASSERT_TRUE(QFile::exists(target));
     EXPECT_EQ(QImage(target).size(), QSize(100, 50)) << "the part was saved";
+}
+
+TEST(CommandLineRunner, ATargetUnderTheHomeFolderIsNotTakenFromTheWorkingFolder)
+{
+    RunnerFixture f;
+    QTemporaryDir home, working;
+    struct Restore {
+        QByteArray home = qgetenv("HOME");
+        QString workingFolder = QDir::currentPath();
+        ~Restore()
+        {
+            qputenv("HOME", home);
+            QDir::setCurrent(workingFolder);
+        }
+    } restore;
+    qputenv("HOME", home.path().toUtf8());
+    QDir::setCurrent(working.path());
+    // As a launcher or a quoted argument hands it over: the "~" as typed.
+    f.runner.RunCommandLine({QStringLiteral("/s"), QStringLiteral("~/shots/pic.png")}, 220,
+                            f.dir.path() + QLatin1Char('/'));
+    EXPECT_EQ(f.settings.QuickSavePath, home.path() + QStringLiteral("/shots/"));
+    EXPECT_EQ(f.settings.QuickSaveName, QStringLiteral("pic"));
 }
 
 TEST(CommandLineRunner, SwitchesWithoutAnActionWaitForTheNextCapture)

@@ -35,7 +35,8 @@ struct OptionsFixture {
     TOptionForm options;
     std::unique_ptr<TMainForm> form;
 
-    OptionsFixture()
+    // `before` runs on the fake platform just before the program starts.
+    explicit OptionsFixture(const std::function<void(FakePlatform &)> &before = {})
     {
         fake.screen->screen = test::pattern(320, 240);
         fake.screen->work = QRect(0, 0, 320, 220);
@@ -49,6 +50,8 @@ struct OptionsFixture {
             fake.registry->writeString(QStringLiteral("HotKey%1").arg(i + 1), keys[i]);
             fake.registry->writeDword(QStringLiteral("HotFlag%1").arg(i + 1), modifiers[i]);
         }
+        if (before)
+            before(fake);
         form = std::make_unique<TMainForm>(fake.platform, QStringList{});
         AppWindows w;
         w.EditorForm = &editor;
@@ -141,6 +144,51 @@ TEST(OptionsWiring, OkWithANewCaptureKeyRegistersItAndCancelDoesNot)
     EXPECT_EQ(menuShortcutText(catchScreen), QStringLiteral("Ctrl+A"));
     f.fake.hotKeys->press(HotKeyId::CaptureDesktop);
     EXPECT_TRUE(f.form->session().viewShown());
+}
+
+TEST(OptionsWiring, OkTakesAKeyThatAnotherProgramHeldAtStart)
+{
+    // Ctrl+F belongs to another program when orvex starts.
+    const QPair<int, unsigned> ctrlF('F', HotKeyMod::Control);
+    OptionsFixture f([&](FakePlatform &fake) { fake.hotKeys->refused << ctrlF; });
+    ASSERT_FALSE(f.fake.hotKeys->registered.contains(HotKeyId::SendToFile));
+    ASSERT_TRUE(f.fake.hotKeys->registered.contains(HotKeyId::Options));
+
+    // Still held: OK changes nothing, and tries again the next time.
+    ASSERT_TRUE(f.answer([&] { f.form->runCommand(Command::Options); }, [](TOptionForm &) {}, true));
+    EXPECT_FALSE(f.fake.hotKeys->registered.contains(HotKeyId::SendToFile));
+
+    // The other program lets go; OK with nothing changed takes the key.
+    f.fake.hotKeys->refused.removeAll(ctrlF);
+    ASSERT_TRUE(f.answer([&] { f.form->runCommand(Command::Options); }, [](TOptionForm &) {}, true));
+    ASSERT_TRUE(f.fake.hotKeys->registered.contains(HotKeyId::SendToFile));
+    EXPECT_EQ(f.fake.hotKeys->registered[HotKeyId::SendToFile].key, 'F');
+    EXPECT_EQ(f.fake.hotKeys->registered[HotKeyId::SendToFile].modifiers, HotKeyMod::Control);
+    // The keys that were in place stay so, and a further OK keeps them all.
+    ASSERT_TRUE(f.answer([&] { f.form->runCommand(Command::Options); }, [](TOptionForm &) {}, true));
+    EXPECT_EQ(f.fake.hotKeys->registered.size(), 5);
+    EXPECT_EQ(f.fake.hotKeys->registered[HotKeyId::CaptureDesktop].key, VkSnapshot);
+    EXPECT_EQ(f.fake.hotKeys->registered[HotKeyId::SendToFile].key, 'F');
+}
+
+TEST(OptionsWiring, SwappingTwoKeysInOneOkKeepsBoth)
+{
+    OptionsFixture f;
+    auto swap = [](TOptionForm &o) {
+        auto &send = o.HotKeyRows[2];    // "Send to file", Ctrl+F
+        auto &options = o.HotKeyRows[3]; // "Options", Ctrl+O
+        ASSERT_EQ(send.combo->currentText(), QStringLiteral("F"));
+        ASSERT_EQ(options.combo->currentText(), QStringLiteral("O"));
+        send.combo->setCurrentIndex(send.combo->findText(QStringLiteral("O")));
+        options.combo->setCurrentIndex(options.combo->findText(QStringLiteral("G")));
+    };
+    ASSERT_TRUE(f.answer([&] { f.form->runCommand(Command::Options); }, swap, true));
+    ASSERT_TRUE(f.fake.hotKeys->registered.contains(HotKeyId::SendToFile));
+    EXPECT_EQ(f.fake.hotKeys->registered[HotKeyId::SendToFile].key, 'O');
+    ASSERT_TRUE(f.fake.hotKeys->registered.contains(HotKeyId::Options));
+    EXPECT_EQ(f.fake.hotKeys->registered[HotKeyId::Options].key, 'G');
+    EXPECT_EQ(menuShortcutText(f.form->menus().action(MenuItem::SendItem)), QStringLiteral("Ctrl+O"));
+    EXPECT_EQ(menuShortcutText(f.form->menus().action(MenuItem::OptionsItem1)), QStringLiteral("Ctrl+G"));
 }
 
 TEST(OptionsWiring, UndoOffOrANewDepthStartsTheHistoryAgain)

@@ -1,214 +1,15 @@
-#include "options/OptionChoosers.h"
-#include "options/OptionForm.h"
-#include "options/OptionSamples.h"
+#include "OptionFormFixture.h"
 
-#include "app/HotKeyText.h"
-#include "platform/fake/FakePlatform.h"
-
-#include <QApplication>
-#include <QBuffer>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QComboBox>
-#include <QDir>
-#include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <gtest/gtest.h>
-
-#include <deque>
-#include <functional>
 
 using namespace orvex;
-
-namespace {
-
-// Records what the dialog asks of the rest of the program.  Hot keys are
-// replaced on the fake platform the way the main window does it.
-class RecordingHost : public OptionsHost {
-public:
-    RecordingHost(Settings &settings, FakeHotKeys &keys) : m_settings(settings), m_keys(keys) {}
-
-    QStringList calls;
-    QStringList errors;
-    OptionsPreviewSource preview;
-
-    QString exeFolder() const override { return QStringLiteral("/home/user/Pictures/"); }
-    int workAreaHeight() const override { return 874; }
-    OptionsPreviewSource previewSource() const override { return preview; }
-    bool createFolder(const QString &path) override
-    {
-        calls << "createFolder " + path;
-        return QDir().mkpath(path);
-    }
-    void showError(const QString &text) override { errors << text; }
-    void setHistoryOptions(bool undoOn, int levels, bool reset) override
-    {
-        calls << QStringLiteral("history %1 %2%3").arg(undoOn).arg(levels).arg(reset ? " reset" : "");
-    }
-    void replaceHotKey(int hotKey) override
-    {
-        calls << QStringLiteral("replaceHotKey %1").arg(hotKey);
-        if (hotKey == 4)
-            return;
-        const HotKeyRegistration r = hotKeyRegistration(hotKey, m_settings.HotKeyName[hotKey - 1],
-                                                        m_settings.HotKeyModifiers[hotKey - 1]);
-        m_keys.unregisterKey(r.id);
-        if (r.key)
-            m_keys.registerKey(r.id, r.key, r.modifiers);
-    }
-    void applyMenus() override { calls << "applyMenus"; }
-    void setTextFieldWidth(int width) override { calls << QStringLiteral("setTextFieldWidth %1").arg(width); }
-    void focusTextField() override { calls << "focusTextField"; }
-    void setFramePen(Colour colour, int width, int style) override
-    {
-        calls << QStringLiteral("setFramePen %1 %2 %3").arg(colour, 6, 16, QLatin1Char('0')).arg(width).arg(style);
-    }
-    void setBackgroundColour(Colour colour) override
-    {
-        calls << QStringLiteral("setBackgroundColour %1").arg(colour, 6, 16, QLatin1Char('0'));
-    }
-    void loadCaptureCursor(const QString &file) override { calls << "loadCaptureCursor " + file; }
-
-private:
-    Settings &m_settings;
-    FakeHotKeys &m_keys;
-};
-
-// Answers the common dialogs from queues and remembers how they were asked.
-class ScriptedChoosers : public OptionChoosers {
-public:
-    std::deque<std::optional<Colour>> colours;
-    std::deque<QString> files;
-    std::deque<QString> folders;
-    QVector<Colour> colourStarts;
-    QStringList folderTitles;
-
-    std::optional<Colour> chooseColour(QWidget *, Colour start) override
-    {
-        colourStarts << start;
-        return pop(colours, std::optional<Colour>());
-    }
-    QString chooseCursorFile(QWidget *) override { return pop(files, QString()); }
-    QString chooseFolder(QWidget *, const QString &title) override
-    {
-        folderTitles << title;
-        return pop(folders, QString());
-    }
-
-private:
-    template <typename T>
-    static T pop(std::deque<T> &queue, T none)
-    {
-        if (queue.empty())
-            return none;
-        T v = queue.front();
-        queue.pop_front();
-        return v;
-    }
-};
-
-// A .cur file holding one PNG image with its hot spot.
-QByteArray cursorFile(int size, QPoint hotSpot, QRgb colour)
-{
-    QImage img(size, size, QImage::Format_ARGB32);
-    img.fill(colour);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    img.save(&buffer, "PNG");
-    QByteArray f;
-    auto le16 = [&](int v) { f.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
-    auto le32 = [&](quint32 v) { le16(int(v & 0xFFFF)), le16(int(v >> 16)); };
-    le16(0), le16(2), le16(1);
-    f.append(char(size)).append(char(size)).append(char(0)).append(char(0));
-    le16(hotSpot.x()), le16(hotSpot.y());
-    le32(quint32(png.size())), le32(22);
-    return f + png;
-}
-
-struct Fixture {
-    FakePlatform fp = makeFakePlatform();
-    Settings settings;
-    int flip = 0;
-    OutputOptions output;
-    RecordingHost host{settings, *fp.hotKeys};
-    ScriptedChoosers *choosers = new ScriptedChoosers;
-    TOptionForm form;
-    QTemporaryDir temp;
-
-    Fixture()
-    {
-        fp.screen->screen = QImage(1600, 900, QImage::Format_RGB32);
-        fp.screen->screen.fill(Qt::darkGray);
-        fp.screen->work = QRect(0, 0, 1600, 874);
-        QImage arrow(12, 12, QImage::Format_ARGB32_Premultiplied);
-        arrow.fill(qRgb(0, 0, 255));
-        fp.cursor->cursor = CursorPicture{arrow, QPoint(3, 5)};
-        settings.QuickSavePath = temp.path() + "/shots/";
-        QDir().mkpath(settings.QuickSavePath);
-        settings.PartRight = 1600;
-        settings.PartBottom = 874;
-        form.connectTo(fp.platform, host);
-        form.setChoosers(std::unique_ptr<OptionChoosers>(choosers));
-        for (const HotKeyRegistration &r : mainWindowHotKeys(settings))
-            fp.hotKeys->registerKey(r.id, r.key, r.modifiers);
-    }
-
-    // Opens the dialog, runs `steps` in it, then ends it with OK or Cancel.
-    bool run(const std::function<void(TOptionForm &)> &steps, bool ok)
-    {
-        QTimer::singleShot(0, [&] {
-            ASSERT_EQ(QApplication::activeModalWidget(), &form);
-            steps(form);
-            QTest::mouseClick(ok ? form.Button1 : form.Button2, Qt::LeftButton);
-        });
-        return form.execute({settings, flip, output});
-    }
-
-    QString writeFile(const QString &name, const QByteArray &bytes)
-    {
-        QFile f(temp.path() + "/" + name);
-        f.open(QIODevice::WriteOnly);
-        f.write(bytes);
-        return f.fileName();
-    }
-};
-
-// Picks an entry of a drop-down list with the keyboard, as a user would.
-void choose(QComboBox *combo, int index)
-{
-    combo->setFocus();
-    QTest::keyClick(combo, Qt::Key_Home);
-    for (int i = 0; i < index; ++i)
-        QTest::keyClick(combo, Qt::Key_Down);
-    ASSERT_EQ(combo->currentIndex(), index);
-}
-
-void typeInto(QLineEdit *edit, const QString &text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-}
-
-const TOptionForm::HotKeyRowWidgets &row(TOptionForm &f, int hotKey)
-{
-    for (int i = 0; i < kHotKeyRowCount; ++i)
-        if (kHotKeyRows[i].hotKey == hotKey)
-            return f.HotKeyRows[i];
-    throw std::logic_error("no such row");
-}
-
-} // namespace
+using namespace orvex::test;
 
 TEST(OptionForm, TenPagesAndTheFirstOneInFront)
 {
@@ -328,8 +129,7 @@ TEST(OptionForm, ResetThenOkStoresItsOwnTable)
     EXPECT_EQ(f.settings.HotKeyModifiers[4], 6);
     EXPECT_EQ(f.settings.HotKeyModifiers[5], 3);
     EXPECT_EQ(f.settings.QuickSavePath, QString("/home/user/Pictures/"));
-    EXPECT_EQ(f.host.calls.filter("replaceHotKey"),
-              QStringList({"replaceHotKey 4", "replaceHotKey 5", "replaceHotKey 6"}));
+    EXPECT_EQ(f.host.calls.filter("replaceHotKeys"), QStringList("replaceHotKeys 4 5 6"));
 }
 
 TEST(OptionForm, SwappedEdgesAreStoredInOrder)
@@ -354,6 +154,9 @@ TEST(OptionForm, SpinBoxesTakeTheirRange)
     Fixture f;
     ASSERT_TRUE(f.run(
         [](TOptionForm &form) {
+            // Focus changes reach the boxes only in the active window.
+            form.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
             auto typeNumber = [](QSpinBox *box, const char *text) {
                 box->setFocus();
                 box->selectAll();
@@ -455,7 +258,7 @@ TEST(OptionForm, ANewCaptureHotKeyIsRegisteredInPlaceOfPrintScreen)
         true));
     EXPECT_EQ(f.settings.HotKeyName[0], QString("A"));
     EXPECT_EQ(f.settings.HotKeyModifiers[0], 2);
-    EXPECT_EQ(f.host.calls.filter("replaceHotKey"), QStringList("replaceHotKey 1"));
+    EXPECT_EQ(f.host.calls.filter("replaceHotKeys"), QStringList("replaceHotKeys 1"));
     const FakeHotKeys::Key desktop = f.fp.hotKeys->registered.value(1001);
     EXPECT_EQ(desktop.key, 'A');
     EXPECT_EQ(desktop.modifiers, HotKeyMod::Control);
@@ -570,7 +373,7 @@ TEST(OptionForm, OkAppliesInOrder)
         true));
     QStringList calls = f.host.calls;
     calls.removeFirst(); // the folder
-    EXPECT_EQ(calls, QStringList({"history 0 10 reset", "replaceHotKey 3", "setTextFieldWidth 222", "applyMenus",
+    EXPECT_EQ(calls, QStringList({"history 0 10 reset", "replaceHotKeys 3", "setTextFieldWidth 222", "applyMenus",
                                   "focusTextField"}));
 }
 
