@@ -6,8 +6,7 @@
 
 namespace orvex {
 
-TPixelateForm::TPixelateForm(QWidget *parent, Colour background, EffectParameters &parameters,
-                             std::int32_t &blockSize)
+TPixelateForm::TPixelateForm(QWidget *parent, Colour background, EffectParameters &parameters, std::int32_t &blockSize)
     : TEffectForm(parent, EffectDialog::Pixelate, QSize(328, 228), background, parameters, QPoint(16, 24),
                   QPoint(172, 24), 192),
       m_blockSize(blockSize)
