@@ -18,8 +18,8 @@ struct Planted {
 struct Desktop {
     QImage picture;
     QVector<Planted> planted;
-    QRect terminal;  // the terminal window's text area
-    QRect dialog;    // the dialog window
+    QRect terminal;       // the terminal window's text area
+    QRect dialog;         // the dialog window
     QString ordinaryText; // every word drawn that is not planted
 };
 

@@ -121,8 +121,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot load the language data\n");
         return 1;
     }
-    std::printf("default font: %s; language data loaded in %.0f ms\n",
-                qPrintable(QGuiApplication::font().family()), double(openTimer.nsecsElapsed()) / 1e6);
+    std::printf("default font: %s; language data loaded in %.0f ms\n", qPrintable(QGuiApplication::font().family()),
+                double(openTimer.nsecsElapsed()) / 1e6);
 
     const ocrbench::Desktop desk = ocrbench::makeDesktop();
     if (parser.isSet("keep"))
@@ -133,8 +133,8 @@ int main(int argc, char **argv)
                 estimateLineHeight(desk.picture.copy(desk.dialog)));
 
     std::printf("\nmedian wall clock (CPU time) in ms; accuracy of characters\n");
-    std::printf("%-6s %18s %18s %8s %8s %8s %8s %8s %8s\n", "scale", "1920x1080", "600x200", "9 pt", "11 pt",
-                "14 pt", "term 9", "term 11", "term 14");
+    std::printf("%-6s %18s %18s %8s %8s %8s %8s %8s %8s\n", "scale", "1920x1080", "600x200", "9 pt", "11 pt", "14 pt",
+                "term 9", "term 11", "term 14");
     for (int scale : scales) {
         OcrPage page;
         const Timing screen = timeRecognition(engine, desk.picture, QRect(), scale, runs, page);

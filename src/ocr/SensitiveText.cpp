@@ -179,8 +179,8 @@ bool urlHoldsSecret(const QString &url)
             return true;
     }
     static const Re param(QStringLiteral("[?&#;]([A-Za-z0-9_.-]+)=([^&#;]*)"));
-    static const Re secretName(QStringLiteral("(?i)^(?:[A-Za-z0-9_.-]*[_.-])?(?:%1|key|code|x-amz-[a-z]+)$")
-                                   .arg(QLatin1String(kSecretNames)));
+    static const Re secretName(
+        QStringLiteral("(?i)^(?:[A-Za-z0-9_.-]*[_.-])?(?:%1|key|code|x-amz-[a-z]+)$").arg(QLatin1String(kSecretNames)));
     for (auto it = param.globalMatch(rest); it.hasNext();) {
         const auto m = it.next();
         const QString value = m.captured(2);
