@@ -109,7 +109,7 @@ TEST(OcrPicture, DarkSurroundingsAreInvertedAndLineHeightsMeasured)
         for (int y = 0; y < 100; ++y)
             grey.scanLine(y)[x] = 240;
     darkTextOnLight(grey);
-    EXPECT_EQ(grey.scanLine(50)[20], 240);      // light stays
+    EXPECT_EQ(grey.scanLine(50)[20], 240);       // light stays
     EXPECT_EQ(grey.scanLine(50)[180], 255 - 30); // dark turns light
 
     QImage empty(50, 50, QImage::Format_RGB32);
@@ -156,8 +156,7 @@ TEST(OcrRecognition, ReadsDarkOnLightAndLightOnDarkWithBoxesInPicturePixels)
         QPainter(&img).drawImage(150, 60, text);
         OcrPage page;
         std::vector<int> progress;
-        ASSERT_EQ(engine.recognize(img, QRect(100, 40, 480, 150), page, nullptr,
-                                   [&](int p) { progress.push_back(p); }),
+        ASSERT_EQ(engine.recognize(img, QRect(100, 40, 480, 150), page, nullptr, [&](int p) { progress.push_back(p); }),
                   OcrOutcome::Done);
         EXPECT_EQ(pageText(page), lines.join(u'\n')) << dark;
         ASSERT_FALSE(page.words.isEmpty());

@@ -75,8 +75,8 @@ TEST(SensitiveText, WhatIsFoundAndWhatIsNot)
          "https://backup:Sup3rS3cret@files.example.org/nightly", C::Url},
         {"see https://example.com/cb?code=abc123&access_token=Zx81kLq0PpR4 ok",
          "https://example.com/cb?code=abc123&access_token=Zx81kLq0PpR4", C::Url},
-        {"(https://api.example.com/v1?sig=8fK2mQ9xLr4TzW1vB7nY).", "https://api.example.com/v1?sig=8fK2mQ9xLr4TzW1vB7nY",
-         C::Url},
+        {"(https://api.example.com/v1?sig=8fK2mQ9xLr4TzW1vB7nY).",
+         "https://api.example.com/v1?sig=8fK2mQ9xLr4TzW1vB7nY", C::Url},
         {"docs at https://example.com/help?page=2&lang=en", nullptr, C::Url},
         {"git clone https://github.com/org/repo.git", nullptr, C::Url},
         // keys, tokens and hashes
@@ -102,7 +102,7 @@ TEST(SensitiveText, WhatIsFoundAndWhatIsNot)
         {"card 5555-5555-5555-4444", "5555-5555-5555-4444", C::CardNumber},
         {"amex 378282246310005 ok", "378282246310005", C::CardNumber},
         {"invoice 5555 5555 5555 4445 sent", nullptr, C::CardNumber}, // fails the check
-        {"ts 1700000000000000 ms", nullptr, C::CardNumber},         // no card network starts with 1
+        {"ts 1700000000000000 ms", nullptr, C::CardNumber},           // no card network starts with 1
         {"zeros 0000 0000 0000 0000", nullptr, C::CardNumber},
         {"phone +1 555 0100 call", nullptr, C::CardNumber},
         // ordinary words and numbers
@@ -114,9 +114,8 @@ TEST(SensitiveText, WhatIsFoundAndWhatIsNot)
         const QString text = QString::fromLatin1(c.text);
         const QVector<TextMatch> found = findSensitiveMatches(text);
         if (!c.found) {
-            EXPECT_TRUE(found.isEmpty()) << c.text << ": found \"" << qPrintable(text.mid(found[0].start,
-                                                                                      found[0].end - found[0].start))
-                                         << "\"";
+            EXPECT_TRUE(found.isEmpty()) << c.text << ": found \""
+                                         << qPrintable(text.mid(found[0].start, found[0].end - found[0].start)) << "\"";
             continue;
         }
         ASSERT_EQ(found.size(), 1) << c.text;
