@@ -92,13 +92,16 @@ bool OcrController::start(Purpose purpose, const QImage &picture, QRect area, co
         OcrOutcome outcome = OcrOutcome::Failed;
         if (engine->open(dataPath, language)) {
             int last = -1;
-            outcome = engine->recognize(copy, area, page, &m_cancel, [&](int percent) {
-                if (percent == last)
-                    return;
-                last = percent;
-                QMetaObject::invokeMethod(
-                    self, [self, percent] { emit self->progress(percent); }, Qt::QueuedConnection);
-            }, options);
+            outcome = engine->recognize(
+                copy, area, page, &m_cancel,
+                [&](int percent) {
+                    if (percent == last)
+                        return;
+                    last = percent;
+                    QMetaObject::invokeMethod(
+                        self, [self, percent] { emit self->progress(percent); }, Qt::QueuedConnection);
+                },
+                options);
         }
         // `self` is empty once the controller is gone; the destructor waits
         // for this thread, so the queued call is dropped with it.
@@ -123,8 +126,8 @@ void OcrController::deliver(Purpose purpose, OcrOutcome outcome, const OcrPage &
     case OcrOutcome::Done: break;
     case OcrOutcome::TimedOut: emit failed(tooLongMessage()); return;
     case OcrOutcome::Cancelled: emit cancelled(); return;
-    case OcrOutcome::Failed: emit failed(availability().ready ? QStringLiteral("The text could not be read.")
-                                                             : availability().hint);
+    case OcrOutcome::Failed:
+        emit failed(availability().ready ? QStringLiteral("The text could not be read.") : availability().hint);
         return;
     }
     emit progress(100);

@@ -71,7 +71,8 @@ struct Fixture {
             {SensitiveCategory::Token, QRect(10, 60, 200, 20), QStringLiteral("ghp_x")},
             {SensitiveCategory::CardNumber, QRect(150, 150, 200, 80), QStringLiteral("4111")}, // past the edge
         };
-        overlay = new ProposalOverlay(picture, proposals, qRgb(0, 0, 0), [this] { ++recorded; }, &host);
+        overlay = new ProposalOverlay(
+            picture, proposals, qRgb(0, 0, 0), [this] { ++recorded; }, &host);
     }
 
     // Whether every pixel of `r` is black (filled) or as it was.
@@ -175,8 +176,8 @@ TEST(ProposalOverlay, FollowsTheWidgetItCoversAndDrawsItsFrames)
 
 TEST(RedactProposals, TheSmallestBoxUnderThePointerIsTheOneToggled)
 {
-    RedactProposals model({{SensitiveCategory::Url, QRect(0, 0, 100, 20), {}},
-                           {SensitiveCategory::Email, QRect(40, 5, 20, 10), {}}});
+    RedactProposals model(
+        {{SensitiveCategory::Url, QRect(0, 0, 100, 20), {}}, {SensitiveCategory::Email, QRect(40, 5, 20, 10), {}}});
     EXPECT_EQ(model.proposalAt(QPoint(45, 8)), 1);
     EXPECT_EQ(model.proposalAt(QPoint(5, 8)), 0);
     EXPECT_EQ(model.proposalAt(QPoint(5, 30)), -1);
