@@ -9,6 +9,8 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev
   libxcb1-dev libxcb-xfixes0-dev libxcb-keysyms1-dev libxcb-shm0-dev
   libcanberra-dev libpng-dev libjpeg-dev zlib1g-dev libgif-dev libdeflate-dev liblz4-dev
+  # text recognition and its English data
+  libtesseract-dev tesseract-ocr-eng
   # install and package: icons rendered from the SVG, the Debian package
   librsvg2-bin dpkg-dev fakeroot file
   # run

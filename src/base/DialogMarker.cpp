@@ -16,6 +16,7 @@ QString dialogTitle(DialogMarker marker)
     case DialogMarker::Relief: return QStringLiteral("Relief");
     case DialogMarker::Smooth: return QStringLiteral("Smooth");
     case DialogMarker::Sharpness: return QStringLiteral("Sharpness");
+    case DialogMarker::Pixelate: return QStringLiteral("Pixelate");
     default: return QString();
     }
 }

@@ -27,6 +27,7 @@ enum class DialogMarker {
     FormatOptions = 19,
     DepositoryModal = 20,
     HunterFormatOptions = 21,
+    Pixelate = 22,
 };
 
 // The title of the window a marker stands for, where the window is found by

@@ -3,6 +3,7 @@
 #include "base/RegistryKey.h"
 
 #include <QStringDecoder>
+#include <QStringList>
 
 #include <algorithm>
 #include <optional>
@@ -72,6 +73,8 @@ const DwordValue kDwords[] = {
     {"Color border", nullptr, &Settings::DefaultTextBorderColor},
     {"Color fon", nullptr, &Settings::DefaultTextBackColor},
     {"Transparent Color", nullptr, &Settings::PngTransparentColor},
+    {"Pixelate block", &Settings::PixelateBlockSize},
+    {"Color redact", nullptr, &Settings::RedactColor},
 };
 
 struct TextValue {
@@ -82,11 +85,16 @@ struct TextValue {
 };
 
 const TextValue kTexts[] = {
-    {"Path for file", &Settings::QuickSavePath},     {"Name for file", &Settings::QuickSaveName},
-    {"File for cursor", &Settings::CursorFile},      {"HotKey1", nullptr, 0, HotKeyNameBufferSize12},
-    {"HotKey2", nullptr, 1, HotKeyNameBufferSize12}, {"HotKey3", nullptr, 2, HotKeyNameBufferSize36},
-    {"HotKey4", nullptr, 3, HotKeyNameBufferSize36}, {"HotKey5", nullptr, 4, HotKeyNameBufferSize36},
+    {"Path for file", &Settings::QuickSavePath},
+    {"Name for file", &Settings::QuickSaveName},
+    {"File for cursor", &Settings::CursorFile},
+    {"HotKey1", nullptr, 0, HotKeyNameBufferSize12},
+    {"HotKey2", nullptr, 1, HotKeyNameBufferSize12},
+    {"HotKey3", nullptr, 2, HotKeyNameBufferSize36},
+    {"HotKey4", nullptr, 3, HotKeyNameBufferSize36},
+    {"HotKey5", nullptr, 4, HotKeyNameBufferSize36},
     {"HotKey6", nullptr, 5, HotKeyNameBufferSize36},
+    {"OCR language", &Settings::OcrLanguage, -1, OcrLanguageBufferSize},
 };
 
 std::uint32_t dwordOf(const Settings &s, const DwordValue &v)
@@ -153,6 +161,10 @@ bool fitsTextBuffer(const QString &text)
 {
     return text.toUtf8().size() < PathBufferSize;
 }
+
+// The Pixelate dialog's range; a block of 0 or 1 pixel would keep the
+// picture as it is.
+constexpr std::int32_t kMinPixelateBlock = 2, kMaxPixelateBlock = 64;
 
 // Cursor hot spots are 16-bit in cursor files and on the X server; a wild
 // stored value would overflow when the pointer position is taken from it.
@@ -228,6 +240,14 @@ LoadResult loadSettings(RegistryKey &key, const SettingsEnvironment &env, Settin
     // range (negative values included) falls back to 10.
     if (s.UndoLevels < 1 || s.UndoLevels > 100)
         s.UndoLevels = 10;
+    // Values written before these effects existed (or edited by hand)
+    // fall back to the defaults.
+    if (!key.readDword(QStringLiteral("Pixelate block")) || s.PixelateBlockSize < kMinPixelateBlock ||
+        s.PixelateBlockSize > kMaxPixelateBlock)
+        s.PixelateBlockSize = defaults.PixelateBlockSize;
+    if (!key.readDword(QStringLiteral("Color redact")))
+        s.RedactColor = defaults.RedactColor;
+    s.RedactColor &= 0x00FFFFFFu;
     s.HotSpotX = std::clamp(s.HotSpotX, 0, kMaxHotSpot);
     s.HotSpotY = std::clamp(s.HotSpotY, 0, kMaxHotSpot);
 
@@ -242,11 +262,15 @@ LoadResult loadSettings(RegistryKey &key, const SettingsEnvironment &env, Settin
         // "~/shots/" means the home folder's, not a folder named "~".
         if (text && v.field == &Settings::QuickSavePath)
             text = expandHomeFolder(*text, env.homeFolder);
+        if (text && v.field == &Settings::OcrLanguage && !usableOcrLanguage(*text))
+            text.reset();
         // A refused text leaves the field at its default.
         textOf(s, v) = text ? *text : textOf(defaults, v);
     }
     if (s.QuickSavePath.isEmpty())
         s.QuickSavePath = env.exeFolder;
+    if (s.OcrLanguage.isEmpty())
+        s.OcrLanguage = defaults.OcrLanguage;
 
     key.close();
     out = s;
@@ -290,6 +314,26 @@ QString quickSaveFolderProblem(const QString &folder)
     if (!fitsTextBuffer(folder.endsWith(u'/') ? folder : folder + u'/'))
         return QStringLiteral("A path can be at most %1 bytes long.").arg(PathBufferSize - 1);
     return {};
+}
+
+bool usableOcrLanguage(const QString &language)
+{
+    if (language.isEmpty() || language.size() >= OcrLanguageBufferSize)
+        return false;
+    const QStringList names = language.split(u'+');
+    for (const QString &name : names) {
+        const QStringList parts = name.split(u'/');
+        if (parts.size() > 2)
+            return false;
+        for (const QString &part : parts) {
+            if (part.isEmpty())
+                return false;
+            for (QChar c : part)
+                if (!((c >= u'0' && c <= u'9') || c == u'_' || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
+                    return false;
+        }
+    }
+    return true;
 }
 
 QString settingsUnreadableMessage(const RegistryKey &key)

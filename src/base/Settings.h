@@ -64,6 +64,7 @@ constexpr std::uint32_t MenuValidMask = 0x037FFFFF;
 constexpr int PathBufferSize = 261;
 constexpr int HotKeyNameBufferSize12 = 10;
 constexpr int HotKeyNameBufferSize36 = 6;
+constexpr int OcrLanguageBufferSize = 64;
 
 // The whole configuration of the program, held by the main window.
 struct Settings {
@@ -87,6 +88,7 @@ struct Settings {
     std::int32_t ArrowAngle = 30;
     std::int32_t ArrowLength = 14;
     std::int32_t HotKeyModifiers[6] = {0, 1, 2, 2, 2, 2};
+    std::int32_t PixelateBlockSize = 12; // 2..64
 
     // colours
     Colour FrameColor = 0x0000FF;
@@ -95,6 +97,7 @@ struct Settings {
     Colour DefaultTextBorderColor = 0x000000;
     Colour DefaultTextBackColor = 0xFFFFFF;
     Colour PngTransparentColor = 0xFFFFFF;
+    Colour RedactColor = 0x000000;
 
     // texts
     QString QuickSavePath;
@@ -102,6 +105,9 @@ struct Settings {
     QString CursorFile;
     QString HotKeyName[6] = {QStringLiteral("PrintScrn"), QStringLiteral("PrintScrn"), QStringLiteral("F"),
                              QStringLiteral("H"),         QStringLiteral("O"),         QStringLiteral("X")};
+    // The text recognition's language data: one name or several joined by
+    // '+' ("eng", "eng+deu").
+    QString OcrLanguage = QStringLiteral("eng");
 
     // flags ("Settings")
     bool QuickSaving = false;
@@ -180,6 +186,11 @@ QString settingsUnreadableMessage(const RegistryKey &key);
 // opened for writing (the caller shows the error); single write failures are
 // not reported.
 bool saveSettings(RegistryKey &key, const Settings &s);
+
+// Whether `language` can name text recognition data: names of letters,
+// digits and '_' (one sub-folder allowed, as in "script/Latin"), joined by
+// '+'.  Nothing else may reach the data folder's path.
+bool usableOcrLanguage(const QString &language);
 
 // Names of the registry values, in the order they are written.
 extern const char *const kRegistryKeyPath;

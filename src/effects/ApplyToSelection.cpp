@@ -6,6 +6,8 @@
 #include "effects/HlsShift.h"
 #include "effects/InverseTransform.h"
 #include "effects/Kernel3x3.h"
+#include "effects/PixelateTransform.h"
+#include "effects/RedactTransform.h"
 #include "effects/RgbShift.h"
 
 #include <algorithm>
@@ -18,6 +20,14 @@ namespace {
 bool isKernel(EffectKind k)
 {
     return k == EffectKind::Relief || k == EffectKind::Sharpness || k == EffectKind::Smooth;
+}
+
+// Effects whose output rows depend on other rows read an unchanged copy
+// when the work goes in bands of rows.  The kernels always do; Pixelate
+// done in one pass reads each block before it writes it.
+bool readsOriginal(EffectKind k, bool inBands)
+{
+    return isKernel(k) || (inBands && k == EffectKind::Pixelate);
 }
 
 KernelFamily familyOf(EffectKind k)
@@ -54,6 +64,8 @@ EffectTransform EffectTransform::fromParameters(EffectKind kind, const EffectPar
     case EffectKind::Sharpness: return sharpness(p.SharpKind);
     case EffectKind::Smooth: return smooth(p.SmoothKind);
     case EffectKind::ColorBlend: return colorBlend(p.BlendPosition, p.BlendColor);
+    case EffectKind::Pixelate: return pixelate(kPixelateBlockDefault);
+    case EffectKind::Redact: return redact(kRedactColourDefault);
     }
     return grey();
 }
@@ -66,7 +78,9 @@ QSize effectWorkSize(EffectKind kind, const Selection &s)
 
 bool effectShowsProgress(EffectKind kind)
 {
-    return kind != EffectKind::Inverse && kind != EffectKind::ColorBlend;
+    // Pixelate and Redact take a few milliseconds even on a whole screen.
+    return kind != EffectKind::Inverse && kind != EffectKind::ColorBlend && kind != EffectKind::Pixelate &&
+           kind != EffectKind::Redact;
 }
 
 QString regionFailureMessage(EffectKind kind)
@@ -109,6 +123,8 @@ void runTransformRows(QImage &work, const QImage &original, const EffectTransfor
     case EffectKind::Relief:
     case EffectKind::Sharpness:
     case EffectKind::Smooth: ApplyKernelRows(original, work, kernelFor(familyOf(t.kind), t.p1), y0, y1); break;
+    case EffectKind::Pixelate: PixelateRows(original.isNull() ? work : original, work, t.p1, y0, y1); break;
+    case EffectKind::Redact: RedactTransform(work, t.color, y0, y1); break;
     }
 }
 
@@ -118,7 +134,7 @@ void runTransform(QImage &work, const EffectTransform &t)
         return;
     if (work.depth() != 32)
         work = work.convertToFormat(QImage::Format_RGB32);
-    const QImage original = isKernel(t.kind) ? work.copy() : QImage();
+    const QImage original = readsOriginal(t.kind, false) ? work.copy() : QImage();
     runTransformRows(work, original, t, 0, work.height());
 }
 
@@ -135,8 +151,8 @@ EffectOutcome ApplyToSelection(QImage &capture, const Selection &selection, cons
     QImage work = workRect.isEmpty() ? QImage() : capture.copy(workRect);
 
     if (!work.isNull()) {
-        const QImage original = isKernel(t.kind) ? work.copy() : QImage();
         const int h = work.height();
+        const QImage original = readsOriginal(t.kind, bool(progress)) ? work.copy() : QImage();
         if (!progress) {
             runTransformRows(work, original, t, 0, h);
         } else {

@@ -14,16 +14,16 @@
 
 namespace orvex {
 
-enum class EffectKind { Inverse, Grey, Gamma, Rgb, Hls, Relief, Sharpness, Smooth, ColorBlend };
+enum class EffectKind { Inverse, Grey, Gamma, Rgb, Hls, Relief, Sharpness, Smooth, ColorBlend, Pixelate, Redact };
 
 // One transform with its parameters as the dialogs store them (positions and
 // item indexes; the blend colour).
 struct EffectTransform {
     EffectKind kind = EffectKind::Grey;
-    int p1 = 0; // gamma, red, hue, blend position; kernel item
-    int p2 = 0; // green, lightness
-    int p3 = 0; // blue, saturation
-    QRgb color = 0xFFFFFFFFu;
+    int p1 = 0;               // gamma, red, hue, blend position; kernel item; pixelate block size
+    int p2 = 0;               // green, lightness
+    int p3 = 0;               // blue, saturation
+    QRgb color = 0xFFFFFFFFu; // blend and redact colour
 
     static EffectTransform inverse() { return {EffectKind::Inverse}; }
     static EffectTransform grey() { return {EffectKind::Grey}; }
@@ -34,13 +34,19 @@ struct EffectTransform {
     static EffectTransform sharpness(int item) { return {EffectKind::Sharpness, item}; }
     static EffectTransform smooth(int item) { return {EffectKind::Smooth, item}; }
     static EffectTransform colorBlend(int position, QRgb c) { return {EffectKind::ColorBlend, position, 0, 0, c}; }
+    static EffectTransform pixelate(int blockSize) { return {EffectKind::Pixelate, blockSize}; }
+    static EffectTransform redact(QRgb c) { return {EffectKind::Redact, 0, 0, 0, c}; }
 
     // The transform an effect button applies with the stored parameters.
+    // Pixelate and Redact keep theirs in the settings; here they get their
+    // defaults.
     static EffectTransform fromParameters(EffectKind kind, const EffectParameters &p);
 };
 
 // Inverse and the colour blend work on Right - Left by Bottom - Top pixels,
-// every other effect on one more column and row.
+// every other effect on one more column and row.  Pixelate and Redact take
+// the larger area too: it holds every pixel of each shape's clip region, so
+// nothing the shape covers is left out.
 QSize effectWorkSize(EffectKind kind, const Selection &selection);
 // Whether the apply shows the wait text and the progress bar.
 bool effectShowsProgress(EffectKind kind);

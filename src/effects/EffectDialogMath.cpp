@@ -58,7 +58,8 @@ QImage effectPreview(const QImage &previewSource, const EffectTransform &t)
 
 int openDialogMarker(EffectDialog dialog)
 {
-    return 12 + int(dialog);
+    // 19 to 21 were taken by other windows before Pixelate came.
+    return dialog == EffectDialog::Pixelate ? 22 : 12 + int(dialog);
 }
 
 QString effectDialogCaption(EffectDialog dialog)
@@ -71,6 +72,7 @@ QString effectDialogCaption(EffectDialog dialog)
     case EffectDialog::Relief: return QStringLiteral("Relief");
     case EffectDialog::Smooth: return QStringLiteral("Smooth");
     case EffectDialog::Sharpness: return QStringLiteral("Sharpness");
+    case EffectDialog::Pixelate: return QStringLiteral("Pixelate");
     }
     return QString();
 }

@@ -30,9 +30,9 @@ QImage effectPreview(const QImage &previewSource, const EffectTransform &t);
 
 // The dialogs, with the code OpenDialogMarker holds while one is open and
 // the caption the tray click looks for.
-enum class EffectDialog { Gamma, AlphaBlending, Hls, Rgb, Relief, Smooth, Sharpness };
+enum class EffectDialog { Gamma, AlphaBlending, Hls, Rgb, Relief, Smooth, Sharpness, Pixelate };
 constexpr int kNoOpenDialog = -1;
-int openDialogMarker(EffectDialog dialog); // 12 .. 18
+int openDialogMarker(EffectDialog dialog); // 12 .. 18; Pixelate 22
 QString effectDialogCaption(EffectDialog dialog);
 
 } // namespace orvex

@@ -2,6 +2,10 @@
 
 #include "effects/AlphaBlend.h"
 #include "effects/EffectForms.h"
+#include "effects/PixelateForm.h"
+#include "effects/PixelateTransform.h"
+
+#include <QColorDialog>
 
 #include <memory>
 
@@ -19,8 +23,10 @@ std::optional<EffectDialog> dialogFor(EffectKind kind)
     case EffectKind::Relief: return EffectDialog::Relief;
     case EffectKind::Smooth: return EffectDialog::Smooth;
     case EffectKind::Sharpness: return EffectDialog::Sharpness;
+    case EffectKind::Pixelate: return EffectDialog::Pixelate;
     case EffectKind::Inverse:
-    case EffectKind::Grey: break;
+    case EffectKind::Grey:
+    case EffectKind::Redact: break;
     }
     return std::nullopt;
 }
@@ -42,9 +48,19 @@ private:
     ShellPort &m_shell;
 };
 
+QRgb rgbOf(Colour c)
+{
+    return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+Colour colourOf(QRgb c)
+{
+    return Colour(qRed(c)) | Colour(qGreen(c)) << 8 | Colour(qBlue(c)) << 16;
+}
+
 } // namespace
 
-EffectsController::EffectsController(const Settings &settings, CaptureSession &session, EffectsShell &shell)
+EffectsController::EffectsController(Settings &settings, CaptureSession &session, EffectsShell &shell)
     : m_settings(settings), m_session(session), m_shell(shell)
 {}
 
@@ -60,7 +76,7 @@ bool EffectsController::applyEffect(EffectKind kind)
     if (!available())
         return false;
     const Selection &selection = m_session.View.selection;
-    const EffectTransform transform = EffectTransform::fromParameters(kind, m_parameters);
+    const EffectTransform transform = transformFor(kind);
     const bool withProgress = effectShowsProgress(kind);
 
     EffectProgress progress;
@@ -86,6 +102,18 @@ bool EffectsController::applyEffect(EffectKind kind)
     }
     recordChange();
     return true;
+}
+
+EffectTransform EffectsController::transformFor(EffectKind kind) const
+{
+    switch (kind) {
+    case EffectKind::Pixelate:
+        return EffectTransform::pixelate(
+            std::clamp(int(m_settings.PixelateBlockSize), kPixelateBlockMin, kPixelateBlockMax));
+    case EffectKind::Redact: return EffectTransform::redact(rgbOf(m_settings.RedactColor));
+    default: break;
+    }
+    return EffectTransform::fromParameters(kind, m_parameters);
 }
 
 // The picture changed under the selection: shown, recorded as one step, and
@@ -123,6 +151,9 @@ bool EffectsController::openEffectDialog(EffectKind kind)
         case EffectDialog::Sharpness:
             form = std::make_unique<TKernelForm>(parent, *dialog, background, m_parameters);
             break;
+        case EffectDialog::Pixelate:
+            form = std::make_unique<TPixelateForm>(parent, background, m_parameters, m_settings.PixelateBlockSize);
+            break;
         case EffectDialog::AlphaBlending:
             form = std::make_unique<TAlphaForm>(parent, background, m_parameters, LastCustomColor,
                                                 m_session.UnderPictureBitmap, false, colourChooser);
@@ -137,6 +168,27 @@ bool EffectsController::openEffectDialog(EffectKind kind)
     if (ok)
         applyEffect(kind);
     return ok;
+}
+
+bool EffectsController::chooseRedactColour()
+{
+    std::optional<QRgb> chosen;
+    {
+        DialogMarkerScope marker(m_shell, DialogMarker::ColourDialog);
+        QWidget *parent = m_shell.effectDialogParent();
+        const QRgb start = rgbOf(m_settings.RedactColor);
+        if (colourChooser) {
+            chosen = colourChooser(parent, start);
+        } else {
+            const QColor c = QColorDialog::getColor(QColor(start), parent);
+            if (c.isValid())
+                chosen = c.rgb();
+        }
+    }
+    if (!chosen)
+        return false;
+    m_settings.RedactColor = colourOf(*chosen);
+    return true;
 }
 
 bool EffectsController::blendPicture(const QImage &picture, QPoint at)

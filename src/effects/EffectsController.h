@@ -45,27 +45,35 @@ public:
 // stored parameters to the Selection of the session's CaptureImage,
 // confined to the Selection's shape, as one undo step; each "..." opens the
 // effect's dialog, and its OK applies at once.  The parameters live here for
-// the program run.
+// the program run, except Pixelate's block size and Redact's colour, which
+// live in the settings and are saved with them.
 class EffectsController {
 public:
     using ColourChooser = std::function<std::optional<QRgb>(QWidget *parent, QRgb start)>;
 
-    EffectsController(const Settings &settings, CaptureSession &session, EffectsShell &shell);
+    EffectsController(Settings &settings, CaptureSession &session, EffectsShell &shell);
     ~EffectsController();
 
     EffectParameters &parameters() { return m_parameters; }
     const EffectParameters &parameters() const { return m_parameters; }
 
     // BInvClick, BGreyClick, BSharpClick, BGaussClick, BReliefClick,
-    // BRgbClick, BHlsClick, BGcorrClick and BBlendClick (the colour blend).
-    // False when nothing was applied.
+    // BRgbClick, BHlsClick, BGcorrClick and BBlendClick (the colour blend);
+    // Pixelate and Redact.  False when nothing was applied.
     bool applyEffect(EffectKind kind);
+    // The transform applyEffect(kind) applies now.
+    EffectTransform transformFor(EffectKind kind) const;
 
     // The "..." buttons: BSharpSetClick, BGaussSetClick, BReliefSetClick,
     // BRgbSetClick, BHlsSetClick, BGcorrSetClick and BBlendSetClick.  Opens
     // the dialog modally with its marker set, applies the effect when it
-    // ends with OK (true).  Inverse and grey have no dialog.
+    // ends with OK (true).  Inverse, grey and Redact have no dialog;
+    // Pixelate's stores its block size into the settings.
     bool openEffectDialog(EffectKind kind);
+
+    // Redact's "...": the colour dialog from the current redaction colour;
+    // the chosen colour goes into the settings (true), nothing is applied.
+    bool chooseRedactColour();
 
     // The Picture tool's "Blend": the committed picture (as shown, mirrored
     // as chosen) is laid over the session's UnderPictureBitmap with the
@@ -83,7 +91,7 @@ private:
     bool available() const;
     void recordChange();
 
-    const Settings &m_settings;
+    Settings &m_settings;
     CaptureSession &m_session;
     EffectsShell &m_shell;
     EffectParameters m_parameters;

@@ -22,7 +22,7 @@ wait_for 10 sh -c "! kill -0 $ORVEX_PID" || fail "Exit did not end the program"
 
 [ -f "$REGISTRY" ] || fail "no settings file after Exit"
 names=$(sed -n 's/^"\([^"]*\)"=.*/\1/p' "$REGISTRY" | tr '\n' '|')
-expected='Menu|Settings|Size of rectangle|Style of rectangle|Compress|Width text|Delay|Xhotspot|Yhotspot|Compress Png|HWidth|HHeight|Left point|Right point|Top point|Bottom point|Size Undo|BmpJpgGifPng|Angle|Length arrow|HotFlag1|HotFlag2|HotFlag3|HotFlag4|HotFlag5|HotFlag6|Color rectangle|Color background|Color line|Color border|Color fon|Transparent Color|Path for file|Name for file|File for cursor|HotKey1|HotKey2|HotKey3|HotKey4|HotKey5|HotKey6|'
+expected='Menu|Settings|Size of rectangle|Style of rectangle|Compress|Width text|Delay|Xhotspot|Yhotspot|Compress Png|HWidth|HHeight|Left point|Right point|Top point|Bottom point|Size Undo|BmpJpgGifPng|Angle|Length arrow|HotFlag1|HotFlag2|HotFlag3|HotFlag4|HotFlag5|HotFlag6|Color rectangle|Color background|Color line|Color border|Color fon|Transparent Color|Pixelate block|Color redact|Path for file|Name for file|File for cursor|HotKey1|HotKey2|HotKey3|HotKey4|HotKey5|HotKey6|OCR language|'
 [ "$names" = "$expected" ] || fail "settings file holds: $names"
 grep -q '^"Menu"=dword:037fffff$' "$REGISTRY" || fail "Menu value"
 grep -q '^"Settings"=dword:00000422$' "$REGISTRY" || fail "Settings value"

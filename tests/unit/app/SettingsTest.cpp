@@ -109,6 +109,51 @@ TEST(SettingsLoad, ArrowValuesFallBackOneByOne)
     }
 }
 
+TEST(SettingsLoad, RedactionAndRecognitionValuesFallBackToTheirDefaults)
+{
+    // Files from before these values existed, and values no dialog offers.
+    const struct {
+        std::optional<std::uint32_t> block, colour;
+        std::optional<QByteArray> language;
+        int wantBlock;
+        Colour wantColour;
+        const char *wantLanguage;
+    } cases[] = {
+        {std::nullopt, std::nullopt, std::nullopt, 12, 0x000000, "eng"},
+        {2, 0x00FFFFFF, QByteArray("deu"), 2, 0x00FFFFFF, "deu"},
+        {64, 0x000000FF, QByteArray("eng+chi_sim"), 64, 0x000000FF, "eng+chi_sim"},
+        {1, 0xFF123456, QByteArray("script/Latin"), 12, 0x00123456, "script/Latin"},
+        {65, std::nullopt, QByteArray(""), 12, 0x000000, "eng"},
+        {0, std::nullopt, QByteArray("../../etc/x"), 12, 0x000000, "eng"},
+        {0xFFFFFFFFu, std::nullopt, QByteArray("/tmp/x"), 12, 0x000000, "eng"},
+        {12, std::nullopt, QByteArray("eng+"), 12, 0x000000, "eng"},
+        {12, std::nullopt, QByteArray("e ng"), 12, 0x000000, "eng"},
+        {12, std::nullopt, QByteArray("a/b/c"), 12, 0x000000, "eng"},
+        {12, std::nullopt, QByteArray("eng.traineddata"), 12, 0x000000, "eng"},
+        {12, std::nullopt, QByteArray("\xd9\xa3"), 12, 0x000000, "eng"}, // an Arabic-Indic digit
+        {12, std::nullopt, QByteArray(64, 'a'), 12, 0x000000, "eng"},
+    };
+    for (const auto &c : cases) {
+        FakeRegistryKey key = emptyKey();
+        key.writeDword(QStringLiteral("Delay"), 0);
+        if (c.block)
+            key.writeDword(QStringLiteral("Pixelate block"), *c.block);
+        if (c.colour)
+            key.writeDword(QStringLiteral("Color redact"), *c.colour);
+        if (c.language)
+            key.writeString(QStringLiteral("OCR language"), *c.language);
+        Settings s;
+        ASSERT_EQ(loadSettings(key, env(), s), LoadResult::Loaded);
+        EXPECT_EQ(s.PixelateBlockSize, c.wantBlock) << (c.block ? *c.block : 0);
+        EXPECT_EQ(s.RedactColor, c.wantColour);
+        EXPECT_EQ(s.OcrLanguage, QString::fromLatin1(c.wantLanguage)) << (c.language ? c.language->constData() : "");
+    }
+    const Settings defaults = defaultSettings(env());
+    EXPECT_EQ(defaults.PixelateBlockSize, 12);
+    EXPECT_EQ(defaults.RedactColor, 0x000000u);
+    EXPECT_EQ(defaults.OcrLanguage, QStringLiteral("eng"));
+}
+
 TEST(SettingsLoad, HostileTextsAreRefusedAndTheDefaultKept)
 {
     const struct {
@@ -285,6 +330,9 @@ TEST(SettingsSave, WritesEveryValueInOrderAndLoadsBackUnchanged)
     s.QuickSaveName = QStringLiteral("Bild \"1\" \\ ä");
     s.HotKeyName[2] = QStringLiteral("Q");
     s.HotKeyModifiers[2] = 6;
+    s.PixelateBlockSize = 20;
+    s.RedactColor = 0x00FFFFFF;
+    s.OcrLanguage = QStringLiteral("eng+deu");
 
     FakeRegistryKey key = emptyKey();
     ASSERT_TRUE(saveSettings(key, s));
@@ -320,6 +368,8 @@ TEST(SettingsSave, WritesEveryValueInOrderAndLoadsBackUnchanged)
                                   "Color border",
                                   "Color fon",
                                   "Transparent Color",
+                                  "Pixelate block",
+                                  "Color redact",
                                   "Path for file",
                                   "Name for file",
                                   "File for cursor",
@@ -328,7 +378,8 @@ TEST(SettingsSave, WritesEveryValueInOrderAndLoadsBackUnchanged)
                                   "HotKey3",
                                   "HotKey4",
                                   "HotKey5",
-                                  "HotKey6"};
+                                  "HotKey6",
+                                  "OCR language"};
     EXPECT_EQ(key.names(), expected);
     EXPECT_EQ(*key.readDword(QStringLiteral("Settings")), 0x422u | 0x1u | 0x80u);
 

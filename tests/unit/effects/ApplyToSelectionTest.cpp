@@ -26,6 +26,7 @@ const EffectTransform kEveryEffect[] = {
     EffectTransform::hls(21, 12, 5), EffectTransform::relief(0),
     EffectTransform::relief(2),      EffectTransform::sharpness(0),
     EffectTransform::smooth(0),      EffectTransform::colorBlend(10, qRgb(255, 0, 0)),
+    EffectTransform::pixelate(5),    EffectTransform::redact(qRgb(0, 0, 0)),
 };
 
 // The pixels of `after` that differ from `before`, as a set of points.
@@ -49,7 +50,8 @@ TEST(ApplyFrame, WorkSizes)
     for (const EffectTransform &t : kEveryEffect) {
         const bool narrow = t.kind == EffectKind::Inverse || t.kind == EffectKind::ColorBlend;
         EXPECT_EQ(effectWorkSize(t.kind, s), narrow ? QSize(20, 5) : QSize(21, 6)) << int(t.kind);
-        EXPECT_EQ(effectShowsProgress(t.kind), !narrow);
+        const bool quick = t.kind == EffectKind::Pixelate || t.kind == EffectKind::Redact;
+        EXPECT_EQ(effectShowsProgress(t.kind), !narrow && !quick);
     }
     EXPECT_EQ(regionFailureMessage(EffectKind::Rgb), "Could not create polygon");
     EXPECT_EQ(regionFailureMessage(EffectKind::Grey), "Cannot create polygon");
@@ -297,6 +299,9 @@ TEST(PreviewBoxes, DialogMarkersAndCaptions)
     EXPECT_EQ(openDialogMarker(EffectDialog::Gamma), 12);
     EXPECT_EQ(openDialogMarker(EffectDialog::AlphaBlending), 13);
     EXPECT_EQ(openDialogMarker(EffectDialog::Sharpness), 18);
+    // 19 to 21 belong to other windows.
+    EXPECT_EQ(openDialogMarker(EffectDialog::Pixelate), 22);
+    EXPECT_EQ(effectDialogCaption(EffectDialog::Pixelate), "Pixelate");
     EXPECT_EQ(effectDialogCaption(EffectDialog::Hls), "HLS");
     EXPECT_EQ(effectDialogCaption(EffectDialog::AlphaBlending), "Alpha Blending");
 }

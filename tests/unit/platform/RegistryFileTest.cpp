@@ -74,6 +74,9 @@ TEST(RegistryFile, WholeSettingsRoundTripThroughTheFile)
     EXPECT_EQ(loadSettings(key, env(), first), LoadResult::DefaultsUsed);
     first.QuickSaveName = QStringLiteral("Shot = \"x\"");
     first.CaptureDelay = 5;
+    first.PixelateBlockSize = 30;
+    first.RedactColor = 0x00336699;
+    first.OcrLanguage = QStringLiteral("eng+script/Latin");
     ASSERT_TRUE(saveSettings(key, first));
     RegistryFile reread(path, kKey);
     Settings second;
@@ -95,6 +98,9 @@ TEST(RegistryFile, FileWithoutArrowValuesGivesRealArrowHeads)
     ASSERT_EQ(loadSettings(key, env(), s), LoadResult::Loaded);
     EXPECT_EQ(s.ArrowAngle, 30);
     EXPECT_EQ(s.ArrowLength, 14);
+    EXPECT_EQ(s.PixelateBlockSize, 12);
+    EXPECT_EQ(s.RedactColor, 0x000000u);
+    EXPECT_EQ(s.OcrLanguage, QStringLiteral("eng"));
 }
 
 TEST(RegistryFile, BadFilesAreUnreadableAndKeptAside)
@@ -227,7 +233,7 @@ TEST(RegistryFile, ManyValuesAreReadAndWrittenInLinearTime)
         RegistryFile::Values back;
         if (!RegistryFile::parse(readAll(path), kKey, back))
             return false;
-        return back.size() == count + 41 && back.first().first == QStringLiteral("Menu") &&
+        return back.size() == count + 44 && back.first().first == QStringLiteral("Menu") &&
                back.last().first == QStringLiteral("v149999");
     }));
 }

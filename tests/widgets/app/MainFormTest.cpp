@@ -265,7 +265,7 @@ TEST(MainFormExit, WritesTheSettingsAndReleasesHotKeys)
     f.form->settings().JpegQuality = 77;
     f.form->CloseItem1Click();
     EXPECT_EQ(f.fake.registry->readDword(QStringLiteral("Compress")), 77u);
-    EXPECT_EQ(f.fake.registry->names().size(), 41);
+    EXPECT_EQ(f.fake.registry->names().size(), 44);
     EXPECT_TRUE(f.fake.hotKeys->registered.isEmpty());
 }
 

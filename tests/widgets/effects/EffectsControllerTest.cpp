@@ -3,9 +3,11 @@
 #include "document/Regions.h"
 #include "effects/EffectForms.h"
 #include "effects/EffectsController.h"
+#include "effects/PixelateForm.h"
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -66,7 +68,8 @@ struct Fixture {
 
 const EffectKind kEveryEffect[] = {EffectKind::Inverse,   EffectKind::Grey,   EffectKind::Gamma,
                                    EffectKind::Rgb,       EffectKind::Hls,    EffectKind::Relief,
-                                   EffectKind::Sharpness, EffectKind::Smooth, EffectKind::ColorBlend};
+                                   EffectKind::Sharpness, EffectKind::Smooth, EffectKind::ColorBlend,
+                                   EffectKind::Pixelate,  EffectKind::Redact};
 
 // Non-default parameters, so that every effect changes pixels.
 EffectParameters lively()
@@ -164,6 +167,7 @@ TEST(EffectsController, DialogsSetTheirMarkerAndOkAppliesAtOnce)
         {EffectKind::Relief, DialogMarker::Relief},
         {EffectKind::Smooth, DialogMarker::Smooth},
         {EffectKind::Sharpness, DialogMarker::Sharpness},
+        {EffectKind::Pixelate, DialogMarker::Pixelate},
     };
     for (const Case &c : cases) {
         for (bool ok : {false, true}) {
@@ -193,7 +197,67 @@ TEST(EffectsController, DialogsSetTheirMarkerAndOkAppliesAtOnce)
     }
     Fixture f(SelectionShape::Rectangle, QRect(5, 5, 30, 20));
     EXPECT_FALSE(f.effects.openEffectDialog(EffectKind::Grey));
+    EXPECT_FALSE(f.effects.openEffectDialog(EffectKind::Redact));
     EXPECT_TRUE(f.shell.markers.isEmpty());
+}
+
+TEST(EffectsController, PixelateBlockSizeLivesInTheSettings)
+{
+    for (bool ok : {false, true}) {
+        Fixture f(SelectionShape::Rectangle, QRect(0, 0, 80, 60));
+        f.settings.PixelateBlockSize = 20;
+        int shownAtOpen = 0;
+        QImage preview;
+        QTimer::singleShot(0, [&] {
+            auto *form = qobject_cast<TPixelateForm *>(QApplication::activeModalWidget());
+            ASSERT_NE(form, nullptr);
+            shownAtOpen = form->BlockTrack->value();
+            // Arrow keys move the block size one pixel at a time, with a
+            // live preview.
+            QTest::keyClick(form->BlockTrack, Qt::Key_Left);
+            QTest::keyClick(form->BlockTrack, Qt::Key_Left);
+            preview = form->PreviewResult;
+            EXPECT_EQ(form->Panel3->text(), QStringLiteral("18"));
+            (ok ? form->Button1 : form->Button2)->click();
+        });
+        f.effects.openEffectDialog(EffectKind::Pixelate);
+        EXPECT_EQ(shownAtOpen, 20);
+        EXPECT_EQ(f.settings.PixelateBlockSize, ok ? 18 : 20);
+        // The preview showed blocks of 18: the first block's pixels are
+        // one colour, the next block starts at column 18.
+        ASSERT_FALSE(preview.isNull());
+        EXPECT_EQ(preview.pixel(0, 0), preview.pixel(17, 17));
+        EXPECT_NE(preview.pixel(17, 0), preview.pixel(18, 0));
+        if (ok) {
+            const QImage &img = f.session.CaptureImage;
+            EXPECT_EQ(img.pixel(0, 0), img.pixel(17, 17));
+            EXPECT_NE(img.pixel(17, 0), img.pixel(18, 0));
+        }
+    }
+}
+
+TEST(EffectsController, RedactUsesTheColourChosenForIt)
+{
+    Fixture f(SelectionShape::Rectangle, QRect(10, 10, 20, 20));
+    EXPECT_EQ(f.effects.transformFor(EffectKind::Redact).color, qRgb(0, 0, 0));
+    QRgb offered = 0;
+    f.effects.colourChooser = [&](QWidget *, QRgb start) -> std::optional<QRgb> {
+        offered = start;
+        EXPECT_EQ(f.shell.marker, DialogMarker::ColourDialog);
+        return std::nullopt;
+    };
+    EXPECT_FALSE(f.effects.chooseRedactColour());
+    EXPECT_EQ(offered, qRgb(0, 0, 0));
+    EXPECT_EQ(f.settings.RedactColor, 0x000000u);
+    f.effects.colourChooser = [](QWidget *, QRgb) -> std::optional<QRgb> { return qRgb(0x11, 0x22, 0x33); };
+    EXPECT_TRUE(f.effects.chooseRedactColour());
+    EXPECT_EQ(f.settings.RedactColor, 0x332211u);
+    EXPECT_EQ(f.shell.marker, DialogMarker::None);
+    // Choosing applies nothing; the button does, with the new colour.
+    EXPECT_EQ(f.session.History.undoCount(), 1);
+    ASSERT_TRUE(f.effects.applyEffect(EffectKind::Redact));
+    EXPECT_EQ(f.session.CaptureImage.pixel(15, 15), qRgb(0x11, 0x22, 0x33));
+    EXPECT_EQ(f.session.History.undoCount(), 2);
 }
 
 TEST(EffectsController, AlphaLastPositionAppliesAlphaTwelve)

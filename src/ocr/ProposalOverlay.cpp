@@ -1,0 +1,144 @@
+#include "ocr/ProposalOverlay.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace orvex {
+
+namespace {
+
+const QColor kChosenFrame(220, 30, 40);
+const QColor kUnchosenFrame(120, 120, 120);
+
+} // namespace
+
+ProposalOverlay::ProposalOverlay(QImage &picture, QVector<SensitiveProposal> proposals, QRgb colour,
+                                 std::function<void()> record, QWidget *over, QPoint origin)
+    : QWidget(over), m_picture(picture), m_model(std::move(proposals)), m_colour(colour), m_record(std::move(record)),
+      m_origin(origin)
+{
+    setObjectName(QStringLiteral("ProposalOverlay"));
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setGeometry(over->rect());
+    over->installEventFilter(this);
+    show();
+    raise();
+    setFocus(Qt::OtherFocusReason);
+}
+
+QPoint ProposalOverlay::picturePixelAt(QPointF pos) const
+{
+    const qreal s = devicePixelRatioF();
+    return m_origin + QPoint(int(std::floor(pos.x() * s)), int(std::floor(pos.y() * s)));
+}
+
+bool ProposalOverlay::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+void ProposalOverlay::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    // Frames in device pixels, so that they sit on the picture's pixels.
+    const qreal s = devicePixelRatioF();
+    p.scale(1 / s, 1 / s);
+    QFont f = font();
+    f.setPixelSize(std::max(10, int(std::lround(11 * s))));
+    f.setBold(true);
+    p.setFont(f);
+    const QFontMetrics fm(f);
+    for (int i = 0; i < m_model.count(); ++i) {
+        const SensitiveProposal &item = m_model.items()[i];
+        const QRect box = item.box.translated(-m_origin);
+        const bool chosen = m_model.chosen(i);
+        const QColor frame = chosen ? kChosenFrame : kUnchosenFrame;
+        if (chosen) {
+            QColor fill = QColor::fromRgb(m_colour);
+            fill.setAlpha(150);
+            p.fillRect(box, fill);
+        }
+        QPen pen(frame, std::max(1, int(std::lround(2 * s))), chosen ? Qt::SolidLine : Qt::DashLine);
+        pen.setJoinStyle(Qt::MiterJoin);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(box);
+        // The category above the frame (below it at the top of the picture).
+        const QString label = sensitiveCategoryLabel(item.category);
+        QRect tag(0, 0, fm.horizontalAdvance(label) + 8, fm.height() + 2);
+        tag.moveBottomLeft(box.topLeft() - QPoint(0, 1));
+        if (tag.top() < 0)
+            tag.moveTopLeft(box.bottomLeft() + QPoint(0, 2));
+        p.fillRect(tag, frame);
+        p.setPen(Qt::white);
+        p.drawText(tag, Qt::AlignCenter, label);
+    }
+}
+
+void ProposalOverlay::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || m_done)
+        return;
+    if (m_model.toggleAt(picturePixelAt(event->position())))
+        update();
+}
+
+void ProposalOverlay::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second click of a double click toggles again, like any click:
+    // the release between them does nothing.
+    mousePressEvent(event);
+}
+
+void ProposalOverlay::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // A held Enter repeats; only its first press counts.
+        if (!event->isAutoRepeat())
+            applyChosen();
+        return;
+    case Qt::Key_Escape:
+        if (!event->isAutoRepeat())
+            cancel();
+        return;
+    default: QWidget::keyPressEvent(event);
+    }
+}
+
+void ProposalOverlay::applyChosen()
+{
+    if (m_done)
+        return;
+    const bool applied = m_model.applyTo(m_picture, m_colour);
+    if (applied && m_record)
+        m_record();
+    close(applied);
+}
+
+void ProposalOverlay::cancel()
+{
+    if (!m_done)
+        close(false);
+}
+
+void ProposalOverlay::close(bool applied)
+{
+    m_done = true;
+    hide();
+    if (parentWidget())
+        parentWidget()->removeEventFilter(this);
+    emit finished(applied);
+    deleteLater();
+}
+
+} // namespace orvex
