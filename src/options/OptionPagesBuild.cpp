@@ -2,6 +2,7 @@
 #include "options/OptionForm.h"
 
 #include "options/OptionSamples.h"
+#include "widgets/EnterEscFocus.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -74,9 +75,7 @@ QSpinBox *TOptionForm::spin(QWidget *parent, const char *name, int low, int high
     // the focus; an empty box counts as its minimum.
     box->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     box->setFixedWidth(px(64));
-    box->installEventFilter(this);
-    if (QLineEdit *line = box->findChild<QLineEdit *>())
-        line->installEventFilter(this);
+    m_keys->watch(box);
     m_spins.append({box, field});
     return box;
 }
@@ -432,6 +431,7 @@ QWidget *TOptionForm::buildRightColumn()
     layout->addWidget(Button2);
     connect(Button1, &QPushButton::clicked, this, &TOptionForm::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TOptionForm::reject);
+    m_keys->setButtons(Button1, Button2);
     return col;
 }
 
