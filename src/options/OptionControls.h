@@ -120,8 +120,9 @@ void fillScreenEdges(OptionControls &c, const ScreenFacts &f);
 // always has.
 QString folderWithSlash(const QString &path);
 
-// OK, steps 1 to 6 in order, and the quick-save path step 7 wants to store
-// once its folder exists.  `old` is the record the dialog was opened on.
+// What OK stores: the controls' values over `old` (the record the dialog
+// was opened on), and the quick-save path, which the caller stores only once
+// its folder exists.
 struct OkOutcome {
     OptionValues values; // QuickSavePath still the old one
     QString quickSavePath;

@@ -374,8 +374,8 @@ void TOptionForm::Button1Click()
         b.widget->interpretText();
     const Settings before = m_targets->settings;
     OkOutcome out = commitControls(readControls(), OptionValues::from(*m_targets), screenFacts());
-    // 7. The quick-save folder; one that cannot be made keeps the old path,
-    // and OK still closes the dialog with everything else stored.
+    // The quick-save folder last; one that cannot be made keeps the old
+    // path, and OK still closes the dialog with everything else stored.
     if (m_host->createFolder(out.quickSavePath))
         out.values.settings.QuickSavePath = out.quickSavePath;
     else
