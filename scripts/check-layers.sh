@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # check-layers.sh [SRC_DIR]: checks from the #include lines under src/ that
 # dependencies run one way.  Layers, bottom to top: base/, platform/,
-# document/ (one capture as data, all pure logic), the subsystems' pure
+# document/ (one capture as data, all pure logic), widgets/ (window
+# behaviour the windows of several subsystems share), the subsystems' pure
 # logic, their windows and controllers, app/.  It fails, naming file and
 # line, when
 #   - a file includes a folder of a higher layer;
@@ -67,8 +68,9 @@ function rank(dir) {
     if (dir == "base") return 0
     if (dir == "platform") return 1
     if (dir == "document") return 2
-    if (dir == "app" || dir == ".") return 4
-    return 3
+    if (dir == "widgets") return 3
+    if (dir == "app" || dir == ".") return 5
+    return 4
 }
 function is_platform_impl(path) {
     return path ~ /^platform\/(x11|linux|fake)\//
@@ -115,7 +117,7 @@ BEGIN {
         if (rank(to) > rank(from)) {
             print where from "/ includes " target ", a higher layer"
             bad = 1
-        } else if (rank(to) == 3 && rank(from) == 3 && to != from && !(target in pure)) {
+        } else if (rank(to) == 4 && rank(from) == 4 && to != from && !(target in pure)) {
             print where from "/ includes " target ", a window or controller of another subsystem"
             bad = 1
         }

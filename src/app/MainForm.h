@@ -64,7 +64,7 @@ public:
     TMainForm(Platform &platform, QStringList arguments, QWidget *parent = nullptr);
     ~TMainForm() override;
 
-    // Connects the windows created after this one (program entry, step 3).
+    // Connects the windows program entry creates after this one.
     void setWindows(const AppWindows &windows);
     // Runs once the event loop runs: the deferred command line.
     void start();

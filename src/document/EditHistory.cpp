@@ -1,14 +1,13 @@
 #include "document/EditHistory.h"
 
+#include "base/Parallel.h"
+
 #include <algorithm>
 #include <cstring>
-#include <exception>
 #include <lz4.h>
 #include <map>
 #include <set>
 #include <stdexcept>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 namespace orvex {
@@ -86,33 +85,9 @@ bool tileEquals(const QByteArray &tile, const QImage &img, qsizetype x0, int y0,
 template <typename Work>
 void inParts(std::size_t count, Work &&work)
 {
-    const std::size_t parts = count < 64 ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
-    if (parts == 1) {
-        work(std::size_t(0), count);
-        return;
-    }
-    std::vector<std::exception_ptr> errors(parts);
-    auto guarded = [&](std::size_t p) {
-        try {
-            work(count * p / parts, count * (p + 1) / parts);
-        } catch (...) {
-            errors[p] = std::current_exception();
-        }
-    };
-    std::vector<std::thread> helpers;
-    for (std::size_t p = 1; p < parts; ++p) {
-        try {
-            helpers.emplace_back(guarded, p);
-        } catch (const std::system_error &) {
-            guarded(p); // no thread to be had: that part here
-        }
-    }
-    guarded(0);
-    for (std::thread &t : helpers)
-        t.join();
-    for (const std::exception_ptr &e : errors)
-        if (e)
-            std::rethrow_exception(e);
+    const int parts = count < 64 ? 1 : std::clamp(workerThreads(), 1, 4);
+    runRanges(0, std::int64_t(count), parts,
+              [&](std::int64_t from, std::int64_t to) { work(std::size_t(from), std::size_t(to)); });
 }
 
 // Writes the listed tiles of the snapshot into rows of `stride` bytes.

@@ -1,8 +1,9 @@
 #include "document/NotXorPen.h"
 
+#include "document/LinePixels.h"
+
 #include <QPainter>
 #include <QPen>
-#include <cstdlib>
 
 namespace orvex {
 
@@ -23,25 +24,12 @@ void drawNotXorLine(QImage &image, QPoint from, QPoint to, const OutlinePen &pen
     }
     const quint32 src = pen.colour & 0x00FFFFFFu;
     const int w = image.width(), h = image.height();
-    int x = from.x(), y = from.y();
-    const int dx = std::abs(to.x() - x), sx = x < to.x() ? 1 : -1;
-    const int dy = -std::abs(to.y() - y), sy = y < to.y() ? 1 : -1;
-    int err = dx + dy;
-    while (x != to.x() || y != to.y()) {
+    forEachLinePixel(from, to, [&](int x, int y) {
         if (x >= 0 && x < w && y >= 0 && y < h) {
             quint32 *px = reinterpret_cast<quint32 *>(image.scanLine(y)) + x;
             *px = (~(src ^ *px) & 0x00FFFFFFu) | (*px & 0xFF000000u);
         }
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
-        }
-    }
+    });
 }
 
 void drawNotXorSegments(QImage &image, const QVector<QLine> &segments, const OutlinePen &pen, QPoint offset)

@@ -5,13 +5,12 @@
 #include "editor/CaptureViewController.h"
 #include "editor/EditorForm.h"
 #include "editor/toolbox/PictureBox.h"
+#include "widgets/EnterEscFocus.h"
 
-#include <QEvent>
+#include <QShowEvent>
 #include <QFrame>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
@@ -28,7 +27,8 @@ TArrowForm::TArrowForm(const ArrowFormInputs &inputs, QWidget *parent)
     setModal(true);
     setFixedSize(px(239), px(167));
 
-    auto spin = [this](const char *name, const char *label, int top, int maximum, QLabel **caption) {
+    auto *keys = new EnterEscFocus(this);
+    auto spin = [this, keys](const char *name, const char *label, int top, int maximum, QLabel **caption) {
         *caption = new QLabel(QString::fromLatin1(label), this);
         (*caption)->setGeometry(px(8), px(top), px(90), px(16));
         auto *box = new QSpinBox(this);
@@ -38,9 +38,7 @@ TArrowForm::TArrowForm(const ArrowFormInputs &inputs, QWidget *parent)
         // A field left empty or half-typed takes the nearest limit rather
         // than silently going back to the old value.
         box->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
-        box->installEventFilter(this);
-        if (QLineEdit *edit = box->findChild<QLineEdit *>())
-            edit->installEventFilter(this);
+        keys->watch(box);
         connect(box, &QSpinBox::valueChanged, this, &TArrowForm::drawPreview);
         return box;
     };
@@ -74,6 +72,7 @@ TArrowForm::TArrowForm(const ArrowFormInputs &inputs, QWidget *parent)
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setGeometry(px(239 - 83), px(134), px(75), px(25));
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    keys->setButtons(Button1, Button2);
 
     {
         const QSignalBlocker length(CSpinLength), angle(CSpinAngle);
@@ -116,24 +115,6 @@ void TArrowForm::showEvent(QShowEvent *event)
         drawPreview();
         Button1->setFocus();
     }
-}
-
-// Enter in a spin edit goes on to OK and Esc to Cancel: the key only moves
-// the focus, so a typed value is never taken or thrown away by accident.
-bool TArrowForm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            Button1->setFocus();
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            Button2->setFocus();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 std::optional<ArrowShape> runArrowForm(const ArrowFormInputs &inputs, QWidget *owner)

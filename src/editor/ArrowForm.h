@@ -64,7 +64,6 @@ public:
     QPushButton *Button2 = nullptr; // "Cancel"
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:

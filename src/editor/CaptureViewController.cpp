@@ -599,8 +599,8 @@ void CaptureViewController::applyToolSwitch(const ToolSwitchSteps &steps)
         m_shell.commandsChanged();
     }
     m_dropper = EyeDropper();
-    // (j): an open text box is drawn as if Enter were pressed in it, failing
-    // that a floating picture is committed.
+    // Last, the open edit: a text box is drawn as if Enter were pressed in
+    // it, failing that a floating picture is committed.
     const bool textDrawn = steps.commit != PendingCommit::PictureOnly && commitPendingText();
     switchPictureTool(steps, textDrawn);
 }

@@ -1,8 +1,8 @@
 #include "effects/EffectRows.h"
 
+#include "base/Parallel.h"
+
 #include <algorithm>
-#include <thread>
-#include <vector>
 #include <vector>
 
 namespace orvex {
@@ -22,23 +22,9 @@ void forEachRowBand(int y0, int y1, qint64 pixelsPerRow, const std::function<voi
     // saves (the dialog previews are at most 136 x 96).
     constexpr qint64 kMinPixelsPerThread = 1 << 18;
     const qint64 total = qint64(rows) * std::max<qint64>(pixelsPerRow, 1);
-    int threads = int(std::min<qint64>(std::max(1u, std::thread::hardware_concurrency()), total / kMinPixelsPerThread));
+    int threads = int(std::min<qint64>(workerThreads(), total / kMinPixelsPerThread));
     threads = std::clamp(threads, 1, std::min(rows, 16));
-    if (threads == 1) {
-        fn(y0, y1);
-        return;
-    }
-    std::vector<std::thread> helpers;
-    helpers.reserve(threads - 1);
-    const int band = (rows + threads - 1) / threads;
-    for (int t = 1; t < threads; ++t) {
-        const int a = y0 + t * band, b = std::min(y1, a + band);
-        if (a < b)
-            helpers.emplace_back(fn, a, b);
-    }
-    fn(y0, std::min(y1, y0 + band));
-    for (std::thread &h : helpers)
-        h.join();
+    runRanges(y0, y1, threads, [&](std::int64_t a, std::int64_t b) { fn(int(a), int(b)); });
 }
 
 void mapChannels(QImage &bitmap, const quint8 *blue, const quint8 *green, const quint8 *red, int y0, int y1)

@@ -28,6 +28,7 @@ private:
 // one thread per core when there is enough work to pay for the threads.
 // Each effect computes every output row from input it does not write, so
 // the bands may run in any order and the result is the same as one pass.
+// An exception thrown in any band reaches the caller once all bands ended.
 void forEachRowBand(int y0, int y1, qint64 pixelsPerRow, const std::function<void(int, int)> &fn);
 
 // Maps the blue, green and red byte of every pixel of the rows [y0, y1)

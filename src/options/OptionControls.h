@@ -139,8 +139,9 @@ std::optional<OkRefusal> refuseControls(const OptionControls &c, const ScreenFac
 // The folder the path box names: "~" expanded, with the trailing '/'.
 QString quickSaveFolder(const OptionControls &c, const ScreenFacts &f);
 
-// OK, steps 1 to 6 in order, and the quick-save path step 7 wants to store
-// once its folder exists.  `old` is the record the dialog was opened on.
+// What OK stores: the controls' values over `old` (the record the dialog
+// was opened on), and the quick-save path, which the caller stores only once
+// its folder exists.
 struct OkOutcome {
     OptionValues values; // QuickSavePath still the old one
     QString quickSavePath;

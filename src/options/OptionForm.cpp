@@ -4,6 +4,7 @@
 #include "options/OptionChoosers.h"
 #include "options/OptionPreview.h"
 #include "options/OptionSamples.h"
+#include "widgets/EnterEscFocus.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -56,7 +56,8 @@ constexpr int kColumnHeight = 345;
 } // namespace
 
 TOptionForm::TOptionForm(QWidget *parent)
-    : QDialog(parent), m_choosers(std::make_unique<QtOptionChoosers>()), m_ppi(screenPpi())
+    : QDialog(parent), m_choosers(std::make_unique<QtOptionChoosers>()), m_ppi(screenPpi()),
+      m_keys(new EnterEscFocus(this))
 {
     setObjectName(QStringLiteral("OptionForm"));
     setWindowTitle(QStringLiteral("Options..."));
@@ -400,8 +401,8 @@ void TOptionForm::Button1Click()
     }
     const Settings before = m_targets->settings;
     OkOutcome out = commitControls(controls, OptionValues::from(*m_targets), screenFacts());
-    // 7. The quick-save folder; one that cannot be made keeps the old path,
-    // and OK still closes the dialog with everything else stored.
+    // The quick-save folder last; one that cannot be made keeps the old
+    // path, and OK still closes the dialog with everything else stored.
     if (m_host->createFolder(out.quickSavePath))
         out.values.settings.QuickSavePath = out.quickSavePath;
     else
@@ -409,25 +410,6 @@ void TOptionForm::Button1Click()
     out.values.storeInto(*m_targets);
     m_plan = planOptionsApply(before, out.values.settings);
     accept();
-}
-
-bool TOptionForm::eventFilter(QObject *watched, QEvent *event)
-{
-    // In the spin boxes Enter moves to OK and Esc to Cancel; neither closes
-    // the dialog from there.
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        QPushButton *target = key == Qt::Key_Return || key == Qt::Key_Enter ? Button1
-                              : key == Qt::Key_Escape                       ? Button2
-                                                                            : nullptr;
-        if (target) {
-            if (event->type() == QEvent::KeyPress)
-                target->setFocus(Qt::TabFocusReason);
-            event->accept();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace orvex

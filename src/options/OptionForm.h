@@ -29,6 +29,7 @@ class OptionLineSample;
 class OptionChoosers;
 class OptionPreviewPanel;
 class OptionTextSample;
+class EnterEscFocus;
 
 // "Options...": every setting on ten pages.  It lives for the whole run
 // (the chosen cursor file and the colour buttons' last colours are
@@ -79,9 +80,6 @@ public:
     };
     HotKeyRowWidgets HotKeyRows[kHotKeyRowCount];
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     // Building (OptionPagesBuild.cpp).
     void buildPages();
@@ -129,6 +127,7 @@ private:
     OptionsHost *m_host = nullptr;
     std::unique_ptr<OptionChoosers> m_choosers;
     int m_ppi;
+    EnterEscFocus *m_keys; // Enter and Esc in the spin boxes
 
     std::optional<OptionTargets> m_targets;
     OptionsApplyPlan m_plan;

@@ -3,6 +3,7 @@
 
 #include "options/OptionSamples.h"
 #include "options/OptionSpinBox.h"
+#include "widgets/EnterEscFocus.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -75,9 +76,7 @@ QSpinBox *TOptionForm::spin(QWidget *parent, const char *name, int low, int high
     box->setRange(low, high);
     box->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     box->setFixedWidth(px(64));
-    box->installEventFilter(this);
-    if (QLineEdit *line = box->findChild<QLineEdit *>())
-        line->installEventFilter(this);
+    m_keys->watch(box);
     m_spins.append({box, field});
     return box;
 }
@@ -433,6 +432,7 @@ QWidget *TOptionForm::buildRightColumn()
     layout->addWidget(Button2);
     connect(Button1, &QPushButton::clicked, this, &TOptionForm::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TOptionForm::reject);
+    m_keys->setButtons(Button1, Button2);
     return col;
 }
 

@@ -1,6 +1,6 @@
 #include "output/ColourQuantizer.h"
 
-#include "output/Parallel.h"
+#include "base/Parallel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,7 +107,7 @@ ColourHistogram::ColourHistogram(const std::vector<const QRgb *> &rows, int widt
                                  int threads)
     : m_moments(std::make_unique<Moments>())
 {
-    const int parts = std::max(1, std::min(writerThreads(threads), int(rows.size() / 64)));
+    const int parts = std::max(1, std::min(workerThreads(threads), int(rows.size() / 64)));
     std::vector<std::unique_ptr<Moments>> moments(static_cast<std::size_t>(parts));
     std::vector<std::unique_ptr<ExactColours>> exact(static_cast<std::size_t>(parts));
     const std::size_t per = (rows.size() + std::size_t(parts) - 1) / std::size_t(parts);
@@ -370,7 +370,7 @@ void refine(Palette &palette, int fixedCount, const ColourHistogram::Moments &m,
         std::fill(sw.begin(), sw.end(), 0.0);
         const NearestColour nearest(palette);
         // Each thread sums its share of the cells; the sums add up after.
-        const int parts = std::max(1, std::min(writerThreads(), int(cells.size() / 1024)));
+        const int parts = std::max(1, std::min(workerThreads(), int(cells.size() / 1024)));
         std::vector<std::vector<double>> sums(std::size_t(parts), std::vector<double>(4 * k, 0.0));
         const std::size_t per = (cells.size() + std::size_t(parts) - 1) / std::size_t(parts);
         runParts(parts, [&](int p) {

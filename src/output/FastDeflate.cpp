@@ -1,6 +1,6 @@
 #include "output/FastDeflate.h"
 
-#include "output/Parallel.h"
+#include "base/Parallel.h"
 #include "output/ParallelDeflate.h"
 #include "base/WriteError.h"
 
@@ -118,7 +118,7 @@ QByteArray fastZlibCompress(const char *data, qsizetype size, int pngLevel, int 
         return zlibCompress(data, size, 0, threads);
     const int level = fastDeflateLevel(pngLevel);
 
-    const qsizetype count = std::clamp<qsizetype>(size / kMinPiece, 1, writerThreads(threads));
+    const qsizetype count = std::clamp<qsizetype>(size / kMinPiece, 1, workerThreads(threads));
     std::vector<Piece> pieces{std::size_t(count)};
     // Every piece but the last is walked once more to reopen its end, which
     // costs about as much per byte as libdeflate's fastest level: those

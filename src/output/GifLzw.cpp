@@ -1,6 +1,6 @@
 #include "output/GifLzw.h"
 
-#include "output/Parallel.h"
+#include "base/Parallel.h"
 
 #include <algorithm>
 
@@ -249,7 +249,7 @@ std::vector<std::uint8_t> encodeInPieces(const std::uint8_t *pixels, std::size_t
 {
     constexpr std::size_t MinPiece = 1 << 18;
     const int parts = int(
-        std::max<std::size_t>(1, std::min<std::size_t>(std::size_t(writerThreads(threads)), count / MinPiece)));
+        std::max<std::size_t>(1, std::min<std::size_t>(std::size_t(workerThreads(threads)), count / MinPiece)));
     std::vector<Bits> pieces(static_cast<std::size_t>(parts));
     const std::size_t per = (count + std::size_t(parts) - 1) / std::size_t(parts);
     runParts(parts, [&](int p) {

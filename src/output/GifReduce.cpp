@@ -1,7 +1,7 @@
 #include "output/GifReduce.h"
 
 #include "output/ColourQuantizer.h"
-#include "output/Parallel.h"
+#include "base/Parallel.h"
 #include "base/WriteError.h"
 
 #include <algorithm>
@@ -154,7 +154,7 @@ void mapDithered(const std::vector<const QRgb *> &rows, std::size_t from, std::s
 void mapDithered(DitherMode mode, const std::vector<const QRgb *> &rows, int width, const Palette &palette,
                  qint64 transparentColour, std::uint8_t *out)
 {
-    const int parts = std::max(1, std::min(writerThreads(), int(rows.size() / 128)));
+    const int parts = std::max(1, std::min(workerThreads(), int(rows.size() / 128)));
     const std::size_t per = (rows.size() + std::size_t(parts) - 1) / std::size_t(parts);
     runParts(parts, [&](int p) {
         const std::size_t from = std::min(rows.size(), per * std::size_t(p));

@@ -1,6 +1,6 @@
 #include "output/ParallelDeflate.h"
 
-#include "output/Parallel.h"
+#include "base/Parallel.h"
 #include "base/WriteError.h"
 
 #include <algorithm>
@@ -64,7 +64,7 @@ QByteArray zlibCompress(const char *data, qsizetype size, int level, int threads
         pieces[i].begin = i * kPieceSize;
         pieces[i].size = std::min(kPieceSize, size - pieces[i].begin);
     }
-    threads = int(std::min<qsizetype>(writerThreads(threads), count));
+    threads = int(std::min<qsizetype>(workerThreads(threads), count));
 
     // Pieces differ a lot in effort (flat areas against photos): each thread
     // takes the next one free.

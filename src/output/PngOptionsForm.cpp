@@ -1,13 +1,12 @@
 #include "output/PngOptionsForm.h"
 
 #include "output/OptionFormParts.h"
+#include "widgets/EnterEscFocus.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -88,9 +87,9 @@ TPNGForm::TPNGForm(const Settings &settings, const OutputOptions &options, const
     CSpinEdit1->setValue(std::clamp(settings.PngCompression, 0, 9));
     showColour(settings.PngTransparentColor);
 
-    CSpinEdit1->installEventFilter(this);
-    if (QLineEdit *edit = CSpinEdit1->findChild<QLineEdit *>())
-        edit->installEventFilter(this);
+    auto *keys = new EnterEscFocus(this);
+    keys->setButtons(Button1, Button2);
+    keys->watch(CSpinEdit1);
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
@@ -117,22 +116,6 @@ bool TPNGForm::run(QWidget *parent, Settings &settings, OutputOptions &options, 
 {
     TPNGForm form(settings, options, caption, parent);
     return runAndStore(form, settings, options);
-}
-
-bool TPNGForm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            Button1->setFocus();
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            Button2->setFocus();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TPNGForm::SpeedButton1Click()

@@ -46,9 +46,6 @@ public:
     QToolButton *SpeedButton1;
     QPushButton *Button2;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void SpeedButton1Click();
     void SpeedButton2Click();

@@ -1,7 +1,7 @@
 #include "output/PngWriter.h"
 
 #include "output/FastDeflate.h"
-#include "output/Parallel.h"
+#include "base/Parallel.h"
 #include "output/PngFilter.h"
 #include "base/WriteError.h"
 
@@ -134,7 +134,7 @@ QByteArray encodePng(const QImage &image, const PngOptions &options)
     const int level = std::clamp(options.compression, 0, 9);
     const int sampleStep = level <= 5 ? 4 : 2;
     const int threads = int(
-        std::min<std::size_t>(std::size_t(writerThreads(options.threads)), std::max<std::size_t>(1, jobs.size() / 64)));
+        std::min<std::size_t>(std::size_t(workerThreads(options.threads)), std::max<std::size_t>(1, jobs.size() / 64)));
     const std::size_t per = (jobs.size() + std::size_t(threads) - 1) / std::size_t(threads);
     runParts(threads, [&](int t) {
         const std::size_t from = std::min(jobs.size(), per * std::size_t(t));

@@ -1,9 +1,10 @@
 #include "editor/tools/StrokeMask.h"
 
+#include "document/LinePixels.h"
+
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 namespace orvex {
@@ -97,22 +98,7 @@ void StrokeMask::addLine(QPoint from, QPoint to, int width)
         addStroke(path, width);
         return;
     }
-    int x = from.x(), y = from.y();
-    const int dx = std::abs(to.x() - x), sx = x < to.x() ? 1 : -1;
-    const int dy = -std::abs(to.y() - y), sy = y < to.y() ? 1 : -1;
-    int err = dx + dy;
-    while (x != to.x() || y != to.y()) {
-        plot(x, y);
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
-        }
-    }
+    forEachLinePixel(from, to, [this](int x, int y) { plot(x, y); });
 }
 
 void StrokeMask::addArea(const RegionSpans &area)

@@ -39,14 +39,18 @@ ToolSwitchSteps switchTool(ToolboxState &s, ToolButton button)
     const bool drawsWithPen = button == ToolButton::Pen || button == ToolButton::Figure;
     const bool keepsSelection = button == ToolButton::SelRect || button == ToolButton::Goody;
 
-    steps.endPolygon = !keepsSelection;                       // (a)
-    steps.statusHintOff = button != ToolButton::Picture;      // (b)
-    s.pipiEnabled = drawsWithPen;                             // (c)
-    s.eyeDropperOn = false;                                   //     and the tool switch
-    steps.disableClear = !keepsSelection;                     // (d)
-    s.tool = toolOf(button);                                  // (f)
-    steps.resetSelection = !keepsSelection;                   // (g)
-    steps.keyPreviewFromPart = button != ToolButton::Picture; // (h)
+    // Only the tools that keep the selection (selecting, the effects) leave
+    // the polygon, the Clear button and the selection as they are.
+    steps.endPolygon = !keepsSelection;
+    steps.statusHintOff = button != ToolButton::Picture;
+    // The eye dropper button serves the pen tools only; any switch puts the
+    // dropper down.
+    s.pipiEnabled = drawsWithPen;
+    s.eyeDropperOn = false;
+    steps.disableClear = !keepsSelection;
+    s.tool = toolOf(button);
+    steps.resetSelection = !keepsSelection;
+    steps.keyPreviewFromPart = button != ToolButton::Picture;
 
     switch (button) {
     case ToolButton::SelRect:

@@ -51,23 +51,25 @@ struct ToolboxState {
     bool swatchVisible = true; // PColor
 };
 
-// Which open edits step (j) commits before the new tool takes over.
+// Which open edits a tool switch commits, as its last step, before the new
+// tool takes over.
 enum class PendingCommit {
     TextOrPicture, // an open text box (as Enter), failing that a floating picture
     TextOnly,
     PictureOnly,
 };
 
-// Everything a tool button does beyond the toolbox's own state, in the order
-// of the steps (a) to (j).
+// Everything a tool button does beyond the toolbox's own state.  The caller
+// carries the fields out in the order they are listed, from ending a polygon
+// to committing an open text box or floating picture last.
 struct ToolSwitchSteps {
-    bool endPolygon = false;                             // (a) end polygon building, EraseSelectionOutline
-    bool statusHintOff = true;                           // (b) Panel3's hint off
-    bool disableClear = true;                            // (d) ButClear disabled
-    QString status;                                      // (g) left-aligned in Panel3
-    bool resetSelection = false;                         // (g) the selection reset with that status
-    bool keyPreviewFromPart = true;                      // (h) toolbox key preview = PartSelected, view's off
-    PendingCommit commit = PendingCommit::TextOrPicture; // (j)
+    bool endPolygon = false;                             // end polygon building, EraseSelectionOutline
+    bool statusHintOff = true;                           // Panel3's hint off
+    bool disableClear = true;                            // ButClear disabled
+    QString status;                                      // left-aligned in Panel3
+    bool resetSelection = false;                         // the selection reset with that status
+    bool keyPreviewFromPart = true;                      // toolbox key preview = PartSelected, view's off
+    PendingCommit commit = PendingCommit::TextOrPicture; // the open edit committed last
     bool undoAfterPictureCommit = false;                 // ButUndo enabled after a picture was committed
     bool clearClipboardPictureArmed = true;              // part of the tool switch
     bool penModeCopy = false;                            // CaptureImage's pen back to pmCopy
