@@ -37,8 +37,8 @@ std::optional<QByteArray> announcedSessionBus(XConnection &x)
     if (!owner || owner->owner == XCB_WINDOW_NONE || addressAtom == XCB_ATOM_NONE)
         return std::nullopt;
     // An address is a short line of text; 1024 bytes is plenty.
-    Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, owner->owner, addressAtom, XCB_ATOM_STRING, 0, 256), nullptr));
+    Reply<xcb_get_property_reply_t> r(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, owner->owner, addressAtom, XCB_ATOM_STRING, 0, 256), nullptr));
     if (!r || r->format != 8)
         return std::nullopt;
     const QByteArray address(static_cast<const char *>(xcb_get_property_value(r.get())),
