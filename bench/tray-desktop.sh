@@ -20,7 +20,9 @@ tray_desktop() {
   else
     bash "$bench/../../shared/bench/make-desktop.sh" "$work/desktop.png" >/dev/null
   fi
-  convert -size "$size" tile:"$work/desktop.png" "$work/screen.png"
+  local im=/usr/bin/convert
+  [ -x "$im" ] || im=convert
+  "$im" -size "$size" tile:"$work/desktop.png" "$work/screen.png"
   {
     printf 'Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Tessaly 3.6]\n'
     printf '"Menu"=dword:037fffff\n"Settings"=dword:00000422\n"Size Undo"=dword:0000000a\n'
