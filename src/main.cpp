@@ -64,6 +64,7 @@ int main(int argc, char **argv)
     // screen pixel, so whole scales are used.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication app(argc, argv);
+    orvex::prepareDesktopSession();
     orvex::Platform platform = orvex::makeDesktopPlatform(QString::fromLatin1(orvex::kRegistryKeyPath));
     return orvex::runApplication(platform, QApplication::arguments().mid(1));
 }

@@ -86,15 +86,19 @@ if [ -x "$steps" ]; then
     --prepare "rm -f $work/steps.jpg" -n 'steps only, JPEG q90' "$steps jpg $work/steps.jpg 90"
   )
 fi
-echo "== whole-process time, $runs runs each (orvex writes the ${ow}x${oh} work area; scrot and maim the 1920x1080 screen)"
+echo "== whole-process time, $runs runs each (orvex writes the ${ow}x${oh} work area; scrot and maim the 1920x1080 screen); load $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
 hyperfine -N --warmup 3 --runs "$runs" --export-json "$work/times.json" "${rows[@]}"
 
 echo
 echo "== medians"
 python3 - "$work/times.json" <<'EOF'
 import json, sys
-for r in json.load(open(sys.argv[1]))["results"]:
-    print(f'{r["command"]:28s} median {r["median"] * 1000:8.1f} ms   mean {r["mean"] * 1000:8.1f} ms  (min {r["min"] * 1000:.1f}, max {r["max"] * 1000:.1f})')
+results = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
+for name, r in results.items():
+    print(f'{name:28s} median {r["median"] * 1000:8.1f} ms   mean {r["mean"] * 1000:8.1f} ms  (min {r["min"] * 1000:.1f}, max {r["max"] * 1000:.1f})  cpu {(r["user"] + r["system"]) * 1000:6.1f} ms')
+for ours, peer in (("orvex /c/s/x PNG level 9", "scrot PNG"), ("orvex /c/s/x JPEG q90", "scrot -q 90 JPEG")):
+    a, b = results[ours], results[peer]
+    print(f'{ours} / {peer}: {a["median"] / b["median"]:.2f}x wall (median), {(a["user"] + a["system"]) / (b["user"] + b["system"]):.2f}x cpu (mean)')
 EOF
 
 if [ -x "$steps" ]; then
@@ -137,3 +141,14 @@ printf '%-44s %10s\n' \
   "maim PNG (1920x1080)" "$(size "$work/maim.png")" \
   "orvex JPEG q90 (${ow}x${oh})" "$(size "$work/jpg/out/Screenshot.jpg")" \
   "scrot JPEG q90 (1920x1080)" "$(size "$work/scrot.jpg")"
+
+# The JPEG ratio is read with the quality beside it: orvex writes 4:4:4 at
+# quality 90, scrot 4:2:0.
+psnr=$(cd "$build" && pwd)/bench/writers/writers_bench
+if [ -x "$psnr" ]; then
+  echo
+  echo "== PSNR against the same screen in PNG (dB)"
+  printf '%-44s %10s\n' \
+    "orvex JPEG q90 (against its PNG)" "$("$psnr" --psnr "$work/png/out/Screenshot.png" "$work/jpg/out/Screenshot.jpg")" \
+    "scrot JPEG q90 (against its PNG)" "$("$psnr" --psnr "$work/scrot.png" "$work/scrot.jpg")"
+fi

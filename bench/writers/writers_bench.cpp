@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -53,6 +54,13 @@ QImage load(const QString &path)
     if (data.startsWith("\xFF\xD8"))
         return decodeJpeg(data);
     return QImage::fromData(data);
+}
+
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 double medianMs(int runs, const std::function<void()> &work)
@@ -137,6 +145,22 @@ int main(int argc, char **argv)
                         psnr(source, load(path)));
         else
             std::printf("%-36s %10.1f %12lld %8s\n", c.label, ms, static_cast<long long>(size), "-");
+    }
+
+    // The JPEG encoder alone, on one thread and on every core: what the
+    // stripes give back in wall time and what they cost in CPU time.
+    std::printf("\n%-36s %10s %10s %12s\n", "JPEG quality 90, encode only", "median ms", "cpu ms", "bytes");
+    for (int threads : {1, 0}) {
+        qsizetype bytes = 0;
+        std::vector<double> cpu;
+        const double ms = medianMs(runs, [&] {
+            const double before = cpuMs();
+            bytes = encodeJpeg(source, 90, threads).size();
+            cpu.push_back(cpuMs() - before);
+        });
+        std::sort(cpu.begin(), cpu.end());
+        std::printf("%-36s %10.1f %10.1f %12lld\n", threads == 1 ? "one thread" : "every core", ms, cpu[cpu.size() / 2],
+                    static_cast<long long>(bytes));
     }
     return 0;
 }

@@ -1,6 +1,6 @@
 #include "depository/PackedPicture.h"
 
-#include "output/Parallel.h"
+#include "base/Parallel.h"
 
 #include <libdeflate.h>
 
@@ -46,7 +46,7 @@ libdeflate_decompressor *decompressor()
 // Small pictures are not worth a thread.
 int partsFor(std::size_t tiles)
 {
-    return tiles < 8 ? 1 : std::min(writerThreads(), int(std::min<std::size_t>(tiles, 4)));
+    return tiles < 8 ? 1 : std::min(workerThreads(), int(std::min<std::size_t>(tiles, 4)));
 }
 
 } // namespace

@@ -11,6 +11,13 @@ QImage copySelection(const QImage &capture, const Selection &sel, const OutlineP
     const int width = sel.Right - sel.Left, height = sel.Bottom - sel.Top;
     if (width <= 0 || height <= 0)
         return QImage();
+    // A rectangle over the whole picture copies the picture byte for byte:
+    // sharing it spares a pass over every pixel and the memory of a second
+    // screen (saving a whole capture); a change to either copy detaches it.
+    const bool rectangle = sel.Shape == SelectionShape::Rectangle || sel.Shape == SelectionShape::None;
+    if (rectangle && sel.Left == 0 && sel.Top == 0 && width == capture.width() && height == capture.height() &&
+        capture.format() == QImage::Format_RGB32)
+        return capture;
     QImage target(width, height, QImage::Format_RGB32);
     target.fill(fill);
     const QImage src = capture.format() == QImage::Format_RGB32 || capture.depth() == 32

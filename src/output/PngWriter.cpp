@@ -6,6 +6,7 @@
 #include "base/WriteError.h"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 #include <zlib.h>
 
@@ -133,12 +134,15 @@ QByteArray encodePng(const QImage &image, const PngOptions &options)
     // The fast levels spend less on choosing filters too.
     const int level = std::clamp(options.compression, 0, 9);
     const int sampleStep = level <= 5 ? 4 : 2;
-    const int threads = int(
-        std::min<std::size_t>(std::size_t(workerThreads(options.threads)), std::max<std::size_t>(1, jobs.size() / 64)));
-    const std::size_t per = (jobs.size() + std::size_t(threads) - 1) / std::size_t(threads);
-    runParts(threads, [&](int t) {
-        const std::size_t from = std::min(jobs.size(), per * std::size_t(t));
-        filterJobs(src, jobs, from, std::min(jobs.size(), from + per), filtered.data(), sampleStep);
+    // Runs of rows of a fixed length go to whichever core is free, and the
+    // filter choice starts afresh at each run, so the file does not depend
+    // on the number of cores.
+    constexpr std::size_t kRun = 128;
+    const std::size_t runs = (jobs.size() + kRun - 1) / kRun;
+    std::atomic<std::size_t> next{0};
+    runParts(int(std::min<std::size_t>(std::size_t(workerThreads(options.threads)), runs)), [&](int) {
+        for (std::size_t r; (r = next.fetch_add(1)) < runs;)
+            filterJobs(src, jobs, r * kRun, std::min(jobs.size(), (r + 1) * kRun), filtered.data(), sampleStep);
     });
 
     const QByteArray z = fastZlibCompress(reinterpret_cast<const char *>(filtered.data()), filteredSize, level,

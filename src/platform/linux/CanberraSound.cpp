@@ -31,22 +31,78 @@ CanberraSound::CanberraSound(QString source) : m_source(std::move(source)) {}
 
 CanberraSound::~CanberraSound()
 {
-    // The sound object lives until the process ends.  A capture sound may
-    // still be playing on canberra's own thread then ("/c/s/x" ends a few
-    // milliseconds after starting it), and destroying the context under it
-    // is not safe; the process exit releases everything anyway.
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    // A play asked for just before the end ("/c/s/x") is still handed over.
+    if (m_thread.joinable())
+        m_thread.join();
+    // The context lives until the process ends: a capture sound may still be
+    // playing on canberra's own thread then, and destroying the context
+    // under it is not safe; the process exit releases everything anyway.
     m_ctx = nullptr;
+}
+
+void CanberraSound::playCapture()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (!m_thread.joinable())
+        m_thread = std::thread([this] { run(); });
+    ++m_pending;
+    m_wake.notify_all();
+}
+
+void CanberraSound::waitUntilPlayed()
+{
+    std::unique_lock<std::mutex> hold(m_lock);
+    m_wake.wait(hold, [this] { return m_pending == 0; });
+}
+
+QString CanberraSound::playedFile() const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_file;
+}
+
+int CanberraSound::lastResult() const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_lastResult;
+}
+
+void CanberraSound::run()
+{
+    std::unique_lock<std::mutex> hold(m_lock);
+    for (;;) {
+        m_wake.wait(hold, [this] { return m_pending > 0 || m_stop; });
+        if (m_pending == 0)
+            return;
+        hold.unlock();
+        play();
+        hold.lock();
+        --m_pending;
+        m_wake.notify_all();
+    }
 }
 
 bool CanberraSound::provideFile()
 {
+    // m_file is read by other threads; only this one writes it.
+    auto settle = [this](const QString &file) {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_file = file;
+        return !file.isEmpty();
+    };
     if (!m_source.startsWith(QLatin1Char(':'))) {
-        m_file = QFileInfo(m_source).absoluteFilePath();
-        return QFileInfo::exists(m_file);
+        const QString file = QFileInfo(m_source).absoluteFilePath();
+        return settle(QFileInfo::exists(file) ? file : QString());
     }
-    if (!m_file.isEmpty() && QFileInfo::exists(m_file))
+    const QString known = playedFile();
+    if (!known.isEmpty() && QFileInfo::exists(known))
         return true;
-    m_file.clear();
+    settle({});
     QFile res(m_source);
     if (!res.open(QIODevice::ReadOnly))
         return false;
@@ -64,13 +120,15 @@ bool CanberraSound::provideFile()
         if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit())
             return false;
     }
-    m_file = path;
-    return true;
+    return settle(path);
 }
 
-void CanberraSound::playCapture()
+void CanberraSound::play()
 {
-    m_lastResult = 1;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_lastResult = 1;
+    }
     // canberra reports a missing file with the same code as a missing sound
     // device, so make sure of the file here (it is extracted again when
     // someone cleaned the runtime folder).
@@ -83,9 +141,11 @@ void CanberraSound::playCapture()
         }
         ca_context_change_props(m_ctx, CA_PROP_APPLICATION_NAME, "Tessaly", nullptr);
     }
-    const QByteArray file = QFile::encodeName(m_file);
-    m_lastResult = ca_context_play(m_ctx, 0, CA_PROP_MEDIA_FILENAME, file.constData(), CA_PROP_CANBERRA_CACHE_CONTROL,
-                                   "volatile", nullptr);
+    const QByteArray file = QFile::encodeName(playedFile());
+    const int result = ca_context_play(m_ctx, 0, CA_PROP_MEDIA_FILENAME, file.constData(),
+                                       CA_PROP_CANBERRA_CACHE_CONTROL, "volatile", nullptr);
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_lastResult = result;
 }
 
 } // namespace orvex

@@ -1,5 +1,7 @@
 #include "platform/linux/DesktopCommand.h"
 
+#include "platform/linux/SessionBus.h"
+
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -36,6 +38,7 @@ DesktopCommand::Outcome DesktopCommand::run(const QStringList &arguments)
     auto p = std::make_unique<QProcess>();
     p->setProgram(exe);
     p->setArguments(arguments);
+    p->setProcessEnvironment(desktopEnvironment());
     p->setStandardInputFile(QProcess::nullDevice());
     p->setProcessChannelMode(QProcess::ForwardedChannels);
     // Its own session: a terminal's Ctrl+C meant for us does not reach it.

@@ -2,10 +2,12 @@
 
 #include "platform/RegistryFile.h"
 #include "platform/linux/CanberraSound.h"
+#include "platform/linux/SessionBus.h"
 #include "platform/linux/XdgMailClient.h"
 #include "platform/x11/X11CursorSource.h"
 #include "platform/x11/X11HotKeys.h"
 #include "platform/x11/X11ScreenGrabber.h"
+#include "platform/x11/X11SessionBus.h"
 #include "platform/x11/X11WindowHints.h"
 #include "platform/x11/X11WindowTree.h"
 #include "platform/x11/XConnection.h"
@@ -28,6 +30,14 @@ Platform makeDesktopPlatform(const QString &registryKeyPath)
     p.mail = std::make_unique<XdgMailClient>();
     p.windowHints = std::make_unique<X11WindowHints>(x);
     return p;
+}
+
+void prepareDesktopSession()
+{
+    settleSessionBus([]() -> std::optional<QByteArray> {
+        const std::shared_ptr<x11::XConnection> x = x11::XConnection::fromApplication();
+        return x ? x11::announcedSessionBus(*x) : std::nullopt;
+    });
 }
 
 } // namespace orvex

@@ -10,4 +10,8 @@ namespace orvex {
 // registry key path given (a section of the registry file).
 Platform makeDesktopPlatform(const QString &registryKeyPath);
 
+// What the desktop session needs settled once the application object exists
+// and before anything asks for its services (the session bus).
+void prepareDesktopSession();
+
 } // namespace orvex

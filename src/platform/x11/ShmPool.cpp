@@ -80,6 +80,24 @@ void ShmPool::release(Segment *s)
         destroy(m_free.back());
         m_free.pop_back();
     }
+    if (m_leased == 0 && m_idleHook)
+        m_idleHook();
+}
+
+void ShmPool::setIdleHook(std::function<void()> hook)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_idleHook = std::move(hook);
+}
+
+void ShmPool::trimIdle()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (m_leased != 0)
+        return;
+    for (Segment *s : m_free)
+        destroy(s);
+    m_free.clear();
 }
 
 ShmPool::Segment *ShmPool::create(std::size_t bytes)

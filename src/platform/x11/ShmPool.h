@@ -5,6 +5,7 @@
 #include <xcb/shm.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -15,9 +16,11 @@ namespace orvex::x11 {
 // a round trip and a fresh segment costs page faults on both sides, so a few
 // free ones are kept mapped while a capture runs.  Once no segment is handed
 // out any more (the capture has ended), only the largest free one, the size
-// of the screen, stays mapped for the next capture.  A segment handed out with acquire() belongs to
-// the caller until release(); images that live on a segment hold the pool
-// (and so the connection) alive through a shared pointer.
+// of the screen, stays mapped for the next copy, and the owner is told, so
+// that it can give that one back too once the copies have stopped for a
+// while (trimIdle()).  A segment handed out with acquire() belongs to the
+// caller until release(); images that live on a segment hold the pool (and
+// so the connection) alive through a shared pointer.
 class ShmPool {
 public:
     struct Segment {
@@ -35,6 +38,11 @@ public:
     // cannot share memory with us or the system has none left.
     Segment *acquire(std::size_t bytes);
     void release(Segment *s);
+    // Called, on the thread that returned it, when the last segment out has
+    // come back; it must not call into the pool.
+    void setIdleHook(std::function<void()> hook);
+    // Unmaps the free segments when none is handed out.
+    void trimIdle();
     // Segments handed out and not yet released.
     int leased() const;
     // Free segments kept mapped, and their bytes.
@@ -49,6 +57,7 @@ private:
     mutable std::mutex m_lock;
     std::vector<Segment *> m_free;
     int m_leased = 0;
+    std::function<void()> m_idleHook;
 };
 
 } // namespace orvex::x11

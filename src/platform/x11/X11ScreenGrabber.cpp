@@ -45,7 +45,12 @@ X11ScreenGrabber::X11ScreenGrabber(std::shared_ptr<x11::XConnection> x, Method m
         m_shm = Shm::Unavailable;
 }
 
-X11ScreenGrabber::~X11ScreenGrabber() = default;
+X11ScreenGrabber::~X11ScreenGrabber()
+{
+    // Images may keep the pool alive past us; it must not reach our timer.
+    if (m_pool)
+        m_pool->setIdleHook({});
+}
 
 QSize X11ScreenGrabber::screenSize() const
 {
@@ -157,8 +162,16 @@ int X11ScreenGrabber::strideFor(int width) const
 
 x11::ShmPool::Segment *X11ScreenGrabber::acquireSegment(const QRect &part, QSize screen)
 {
-    if (!m_pool)
+    if (!m_pool) {
         m_pool = std::make_shared<x11::ShmPool>(m_x);
+        m_idleTimer.setSingleShot(true);
+        m_idleTimer.setInterval(kShmIdleMs);
+        QObject::connect(&m_idleTimer, &QTimer::timeout, [pool = m_pool.get()] { pool->trimIdle(); });
+        // The last image may go on any thread; the timer runs on ours.
+        m_pool->setIdleHook([timer = &m_idleTimer] {
+            QMetaObject::invokeMethod(timer, qOverload<>(&QTimer::start), Qt::QueuedConnection);
+        });
+    }
     // Sized for the whole screen, so that any later copy can use it again.
     const std::size_t need = std::size_t(strideFor(part.width())) * std::size_t(part.height());
     const std::size_t full = std::size_t(strideFor(screen.width())) * std::size_t(screen.height());

@@ -4,6 +4,8 @@
 #include "platform/x11/ShmPool.h"
 #include "platform/x11/XConnection.h"
 
+#include <QTimer>
+
 #include <memory>
 
 namespace orvex {
@@ -12,7 +14,9 @@ namespace orvex {
 //
 // Copies read the root window, so they show whatever is on top at that
 // moment, our own windows included, and never the pointer.  They go through
-// MIT-SHM segments sized for the screen and kept for the next copy; when the
+// MIT-SHM segments sized for the screen and kept for the next copy until no
+// copy has been taken or held for kShmIdleMs (a screen of 4K is 33 MB that a
+// program waiting in the tray should not hold); when the
 // server cannot share memory with us (no extension, a remote display, an
 // attach refused) they fall back to plain GetImage.
 //
@@ -44,6 +48,10 @@ public:
 
     // Whether the last successful copy went through shared memory.
     bool lastGrabUsedSharedMemory() const { return m_lastShm; }
+    // Bytes of shared memory kept mapped for the next copy.
+    std::size_t keptSharedBytes() const { return m_pool ? m_pool->idleBytes() : 0; }
+
+    static constexpr int kShmIdleMs = 2000;
 
 private:
     enum class Layout { Xrgb32, Rgb565, Bgr24, Unsupported };
@@ -67,6 +75,8 @@ private:
 
     Shm m_shm = Shm::Untried;
     std::shared_ptr<x11::ShmPool> m_pool;
+    // Gives the pool's memory back once copies have paused.
+    QTimer m_idleTimer;
     bool m_lastShm = false;
 };
 

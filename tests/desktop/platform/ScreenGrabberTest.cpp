@@ -152,6 +152,29 @@ TEST_F(ScreenGrabberTest, LargeCopiesKeepTheirOwnBuffers)
     }
 }
 
+// A program waiting in the tray keeps no copy of the screen: the memory
+// shared with the server stays for the next copy only while copies follow
+// each other, and goes once they have paused; a copy after that still works.
+TEST_F(ScreenGrabberTest, SharedMemoryGoesOnceCopiesHavePaused)
+{
+    X11ScreenGrabber screen(x);
+    const QRect all(QPoint(0, 0), screen.screenSize());
+    QImage held = screen.grab(all);
+    ASSERT_EQ(held.size(), all.size());
+    if (!screen.lastGrabUsedSharedMemory())
+        GTEST_SKIP() << "the X server shares no memory here";
+    QImage part(10, 10, QImage::Format_RGB32);
+    for (int i = 0; i < 3; ++i) { // copies of a hunt, while the capture is held
+        ASSERT_TRUE(screen.grabInto(QRect(where.topLeft(), QSize(10, 10)), part));
+        QTest::qWait(X11ScreenGrabber::kShmIdleMs / 4);
+    }
+    EXPECT_GT(screen.keptSharedBytes(), 0u);
+    held = QImage();
+    EXPECT_GT(screen.keptSharedBytes(), 0u); // right after the capture: kept
+    EXPECT_TRUE(waitFor([&] { return screen.keptSharedBytes() == 0; }, X11ScreenGrabber::kShmIdleMs * 3));
+    EXPECT_TRUE(sameColours(screen.grab(all).copy(where), *pattern));
+}
+
 TEST_F(ScreenGrabberTest, PartsOutsideTheScreenAreBlack)
 {
     X11ScreenGrabber screen(x);

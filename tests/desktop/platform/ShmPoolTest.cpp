@@ -42,3 +42,32 @@ TEST(ShmPool, KeepsOneScreenSizedSegmentOnceACaptureHasEnded)
     pool.release(again);
     EXPECT_EQ(pool.idle(), 1);
 }
+
+// The owner hears when the last segment comes back, and can then give the
+// kept one back too; with a segment still out nothing is unmapped.
+TEST(ShmPool, TellsWhenIdleAndTrimsOnlyThen)
+{
+    auto x = x11::XConnection::fromApplication();
+    ASSERT_TRUE(x);
+    x11::ShmPool pool(x);
+    int told = 0;
+    pool.setIdleHook([&] { ++told; });
+    x11::ShmPool::Segment *a = pool.acquire(1 << 20);
+    x11::ShmPool::Segment *b = pool.acquire(1 << 20);
+    if (!a || !b)
+        GTEST_SKIP() << "the X server shares no memory here";
+    pool.release(a);
+    EXPECT_EQ(told, 0);
+    pool.trimIdle();
+    EXPECT_EQ(pool.idle(), 1); // b is still out
+    pool.release(b);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(pool.idle(), 1);
+    pool.trimIdle();
+    EXPECT_EQ(pool.idle(), 0);
+    EXPECT_EQ(pool.idleBytes(), 0u);
+    x11::ShmPool::Segment *c = pool.acquire(1 << 20); // a fresh one still works
+    ASSERT_NE(c, nullptr);
+    pool.release(c);
+    EXPECT_EQ(told, 2);
+}

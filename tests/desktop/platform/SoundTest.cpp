@@ -21,6 +21,7 @@ TEST(Sound, TheBundledCaptureSoundPlays)
     CanberraSound sound;
     for (int i = 0; i < 3; ++i) {
         sound.playCapture();
+        sound.waitUntilPlayed();
         // canberra decoded the file and a playback is under way.
         EXPECT_EQ(sound.lastResult(), CA_SUCCESS) << ca_strerror(sound.lastResult());
     }
@@ -31,6 +32,7 @@ TEST(Sound, TheBundledCaptureSoundPlays)
     // Someone cleans the runtime folder: the file is provided again.
     ASSERT_TRUE(QFile::remove(sound.playedFile()));
     sound.playCapture();
+    sound.waitUntilPlayed();
     EXPECT_EQ(sound.lastResult(), CA_SUCCESS) << ca_strerror(sound.lastResult());
 }
 
@@ -39,6 +41,7 @@ TEST(Sound, AMissingSoundIsSilentlySkipped)
     QTemporaryDir dir;
     CanberraSound sound(dir.filePath("none.wav"));
     sound.playCapture();
+    sound.waitUntilPlayed();
     EXPECT_NE(sound.lastResult(), CA_SUCCESS);
 
     // Not a sound at all: canberra refuses it, quietly.
@@ -48,5 +51,27 @@ TEST(Sound, AMissingSoundIsSilentlySkipped)
     junk.close();
     CanberraSound bad(junk.fileName());
     bad.playCapture();
+    bad.waitUntilPlayed();
     EXPECT_LT(bad.lastResult(), 0);
+}
+
+// Plays are handed to a thread of the sound's own: several asked for at once
+// (captures in quick succession) are all played, and one asked for just
+// before the end is handed over before the sound object goes.
+TEST(Sound, PlaysAskedForTogetherAndAtTheEndAreHandedOver)
+{
+    {
+        CanberraSound sound;
+        for (int i = 0; i < 5; ++i)
+            sound.playCapture();
+        sound.waitUntilPlayed();
+        EXPECT_EQ(sound.lastResult(), CA_SUCCESS) << ca_strerror(sound.lastResult());
+    }
+    QTemporaryDir dir;
+    QFile::copy(":/capture.wav", dir.filePath("capture.wav"));
+    {
+        CanberraSound last(dir.filePath("capture.wav"));
+        last.playCapture();
+    }                   // ends without waiting: no hang, no crash
+    CanberraSound idle; // never played: nothing to end
 }

@@ -59,6 +59,37 @@ TEST(CopySelection, RectangleCopiesTheRectangle)
     EXPECT_TRUE(copySelection(cap, rectSelection(SelectionShape::Rectangle, 10, 20, 10, 70), OutlinePen{}).isNull());
 }
 
+// Saving a whole capture copies nothing: the picture is shared, and a change
+// to the copy leaves the capture as it was. Anything less than the whole
+// picture, or another shape, is a copy of its own.
+TEST(CopySelection, TheWholePictureIsSharedNotCopied)
+{
+    QImage capture = pattern(64, 40);
+    ASSERT_EQ(capture.format(), QImage::Format_RGB32);
+    for (SelectionShape shape : {SelectionShape::Rectangle, SelectionShape::None}) {
+        QImage copy = copySelection(capture, rectSelection(shape, 0, 0, 64, 40), OutlinePen{});
+        EXPECT_EQ(copy.constBits(), capture.constBits());
+        EXPECT_EQ(copy, capture);
+        copy.setPixel(3, 3, 0xFF123456u);
+        EXPECT_EQ(at(capture, 3, 3), patternAt(3, 3));
+    }
+    const struct {
+        SelectionShape shape;
+        int l, t, r, b;
+    } copies[] = {{SelectionShape::Rectangle, 0, 0, 63, 40},
+                  {SelectionShape::Rectangle, 1, 0, 65, 40},
+                  {SelectionShape::Ellipse, 0, 0, 64, 40}};
+    for (const auto &c : copies) {
+        const QImage copy = copySelection(capture, rectSelection(c.shape, c.l, c.t, c.r, c.b), OutlinePen{}, kFill);
+        EXPECT_NE(copy.constBits(), capture.constBits());
+        EXPECT_EQ(at(copy, 20, 12), patternAt(c.l + 20, c.t + 12));
+    }
+    // Another pixel format is still converted.
+    const QImage argb = capture.convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(copySelection(argb, rectSelection(SelectionShape::Rectangle, 0, 0, 64, 40), OutlinePen{}).format(),
+              QImage::Format_RGB32);
+}
+
 TEST(CopySelection, RoundRect100x50UsesCorner10)
 {
     // Corner = min(100 / 5, 50 / 5) = 10: quarter circles of 10 x 10 pixels

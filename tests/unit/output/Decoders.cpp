@@ -3,7 +3,10 @@
 #include <cmath>
 #include <csetjmp>
 #include <cstring>
+#include <cstdio>
+#include <cstdlib>
 #include <gif_lib.h>
+#include <jpeglib.h>
 #include <png.h>
 
 namespace testdecode {
@@ -118,6 +121,95 @@ std::optional<GifResult> decodeGif(const QByteArray &data)
         r.transparentIndex = gcb.TransparentColor;
     DGifCloseFile(gif, &error);
     return r;
+}
+
+namespace {
+
+struct JpegErrors {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+};
+
+void jpegFail(j_common_ptr cinfo)
+{
+    std::longjmp(reinterpret_cast<JpegErrors *>(cinfo->err)->jump, 1);
+}
+
+void jpegQuiet(j_common_ptr cinfo, int level)
+{
+    if (level < 0) // a warning; libjpeg counts it
+        ++cinfo->err->num_warnings;
+}
+
+} // namespace
+
+std::optional<JpegResult> decodeJpeg(const QByteArray &data)
+{
+    jpeg_decompress_struct cinfo{};
+    JpegErrors err{};
+    cinfo.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = jpegFail;
+    err.pub.emit_message = jpegQuiet;
+    JpegResult r;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return std::nullopt;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(data.constData()), (unsigned long)data.size());
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_EXT_BGRX;
+    jpeg_start_decompress(&cinfo);
+    r.restartInterval = cinfo.restart_interval;
+    r.progressive = cinfo.progressive_mode;
+    r.image = QImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB32);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = r.image.scanLine(int(cinfo.output_scanline));
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    r.warnings = int(err.pub.num_warnings);
+    jpeg_destroy_decompress(&cinfo);
+    return r;
+}
+
+QByteArray referenceJpeg(const QImage &image, int quality, bool fullColour, bool restartEveryRow)
+{
+    const QImage src = image.convertToFormat(QImage::Format_RGB32);
+    jpeg_compress_struct cinfo{};
+    JpegErrors err{};
+    cinfo.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = jpegFail;
+    unsigned char *buffer = nullptr;
+    unsigned long size = 0;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_compress(&cinfo);
+        std::free(buffer);
+        return {};
+    }
+    jpeg_create_compress(&cinfo);
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = JDIMENSION(src.width());
+    cinfo.image_height = JDIMENSION(src.height());
+    cinfo.input_components = 4;
+    cinfo.in_color_space = JCS_EXT_BGRX;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    if (fullColour)
+        for (int i = 0; i < cinfo.num_components; ++i)
+            cinfo.comp_info[i].h_samp_factor = cinfo.comp_info[i].v_samp_factor = 1;
+    if (restartEveryRow)
+        cinfo.restart_in_rows = 1;
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(src.constScanLine(int(cinfo.next_scanline)));
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    QByteArray out(reinterpret_cast<const char *>(buffer), qsizetype(size));
+    std::free(buffer);
+    return out;
 }
 
 double psnr(const QImage &a, const QImage &b)

@@ -37,6 +37,21 @@ struct GifResult {
 };
 std::optional<GifResult> decodeGif(const QByteArray &data);
 
+struct JpegResult {
+    QImage image;                 // RGB32
+    int warnings = 0;             // damage libjpeg read past (a wrong restart marker, ...)
+    unsigned restartInterval = 0; // in blocks of 8 or 16 pixels
+    bool progressive = false;
+};
+// Empty optional when libjpeg cannot read the data at all.
+std::optional<JpegResult> decodeJpeg(const QByteArray &data);
+
+// A baseline JPEG written by plain libjpeg in one run: the reference the
+// writer's output is held against. fullColour keeps the colour of every
+// pixel (4:4:4), else 4:2:0; restartEveryRow puts a restart marker after
+// every row of blocks.
+QByteArray referenceJpeg(const QImage &image, int quality, bool fullColour, bool restartEveryRow);
+
 // Peak signal-to-noise ratio of b against a over the RGB channels, in dB.
 double psnr(const QImage &a, const QImage &b);
 

@@ -76,21 +76,30 @@ void expectOneStream(const QByteArray &z, const QByteArray &data)
 
 } // namespace
 
-// Many sizes and thread counts: each piece's end falls on every bit position
+// Many sizes and piece sizes: each piece's end falls on every bit position
 // of its last byte somewhere in this table, which decides whether the empty
-// stored block that joins two pieces needs a byte of its own.
+// stored block that joins two pieces needs a byte of its own. The stream is
+// the same whichever number of threads codes it.
 TEST(FastDeflate, PiecesJoinIntoOneStandardStream)
 {
     for (int level = 1; level <= 9; ++level)
-        for (int threads : {2, 3, 5})
-            for (qsizetype size : {qsizetype(600000), qsizetype(1300001), qsizetype(2 * 1024 * 1024 + 7)}) {
-                SCOPED_TRACE(testing::Message() << "level " << level << ", threads " << threads << ", size " << size);
-                const QByteArray data = mixedData(size, std::uint32_t(level * 31 + threads * 7 + int(size % 97)));
-                const QByteArray z = fastZlibCompress(data.constData(), data.size(), level, threads);
+        for (qsizetype piece : {qsizetype(65536 + 13), qsizetype(200000)})
+            for (qsizetype size : {qsizetype(600000), qsizetype(1300001)}) {
+                SCOPED_TRACE(testing::Message() << "level " << level << ", pieces of " << piece << ", size " << size);
+                const QByteArray data = mixedData(size, std::uint32_t(level * 31 + int(piece % 89) + int(size % 97)));
+                const QByteArray z = fastZlibCompress(data.constData(), data.size(), level, 2, piece);
                 expectOneStream(z, data);
                 EXPECT_EQ((std::uint8_t(z[0]) * 256 + std::uint8_t(z[1])) % 31, 0);
                 EXPECT_EQ(std::uint8_t(z[0]), 0x78);
+                for (int threads : {1, 3, 8})
+                    EXPECT_EQ(fastZlibCompress(data.constData(), data.size(), level, threads, piece), z)
+                        << threads << " threads";
             }
+    // The size chosen for screens.
+    const QByteArray data = mixedData(2 * 1024 * 1024 + 7, 5);
+    const QByteArray z = fastZlibCompress(data.constData(), data.size(), 9, 2);
+    expectOneStream(z, data);
+    EXPECT_EQ(fastZlibCompress(data.constData(), data.size(), 9, 1), z);
 }
 
 TEST(FastDeflate, IncompressibleAndEdgeSizes)

@@ -2,6 +2,7 @@
 #include "TestImages.h"
 
 #include "output/JpegCodec.h"
+#include "base/Parallel.h"
 #include "base/WriteError.h"
 
 #include <QImage>
@@ -125,4 +126,88 @@ TEST(JpegWriter, EmptyPictureAndBadDataFailCleanly)
     EXPECT_TRUE(decodeJpeg(QByteArray("not a jpeg")).isNull());
     const QByteArray cut = encodeJpeg(photoLike(), 90).left(100);
     EXPECT_TRUE(decodeJpeg(cut).isNull() || decodeJpeg(cut).size() == QSize(160, 120));
+}
+
+namespace {
+
+bool hasRestartMarkers(const QByteArray &jpeg)
+{
+    return hasMarker(jpeg, 0xDD); // DRI: the restart interval
+}
+
+} // namespace
+
+// Large pictures are coded in stripes on several threads. Whatever the number
+// of threads, the file must be the very bytes one libjpeg run with a restart
+// marker after every row of blocks writes, decode without a warning, and give
+// the pixels of a file coded without restart markers.
+TEST(JpegWriter, StripesJoinIntoTheStreamOfOneRun)
+{
+    const struct {
+        int w, h, quality;
+    } cases[] = {
+        {300, 250, 90},  // 4:4:4, 8-row blocks
+        {300, 250, 75},  // 4:2:0, 16-row blocks
+        {301, 229, 90},  // width not a multiple of 8, odd height
+        {301, 229, 50},  // width not a multiple of 16
+        {8200, 9, 90},   // two rows of blocks, the last one pixel high
+        {4100, 17, 75},  // the same at 4:2:0
+        {3, 30000, 75},  // three pixels wide
+        {257, 1031, 100} // more rows of blocks than restart marker numbers
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " quality " << c.quality);
+        ASSERT_GE(qint64(c.w) * c.h, kJpegStripePixels);
+        const QImage source = testimages::screenLike(c.w, c.h, std::uint32_t(c.w + c.h));
+        const bool full = c.quality >= kFullColourQuality;
+        const QByteArray reference = testdecode::referenceJpeg(source, c.quality, full, true);
+        ASSERT_FALSE(reference.isEmpty());
+        for (int threads : {1, 2, 3, 8})
+            EXPECT_EQ(encodeJpeg(source, c.quality, threads), reference) << threads << " threads";
+
+        const QByteArray jpeg = encodeJpeg(source, c.quality);
+        const auto decoded = testdecode::decodeJpeg(jpeg);
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(decoded->warnings, 0);
+        EXPECT_FALSE(decoded->progressive);
+        EXPECT_EQ(decoded->restartInterval, unsigned((c.w + (full ? 7 : 15)) / (full ? 8 : 16)));
+        const auto plain = testdecode::decodeJpeg(testdecode::referenceJpeg(source, c.quality, full, false));
+        ASSERT_TRUE(plain);
+        EXPECT_EQ(decoded->image, plain->image);
+        const QImage viaQt = QImage::fromData(jpeg, "JPG");
+        ASSERT_EQ(viaQt.size(), source.size());
+        // Qt may upsample the colour its own way, but reads the same blocks.
+        EXPECT_GT(testdecode::psnr(decoded->image, viaQt), 30.0);
+    }
+}
+
+TEST(JpegWriter, SmallPicturesHaveNoRestartMarkers)
+{
+    const struct {
+        int w, h, quality;
+    } cases[] = {{160, 120, 90}, {160, 120, 75}, {65500, 1, 90}, {1, 1, 50}, {255, 256, 100}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " quality " << c.quality);
+        ASSERT_LT(qint64(c.w) * c.h, kJpegStripePixels);
+        const QImage source = testimages::screenLike(c.w, c.h);
+        const QByteArray jpeg = encodeJpeg(source, c.quality, 4);
+        EXPECT_FALSE(hasRestartMarkers(jpeg));
+        EXPECT_EQ(jpeg, testdecode::referenceJpeg(source, c.quality, c.quality >= kFullColourQuality, false));
+        const auto decoded = testdecode::decodeJpeg(jpeg);
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(decoded->warnings, 0);
+        EXPECT_EQ(decoded->image.size(), source.size());
+    }
+}
+
+// Writers run while other work keeps the cores busy: several encodes at once
+// must each give the file a lone encode gives.
+TEST(JpegWriter, EncodesRunningSideBySideGiveTheSameFiles)
+{
+    const QImage a = testimages::screenLike(640, 480, 3), b = testimages::screenLike(333, 777, 4);
+    const QByteArray expectA = encodeJpeg(a, 90), expectB = encodeJpeg(b, 60);
+    std::vector<QByteArray> got(6);
+    runParts(6, [&](int i) { got[std::size_t(i)] = i % 2 ? encodeJpeg(b, 60) : encodeJpeg(a, 90); });
+    for (std::size_t i = 0; i < got.size(); ++i)
+        EXPECT_EQ(got[i], i % 2 ? expectB : expectA) << "encode " << i;
 }

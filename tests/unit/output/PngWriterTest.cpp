@@ -145,6 +145,37 @@ TEST(PngWriter, ZlibLibpngAndQtReadEveryLevel)
                 }
 }
 
+// Rows are filtered and compressed in pieces on whichever core is free: the
+// file must be the same on a machine with any number of cores.
+TEST(PngWriter, TheFileDoesNotDependOnTheNumberOfThreads)
+{
+    const struct {
+        int w, h;
+        bool interlace;
+        int level;
+    } cases[] = {
+        {1000, 1100, false, 9}, // several filter runs and compressor pieces
+        {1000, 1100, true, 6},  {1, 3000, false, 9}, {1, 3000, true, 9},
+        {3000, 1, false, 9},    {333, 257, true, 1}, {1000, 1100, false, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << (c.interlace ? " Adam7" : "") << " level " << c.level);
+        const QImage picture = testimages::screenLike(c.w, c.h, std::uint32_t(c.w * 7 + c.h));
+        PngOptions options;
+        options.compression = c.level;
+        options.interlace = c.interlace;
+        options.threads = 1;
+        const QByteArray one = encodePng(picture, options);
+        const auto decoded = testdecode::decodePng(one);
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(decoded->image, picture);
+        for (int threads : {2, 3, 8}) {
+            options.threads = threads;
+            EXPECT_EQ(encodePng(picture, options), one) << threads << " threads";
+        }
+    }
+}
+
 TEST(PngWriter, DefaultOptionsMarkWhiteTransparent)
 {
     const auto decoded = testdecode::decodePng(encodePng(testimages::screenLike(8, 8), PngOptions{}));
