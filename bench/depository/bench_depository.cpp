@@ -44,7 +44,7 @@ using namespace orvex;
 namespace {
 
 struct NoOutputs : PictureOutputs {
-    bool saveWithDialog(const QImage &, PictureSource) override { return false; }
+    bool saveWithDialog(const OutgoingPicture &, PictureSource) override { return false; }
     bool saveQuickly(const QImage &, PictureSource) override { return false; }
     void copy(const QImage &, PictureSource) override {}
     void print(const QImage &, PictureSource) override {}
@@ -55,6 +55,7 @@ struct NoOutputs : PictureOutputs {
 struct QuietShell : DepositoryShell {
     bool captureShownOrPicking() const override { return true; }
     void setOpenDialog(DialogMarker) override {}
+    DialogMarker openDialog() const override { return DialogMarker::None; }
     void UnregisterHotKeys() override {}
     void RegisterHotKeys() override {}
     void clipboardChanged() override {}

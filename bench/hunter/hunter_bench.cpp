@@ -31,7 +31,7 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 struct NoOutputs : PictureOutputs {
-    bool saveWithDialog(const QImage &, PictureSource) override { return false; }
+    bool saveWithDialog(const OutgoingPicture &, PictureSource) override { return false; }
     bool saveQuickly(const QImage &, PictureSource) override { return false; }
     void copy(const QImage &, PictureSource) override {}
     void print(const QImage &, PictureSource) override {}

@@ -59,6 +59,12 @@ int runApplication(Platform &platform, const QStringList &arguments)
         auto editor = std::make_unique<TEditorForm>();
         w.EditorForm = editor.get();
         mainWindow->setWindows(w);
+        // The controllers over those windows go before the windows do,
+        // however the run ends.
+        struct LetGo {
+            TMainForm &f;
+            ~LetGo() { f.setWindows({}); }
+        } letGo{*mainWindow};
         mainWindow->start();
         const int rc = QApplication::exec();
         return rc;

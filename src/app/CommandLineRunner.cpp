@@ -71,7 +71,7 @@ void CommandLineRunner::captureFinished(bool takePartRectangle, int workAreaHeig
             }
         }
         const int written = m_saving.FilesWritten;
-        m_saving.SaveItem2Click();
+        m_shell.saveCapture();
         if (m_saving.FilesWritten == written)
             CommandLineSaveFailed = true;
     }

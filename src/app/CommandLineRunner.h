@@ -25,6 +25,8 @@ public:
     virtual void exitNow() = 0;
     // The menus show the delay the command line may have set.
     virtual void settingsChanged() = 0;
+    // "/s": the capture view's Save.
+    virtual void saveCapture() = 0;
 };
 
 // The command line: parsed once after start-up, its settings applied, its

@@ -67,6 +67,29 @@ const MenuItemRow &menuRow(MenuItem item)
     return kMenuTable[std::size_t(item)];
 }
 
+MenuItem gateOf(Command command)
+{
+    switch (command) {
+    case C::CaptureDesktop: return M::CatchScreen;
+    case C::CaptureWindow: return M::Capture;
+    case C::Hunter: return M::HunterItem;
+    case C::SendToFile: return M::SendItem;
+    case C::UndoCapture: return M::Undo;
+    case C::Save: return M::SaveItem2;
+    case C::Copy: return M::CopyItem2;
+    case C::Paste: return M::ItemPaste2;
+    case C::Print: return M::PrintItem2;
+    case C::Mail: return M::Sendmail;
+    case C::Options: return M::OptionsItem1;
+    case C::Editor: return M::EditorItem1;
+    case C::Depository: return M::DepositoryItem1;
+    case C::Help: return M::HelpItem1;
+    case C::About: return M::AboutItem1;
+    case C::Exit: return M::CloseItem1;
+    }
+    return M::CloseItem1;
+}
+
 CommandState commandState(const CommandInputs &in)
 {
     CommandState s;

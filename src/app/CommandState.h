@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Command.h"
 #include "base/DialogMarker.h"
 #include "base/Settings.h"
 #include "document/CaptureSession.h"
@@ -9,26 +10,6 @@
 #include <cstdint>
 
 namespace orvex {
-
-// What the user can ask for, from either menu, a key or a hot key.
-enum class Command {
-    CaptureDesktop,
-    CaptureWindow,
-    Hunter,
-    SendToFile,
-    UndoCapture,
-    Save,
-    Copy,
-    Paste,
-    Print,
-    Mail,
-    Options,
-    Editor,
-    Depository,
-    Help,
-    About,
-    Exit,
-};
 
 // The commands that show a modal window (or may: a save shows its dialogs).
 bool opensModalWindow(Command command);
@@ -81,6 +62,9 @@ struct MenuItemRow {
 };
 const std::array<MenuItemRow, kMenuItemCount> &menuTable();
 const MenuItemRow &menuRow(MenuItem item);
+// The item whose enabled state lets a command run when it comes from no
+// menu (a key, a hot key, the command line): the one the keys follow.
+MenuItem gateOf(Command command);
 
 // Everything the enabled states depend on.
 struct CommandInputs {

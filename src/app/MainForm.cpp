@@ -1,48 +1,52 @@
 #include "app/MainForm.h"
 
-#include "app/MainFormShell.h"
-#include "app/OptionsHostImpl.h"
 #include "app/AboutForm.h"
+#include "app/AppPictureOutputs.h"
 #include "app/CommandLineRunner.h"
+#include "app/CommandRouter.h"
 #include "app/FormHelp.h"
 #include "app/HelpWindow.h"
 #include "app/HotKeyController.h"
 #include "app/HotKeyText.h"
 #include "app/KeyFilter.h"
+#include "app/MailAttachmentWriter.h"
+#include "app/OptionsHostImpl.h"
+#include "app/ShellAdapters.h"
 #include "app/TrayMenus.h"
 #include "capture/CaptureController.h"
+#include "clipboard/ClipboardController.h"
 #include "depository/DepositForm.h"
+#include "depository/DepositoryController.h"
 #include "editor/ArrowForm.h"
 #include "editor/CaptureViewController.h"
 #include "editor/CaptureViewWidgets.h"
 #include "editor/EditorForm.h"
+#include "editor/ViewOutputs.h"
 #include "editor/ZoomForm.h"
 #include "effects/EffectsController.h"
+#include "effects/RotateController.h"
 #include "effects/RotateForm.h"
+#include "hunter/HunterController.h"
 #include "hunter/HunterForm.h"
+#include "mail/MailController.h"
 #include "options/OptionForm.h"
 #include "output/SaveController.h"
 #include "print/PrintController.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QColorDialog>
 #include <QContextMenuEvent>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QFontDialog>
 #include <QMenu>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTextBrowser>
-#include <QColorDialog>
-#include <QComboBox>
-#include <QFontDialog>
 #include <QTimer>
 #include <QWindow>
-#include <QToolButton>
 
 #include <algorithm>
 
@@ -72,93 +76,76 @@ TMainForm::TMainForm(Platform &platform, QStringList arguments, QWidget *parent)
         pictures = QDir::homePath();
     m_exeFolder = QDir::cleanPath(pictures) + QLatin1Char('/');
 
-    m_shell = std::make_unique<Shell>(*this);
-    m_optionsHost = std::make_unique<OptionsHostImpl>(*this);
     m_menus = std::make_unique<TrayMenus>(this);
+    m_router = std::make_unique<CommandRouter>([this] { return commandState(); });
+    m_shells = std::make_unique<ShellAdapters>(*this, *m_menus, *m_router, [this] { refreshCommands(); });
+    m_optionsHost = std::make_unique<OptionsHostImpl>(*this);
     qApp->setWindowIcon(m_menus->applicationIcon());
-    connect(m_menus.get(), &TrayMenus::triggered, this, [this](Command command, MenuItem) {
+    connect(m_menus.get(), &TrayMenus::triggered, this, [this](Command command, MenuItem item) {
         // A capture from the menu waits until the menu is gone from the
         // screen: the windows under it need a moment to repaint.
         if (command == Command::CaptureDesktop || command == Command::CaptureWindow || command == Command::SendToFile)
-            QTimer::singleShot(250, this, [this, command] { runCommand(command); });
+            QTimer::singleShot(250, this, [this, command, item] { m_router->run(command, item); });
         else
-            runCommand(command);
+            m_router->run(command, item);
     });
     connect(m_menus.get(), &TrayMenus::aboutToShow, this, &TMainForm::PopupMenu2Popup);
     connect(m_menus->trayIcon(), &QSystemTrayIcon::activated, this, &TMainForm::TrayNotify);
     m_menus->trayIcon()->show();
     qApp->installEventFilter(this);
 
-    m_capture = std::make_unique<CaptureController>(m_platform, m_settings, m_session, *m_shell);
-    m_view = std::make_unique<CaptureViewController>(m_platform, m_settings, m_session, this, *m_shell);
-    m_saving = std::make_unique<SaveController>(m_platform, m_settings, *m_shell);
-    m_effects = std::make_unique<EffectsController>(m_settings, m_session, *m_shell);
-    m_commandLine = std::make_unique<CommandLineRunner>(m_platform, m_settings, m_session, *m_saving, *m_shell);
+    m_capture = std::make_unique<CaptureController>(m_platform, m_settings, m_session, m_shells->capture);
+    m_view = std::make_unique<CaptureViewController>(m_platform, m_settings, m_session, this, m_shells->view);
+    m_saving = std::make_unique<SaveController>(m_platform, m_settings, m_shells->saving);
+    // The clipboard tells us when it changes; no need to wait for the pointer
+    // to move over the tray icon.
+    m_clipboard = std::make_unique<ClipboardController>(m_shells->clipboard, QGuiApplication::clipboard());
+    m_outputs = std::make_unique<AppPictureOutputs>(m_settings, *m_saving, *m_clipboard);
+    m_viewOutputs = std::make_unique<CaptureViewOutputs>(m_settings, m_session, *m_view, *m_outputs,
+                                                         m_shells->viewOutputs);
+    m_effects = std::make_unique<EffectsController>(m_settings, m_session, m_shells->effects);
+    m_commandLine = std::make_unique<CommandLineRunner>(m_platform, m_settings, m_session, *m_saving,
+                                                        m_shells->commandLine);
+    m_mailWriter = std::make_unique<MailAttachmentWriter>(*m_saving, m_settings);
+    m_mail = std::make_unique<MailController>(*m_platform.mail, *m_platform.sound, m_settings, *m_mailWriter);
+    m_outputs->setMail(m_mail.get());
+
+    m_capture->registerCommands(*m_router);
+    m_view->registerCommands(*m_router);
+    m_viewOutputs->registerCommands(*m_router);
+    m_clipboard->registerCommands(*m_router);
+    registerCommands(*m_router);
+
     auto state = [this] { return commandState(); };
-    m_keys = std::make_unique<KeyFilter>(state, [this](Command c) { runCommand(c); });
+    m_keys = std::make_unique<KeyFilter>(state, [this](Command c) { m_router->run(c); });
     m_keys->letterOfKey = [this](quint32 scanCode) { return m_platform.hotKeys->letterOfKey(scanCode); };
-    m_keys->abortPrinting = [this] { return m_print && m_print->abortPrinting(); };
+    m_keys->abortPrinting = [this] { return m_outputs->abortPrinting(); };
     m_hotKeys = std::make_unique<HotKeyController>(m_platform, m_settings, state, [this](Command c) {
-        runCommand(c);
+        m_router->run(c);
         if (c == Command::CaptureDesktop || c == Command::CaptureWindow)
             bringToForeground();
     });
 
     LoadSettings();
     m_hotKeys->RegisterHotKeys();
-
-    // The clipboard tells us when it changes; no need to wait for the pointer
-    // to move over the tray icon.
-    m_clipboard = std::make_unique<ClipboardController>(m_settings, *m_shell, QGuiApplication::clipboard());
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { EndSession(); });
 }
 
 TMainForm::~TMainForm() = default;
 
-CaptureController &TMainForm::capture() const
+void TMainForm::registerCommands(CommandRegistry &commands)
 {
-    return *m_capture;
-}
-CaptureViewController &TMainForm::view() const
-{
-    return *m_view;
-}
-SaveController &TMainForm::saving() const
-{
-    return *m_saving;
+    commands.add(Command::Help, [this] { HelpItem1Click(); });
+    commands.add(Command::About, [this] { AboutItem1Click(); });
+    commands.add(Command::Options, [this] { OptionsItem1Click(); });
+    commands.add(Command::Exit, [this] { CloseItem1Click(); });
 }
 
-void TMainForm::runGoody(const QString &name)
+DialogMarkerPort &TMainForm::markers() const
 {
-    struct GoodyCommand {
-        const char *apply;
-        const char *dialog;
-        EffectKind kind;
-    };
-    static const GoodyCommand goodies[] = {
-        {"BInv", nullptr, EffectKind::Inverse},         {"BGrey", nullptr, EffectKind::Grey},
-        {"BSharp", "BSharpSet", EffectKind::Sharpness}, {"BGauss", "BGaussSet", EffectKind::Smooth},
-        {"BRelief", "BReliefSet", EffectKind::Relief},  {"BRgb", "BRgbSet", EffectKind::Rgb},
-        {"BHls", "BHlsSet", EffectKind::Hls},           {"BBlend", "BBlendSet", EffectKind::ColorBlend},
-        {"BGcorr", "BGcorrSet", EffectKind::Gamma},
-    };
-    for (const GoodyCommand &g : goodies) {
-        if (name == QLatin1String(g.apply)) {
-            m_effects->applyEffect(g.kind);
-            return;
-        }
-        if (g.dialog && name == QLatin1String(g.dialog)) {
-            m_effects->openEffectDialog(g.kind);
-            return;
-        }
-    }
-    // "Transform" (rotate and resize) comes with its own window later.
+    return m_shells->tray;
 }
 
-EffectsController &TMainForm::effects() const
-{
-    return *m_effects;
-}
 TrayMenus &TMainForm::menus() const
 {
     return *m_menus;
@@ -170,52 +157,85 @@ Settings &TMainForm::settings()
 
 void TMainForm::setWindows(const AppWindows &w)
 {
+    // The controllers over the earlier windows go first: they may reach
+    // into their windows as they go.
+    m_outputs->setPrinting(nullptr);
+    m_outputs->setDepository(nullptr);
+    m_hunter.reset();
+    m_rotate.reset();
+    m_depository.reset();
+    m_print.reset();
+    if (TEditorForm *earlier = m_windows.EditorForm)
+        earlier->disconnect(this);
+
     m_windows = w;
     m_view->setEditor(w.EditorForm);
     m_view->setZoomForm(w.ZoomForm);
-    if (w.FormPreview)
-        m_print = std::make_unique<PrintController>(*w.FormPreview, this,
-                                                    [this](DialogMarker marker) { m_shell->setOpenDialog(marker); });
-    if (TEditorForm *editor = w.EditorForm) {
-        // The toolbox's colour and font dialogs, marked as open while they run.
-        connect(editor, &TEditorForm::colourDialogWanted, this, [this, editor](QRgb start) {
-            m_shell->setOpenDialog(DialogMarker::ColourDialog);
-            const QColor chosen = QColorDialog::getColor(QColor::fromRgb(start), editor);
-            m_shell->setOpenDialog(DialogMarker::None);
-            if (chosen.isValid())
-                editor->applyDialogColour(chosen.rgb());
-        });
-        connect(editor, &TEditorForm::setFontClicked, this, [this, editor] {
-            m_shell->setOpenDialog(DialogMarker::FontDialog);
-            bool ok = false;
-            const QFont font = QFontDialog::getFont(&ok, editor->textFont(), editor);
-            m_shell->setOpenDialog(DialogMarker::None);
-            if (ok)
-                editor->setTextFont(font);
-        });
-        // The "..." beside either arrow: the arrow options, stored for the next arrow.
-        connect(editor, &TEditorForm::arrowOptionsClicked, this,
-                [this, editor](FigureKind kind) { openArrowOptions(*editor, kind, m_session, m_settings, *m_shell); });
-        // The Goodies buttons apply their effect to the selection; their "..."
-        // buttons open the effect's dialog, which applies it on OK.
-        connect(editor, &TEditorForm::goodyButtonClicked, this, [this](const QString &name) { runGoody(name); });
-        // The Picture tool: "..." loads a picture to place, the combo box
-        // mirrors it.
-        connect(editor, &TEditorForm::selectPictureClicked, this, [this, editor] {
-            m_view->BSelectImageClick();
-            editor->ComboBox1->setEnabled(m_view->placement().flipEnabled());
-        });
-        connect(editor, &TEditorForm::mirrorChosen, this,
-                [this](int index) { m_view->setPictureFlip(PictureFlip(std::clamp(index, 0, 3))); });
-        // "Blend" lays the committed picture over what was under it; its
-        // "..." chooses the alpha first.
-        connect(editor, &TEditorForm::blendPictureClicked, this,
-                [this] { m_effects->blendPicture(m_view->placement().shown(), m_view->placement().position()); });
-        connect(editor, &TEditorForm::blendPictureSetClicked, this, [this] {
-            m_effects->openPictureBlendDialog(m_view->placement().shown(), m_view->placement().position());
-        });
+    if (w.FormPreview) {
+        m_print = std::make_unique<PrintController>(*w.FormPreview, this, markers());
+        m_outputs->setPrinting(m_print.get());
     }
+    if (w.DepositForm) {
+        m_depository = std::make_unique<DepositoryController>(m_settings, *m_outputs, m_shells->depository,
+                                                              QGuiApplication::clipboard(), *w.DepositForm);
+        m_outputs->setDepository(m_depository.get());
+    }
+    if (w.RotateForm)
+        m_rotate = std::make_unique<RotateController>(m_settings, *m_outputs, *w.RotateForm);
+    if (w.HunterForm)
+        m_hunter = std::make_unique<HunterController>(*m_platform.screen, *m_platform.cursor, *m_platform.hotKeys,
+                                                      m_settings, *m_outputs, *w.HunterForm);
+    connectToolbox(w.EditorForm);
     refreshCommands();
+}
+
+void TMainForm::connectToolbox(TEditorForm *editor)
+{
+    if (!editor)
+        return;
+    // The toolbox's colour and font dialogs, marked as open while they run.
+    connect(editor, &TEditorForm::colourDialogWanted, this, [this, editor](QRgb start) {
+        QColor chosen;
+        {
+            DialogMarkerScope open(markers(), DialogMarker::ColourDialog);
+            chosen = QColorDialog::getColor(QColor::fromRgb(start), editor);
+        }
+        if (chosen.isValid())
+            editor->applyDialogColour(chosen.rgb());
+    });
+    connect(editor, &TEditorForm::setFontClicked, this, [this, editor] {
+        bool ok = false;
+        QFont font;
+        {
+            DialogMarkerScope open(markers(), DialogMarker::FontDialog);
+            font = QFontDialog::getFont(&ok, editor->textFont(), editor);
+        }
+        if (ok)
+            editor->setTextFont(font);
+    });
+    // The "..." beside either arrow: the arrow options, stored for the next arrow.
+    connect(editor, &TEditorForm::arrowOptionsClicked, this,
+            [this, editor](FigureKind kind) { openArrowOptions(*editor, kind, m_session, m_settings, markers()); });
+    // The Goodies buttons apply their effect to the selection; their "..."
+    // buttons open the effect's dialog, which applies it on OK.
+    connect(editor, &TEditorForm::effectClicked, this, [this](EffectKind kind) { m_effects->applyEffect(kind); });
+    connect(editor, &TEditorForm::effectDialogClicked, this,
+            [this](EffectKind kind) { m_effects->openEffectDialog(kind); });
+    // "Transform" opens the rotate and resize window once it is wired.
+    // The Picture tool: "..." loads a picture to place, the combo box
+    // mirrors it.
+    connect(editor, &TEditorForm::selectPictureClicked, this, [this, editor] {
+        m_view->BSelectImageClick();
+        editor->setFlipEnabled(m_view->placement().flipEnabled());
+    });
+    connect(editor, &TEditorForm::mirrorChosen, this,
+            [this](int index) { m_view->setPictureFlip(PictureFlip(std::clamp(index, 0, 3))); });
+    // "Blend" lays the committed picture over what was under it; its
+    // "..." chooses the alpha first.
+    connect(editor, &TEditorForm::blendPictureClicked, this,
+            [this] { m_effects->blendPicture(m_view->placement().shown(), m_view->placement().position()); });
+    connect(editor, &TEditorForm::blendPictureSetClicked, this,
+            [this] { m_effects->openPictureBlendDialog(m_view->placement().shown(), m_view->placement().position()); });
 }
 
 void TMainForm::start()
@@ -230,28 +250,7 @@ void TMainForm::start()
 
 void TMainForm::runCommand(Command command)
 {
-    switch (command) {
-    case Command::CaptureDesktop: m_capture->CatchScreenClick(); break;
-    case Command::CaptureWindow: m_capture->CaptureClick(); break;
-    case Command::SendToFile: m_capture->SendItemClick(); break;
-    case Command::UndoCapture: m_capture->UndoClick(); break;
-    case Command::Save: m_saving->SaveItem2Click(); break;
-    case Command::Editor: m_view->EditorItem2Click(); break;
-    case Command::Help: HelpItem1Click(); break;
-    case Command::About: AboutItem1Click(); break;
-    case Command::Exit: CloseItem1Click(); break;
-    case Command::Options: OptionsItem1Click(); break;
-    // Each of these comes with its own subsystem's controller.
-    case Command::Hunter:
-    case Command::Copy: m_clipboard->CopyItem2Click(); break;
-    case Command::Paste: m_clipboard->ItemPasteClick(); break;
-    case Command::Print:
-        if (m_print)
-            m_print->print(m_view->CopySelection(), PictureSource::CaptureView);
-        break;
-    case Command::Mail:
-    case Command::Depository: break;
-    }
+    m_router->run(command);
 }
 
 CommandState TMainForm::commandState() const
@@ -260,7 +259,7 @@ CommandState TMainForm::commandState() const
     in.capture = m_session.phase;
     in.hunterOpen = m_hunterOpen;
     in.sending = m_capture && m_capture->sendInProgress();
-    in.dialog = m_openDialog;
+    in.dialog = m_shells ? m_shells->tray.openDialog() : DialogMarker::None;
     in.depositoryOn = m_settings.DepositoryOn;
     in.clipboardHasPicture = m_clipboard && m_clipboard->hasPicture();
     in.menuShown = m_settings.MenuItemShown;
@@ -274,10 +273,8 @@ void TMainForm::refreshCommands()
 {
     const CommandState state = commandState();
     m_menus->apply(state);
-    if (TEditorForm *editor = m_windows.EditorForm) {
-        editor->ButUndo->setEnabled(state.toolboxUndo);
-        editor->ButRedo->setEnabled(state.toolboxRedo);
-    }
+    if (TEditorForm *editor = m_windows.EditorForm)
+        editor->setUndoRedoEnabled(state.toolboxUndo, state.toolboxRedo);
 }
 
 void TMainForm::PopupMenu2Popup()
@@ -352,7 +349,7 @@ void TMainForm::TrayNotify(QSystemTrayIcon::ActivationReason reason)
         in.windowPick = m_session.WindowPickMode();
         in.catchScreenEnabled = state.isEnabled(MenuItem::CatchScreen);
         in.sending = m_capture->sendInProgress();
-        in.dialog = m_openDialog;
+        in.dialog = markers().openDialog();
         in.lastSaveName = m_saving->LastSaveName;
         const TrayClick click = trayClick(in);
         switch (click.kind) {
@@ -448,6 +445,26 @@ void TMainForm::showView(const QRect &pixels, bool coverDocks)
     activateWindow();
 }
 
+void TMainForm::hideView()
+{
+    if (m_windows.ZoomForm && m_windows.ZoomForm->isVisible())
+        m_windows.ZoomForm->hide();
+    if (isFullScreen())
+        showNormal();
+    hide();
+    setGeometry(0, 0, 0, 0);
+    if (m_windows.RotateForm && m_windows.RotateForm->isVisible())
+        m_windows.RotateForm->hide();
+    if (m_windows.DepositForm && m_windows.DepositForm->isVisible()) {
+        if (markers().openDialog() == DialogMarker::DepositoryModal)
+            m_windows.DepositForm->close();
+        else
+            m_windows.DepositForm->hide();
+    }
+    if (m_windows.HunterForm && m_windows.HunterForm->isVisible())
+        m_windows.HunterForm->close();
+}
+
 bool TMainForm::ownWindowInFront(NativeWindow target)
 {
     if (QApplication::activeWindow())
@@ -488,14 +505,24 @@ void TMainForm::HelpItem1Click()
     activateEditor();
 }
 
+void TMainForm::showCommandLineHelp()
+{
+    if (TFormHelp *help = m_windows.FormHelp) {
+        // A tray program's windows stay out of the taskbar.
+        keepOffTaskbar(*m_platform.windowHints, static_cast<QWidget *>(help));
+        help->show();
+        help->raise();
+        help->activateWindow();
+    }
+}
+
 void TMainForm::AboutItem1Click()
 {
-    m_shell->setOpenDialog(DialogMarker::About);
     {
+        DialogMarkerScope open(markers(), DialogMarker::About);
         TAboutForm about;
         about.exec();
     }
-    m_shell->setOpenDialog(DialogMarker::None);
     if (m_session.CaptureShown())
         activateEditor();
 }
@@ -519,18 +546,17 @@ void TMainForm::OptionsItem1Click()
     if (m_session.CaptureShown() && m_view->editor() && m_view->editor()->currentShape() == SelectionShape::Polygon &&
         EraseSelectionOutline(m_session.View, m_session.CaptureImage, m_view->outlinePen(), true))
         m_view->ScreenPaint->update();
-    m_shell->setOpenDialog(DialogMarker::Options);
-    // The marker goes back and the toolbox comes forward even when the
+    // The toolbox comes forward, once the marker is back, even when the
     // dialog or its apply step throws.
     struct Restore {
         TMainForm &f;
         ~Restore()
         {
-            f.m_shell->setOpenDialog(DialogMarker::None);
             if (f.m_session.CaptureShown())
                 f.activateEditor();
         }
     } restore{*this};
+    DialogMarkerScope open(markers(), DialogMarker::Options);
     options->execute({m_settings, m_session.FlipMode, m_saving->Output});
 }
 
@@ -554,6 +580,7 @@ void TMainForm::CloseItem1Click()
     if (m_session.CountdownRunning())
         m_capture->UndoClick();
     m_hotKeys->UnregisterHotKeys();
+    m_outputs->removeAttachments();
     qApp->quit();
 }
 
@@ -564,6 +591,7 @@ void TMainForm::EndSession()
     m_quitting = true;
     if (m_settings.SaveOnExit)
         SaveSettings();
+    m_outputs->removeAttachments();
     qApp->quit();
 }
 
@@ -573,6 +601,7 @@ void TMainForm::endProgramNow()
     hide();
     m_menus->trayIcon()->hide();
     m_hotKeys->UnregisterHotKeys();
+    m_outputs->removeAttachments();
     m_quitting = true;
     QCoreApplication::exit(m_commandLine->CommandLineSaveFailed ? 1 : 0);
 }

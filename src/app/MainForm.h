@@ -23,16 +23,25 @@ class TRotateForm;
 class TFormPreview;
 class TFormHelp;
 class THelpWindow;
+class AppPictureOutputs;
 class CaptureController;
 class CaptureViewController;
-class SaveController;
-class EffectsController;
-class TrayMenus;
-class KeyFilter;
-class HotKeyController;
-class CommandLineRunner;
+class CaptureViewOutputs;
 class ClipboardController;
+class CommandLineRunner;
+class CommandRouter;
+class DepositoryController;
+class EffectsController;
+class HotKeyController;
+class HunterController;
+class KeyFilter;
+class MailAttachmentWriter;
+class MailController;
 class PrintController;
+class RotateController;
+class SaveController;
+class TrayMenus;
+struct ShellAdapters;
 
 // The windows created at start, in their creation order after the main window.
 // The command line help and the options dialog are built when first asked
@@ -54,22 +63,22 @@ struct StartupError {
     QString message;
 };
 
-// The composition root: it creates the subsystems' controllers, owns the
-// tray and the menus, and is the window the capture view is shown in
-// (hidden while idle).  Commands are run by the controllers; the handlers
-// below are forwards under the names the flows use.
+// The composition root: it creates the subsystems' controllers, lets each
+// register the commands it serves, owns the tray and the menus, and is the
+// window the capture view is shown in (hidden while idle).
 class TMainForm : public QWidget {
     Q_OBJECT
 public:
     TMainForm(Platform &platform, QStringList arguments, QWidget *parent = nullptr);
     ~TMainForm() override;
 
-    // Connects the windows program entry creates after this one.
+    // Connects the windows program entry creates after this one; empty
+    // windows let go of them again (before they are destroyed).
     void setWindows(const AppWindows &windows);
     // Runs once the event loop runs: the deferred command line.
     void start();
 
-    // Runs a command of the menus, keys or hot keys.
+    // Runs a command as a key would: only while its item is enabled.
     void runCommand(Command command);
     void TrayNotify(QSystemTrayIcon::ActivationReason reason);
     void CloseItem1Click();
@@ -86,16 +95,36 @@ public:
     CommandState commandState() const;
     void refreshCommands();
     TrayMenus &menus() const;
+    CommandRouter &commands() const { return *m_router; }
 
-    // The subsystems (read by tests and by later subsystems' wiring).
+    // The window's own part of a capture: shown over `pixels` (full screen
+    // above the docks when `coverDocks`), and hidden again with every
+    // window that floats over it.
+    void showView(const QRect &pixels, bool coverDocks);
+    void hideView();
+    bool ownWindowInFront(NativeWindow target);
+    void bringToForeground();
+    void activateEditor();
+    // The command line's "/?".
+    void showCommandLineHelp();
+    // The command line's "/x": ends at once, the settings not written.
+    void endProgramNow();
+
+    // The subsystems (read by the shell adapters, by tests and by later
+    // subsystems' wiring).
     const CaptureSession &session() const { return m_session; }
-    CaptureController &capture() const;
+    CaptureController &capture() const { return *m_capture; }
     // The help window, once Help has opened it.
     THelpWindow *helpWindow() const { return m_help.get(); }
-    CaptureViewController &view() const;
-    SaveController &saving() const;
+    CaptureViewController &view() const { return *m_view; }
+    CaptureViewOutputs &viewOutputs() const { return *m_viewOutputs; }
+    SaveController &saving() const { return *m_saving; }
     ClipboardController &clipboard() const { return *m_clipboard; }
-    EffectsController &effects() const;
+    EffectsController &effects() const { return *m_effects; }
+    CommandLineRunner &commandLine() const { return *m_commandLine; }
+    HotKeyController &hotKeys() const { return *m_hotKeys; }
+    AppPictureOutputs &outputs() const { return *m_outputs; }
+    DialogMarkerPort &markers() const;
 
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -103,11 +132,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    class Shell;
-    friend class Shell;
     class OptionsHostImpl;
     friend class OptionsHostImpl;
 
+    void registerCommands(CommandRegistry &commands);
+    void connectToolbox(TEditorForm *editor);
     void LoadSettings();
     void ApplySettings();
     void HelpItem1Click();
@@ -115,14 +144,7 @@ private:
     void OptionsItem1Click();
     void setBackgroundColour(Colour colour);
     void PopupMenu2Popup();
-    // A button of the toolbox's Goodies panel, by its name.
-    void runGoody(const QString &name);
-    void showView(const QRect &bounds, bool coverDocks);
-    bool ownWindowInFront(NativeWindow target);
     bool activateWindowTitled(const QString &title);
-    void bringToForeground();
-    void activateEditor();
-    void endProgramNow();
 
     Platform &m_platform;
     QStringList m_arguments;
@@ -130,21 +152,29 @@ private:
     CaptureSession m_session;
     AppWindows m_windows;
     QString m_exeFolder;
-    DialogMarker m_openDialog = DialogMarker::None;
     bool m_hunterOpen = false;
     bool m_quitting = false;
-    std::unique_ptr<Shell> m_shell;
-    std::unique_ptr<OptionsHostImpl> m_optionsHost;
     std::unique_ptr<TrayMenus> m_menus;
+    std::unique_ptr<CommandRouter> m_router;
+    std::unique_ptr<ShellAdapters> m_shells;
+    std::unique_ptr<OptionsHostImpl> m_optionsHost;
     std::unique_ptr<CaptureController> m_capture;
     std::unique_ptr<CaptureViewController> m_view;
     std::unique_ptr<SaveController> m_saving;
+    std::unique_ptr<ClipboardController> m_clipboard;
+    std::unique_ptr<AppPictureOutputs> m_outputs;
+    std::unique_ptr<CaptureViewOutputs> m_viewOutputs;
     std::unique_ptr<EffectsController> m_effects;
+    std::unique_ptr<CommandLineRunner> m_commandLine;
     std::unique_ptr<KeyFilter> m_keys;
     std::unique_ptr<HotKeyController> m_hotKeys;
-    std::unique_ptr<CommandLineRunner> m_commandLine;
-    std::unique_ptr<ClipboardController> m_clipboard;
+    std::unique_ptr<MailAttachmentWriter> m_mailWriter;
+    std::unique_ptr<MailController> m_mail;
+    // The controllers over windows created after this one.
     std::unique_ptr<PrintController> m_print;
+    std::unique_ptr<DepositoryController> m_depository;
+    std::unique_ptr<RotateController> m_rotate;
+    std::unique_ptr<HunterController> m_hunter;
     std::unique_ptr<THelpWindow> m_help;
 };
 

@@ -35,4 +35,30 @@ enum class DialogMarker {
 // the file name being written).
 QString dialogTitle(DialogMarker marker);
 
+// Where the program keeps the marker: the tray and the keys read it.
+class DialogMarkerPort {
+public:
+    virtual ~DialogMarkerPort() = default;
+    virtual void setOpenDialog(DialogMarker marker) = 0;
+    virtual DialogMarker openDialog() const = 0;
+};
+
+// Marks a modal window as open for as long as it lives, and gives back the
+// marker it found however the scope ends (a return, an exception), so that
+// a dialog opened over another modal window leaves that one marked.
+class DialogMarkerScope {
+public:
+    DialogMarkerScope(DialogMarkerPort &port, DialogMarker marker) : m_port(port), m_previous(port.openDialog())
+    {
+        m_port.setOpenDialog(marker);
+    }
+    ~DialogMarkerScope() { m_port.setOpenDialog(m_previous); }
+    DialogMarkerScope(const DialogMarkerScope &) = delete;
+    DialogMarkerScope &operator=(const DialogMarkerScope &) = delete;
+
+private:
+    DialogMarkerPort &m_port;
+    DialogMarker m_previous;
+};
+
 } // namespace orvex

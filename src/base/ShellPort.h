@@ -4,23 +4,16 @@
 
 namespace orvex {
 
-// What every controller may ask of the main window it runs under: the tray
-// picture, the open-dialog marker, and a nudge to recompute which commands
-// are enabled.  Each controller's own shell interface adds its few needs.
-class ShellPort {
+// The main window's tray picture and its open-dialog marker: what the
+// controllers that run long or open dialogs share.  Each controller's own
+// port adds the few other things it needs.
+class ShellPort : public DialogMarkerPort {
 public:
     enum class TrayPicture { Application, Busy };
 
-    virtual ~ShellPort() = default;
     virtual void setTrayPicture(TrayPicture picture) = 0;
     // The countdown's seconds in the tray.
     virtual void showCountdown(int seconds) = 0;
-    virtual void setOpenDialog(DialogMarker marker) = 0;
-    virtual DialogMarker openDialog() const = 0;
-    // Something the command state depends on changed.
-    virtual void commandsChanged() = 0;
-    virtual void bringToForeground() = 0;
-    virtual void activateEditor() = 0;
 };
 
 } // namespace orvex

@@ -24,6 +24,14 @@ bool CaptureController::countdownActive() const
     return m_timer->isActive();
 }
 
+void CaptureController::registerCommands(CommandRegistry &commands)
+{
+    commands.add(Command::CaptureDesktop, [this] { CatchScreenClick(); });
+    commands.add(Command::CaptureWindow, [this] { CaptureClick(); });
+    commands.add(Command::SendToFile, [this] { SendItemClick(); });
+    commands.add(Command::UndoCapture, [this] { UndoClick(); });
+}
+
 void CaptureController::takeCursorPicture()
 {
     if (!m_settings.WithCursor || m_session.CursorImageTaken)

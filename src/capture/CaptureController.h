@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Command.h"
 #include "base/Platform.h"
 #include "base/Settings.h"
 #include "base/ShellPort.h"
@@ -15,6 +16,8 @@ namespace orvex {
 // What the capture commands ask of the main window.
 class CaptureShell : public ShellPort {
 public:
+    // The capture phase changed: the menus follow it.
+    virtual void commandsChanged() = 0;
     // Shows the session's desktop picture over `area` (full screen above the
     // docks when coverDocks).
     virtual void showDesktopView(const QRect &area, bool coverDocks) = 0;
@@ -51,6 +54,9 @@ class CaptureController : public QObject {
 public:
     CaptureController(Platform &platform, const Settings &settings, CaptureSession &session, CaptureShell &shell,
                       QObject *parent = nullptr);
+
+    // Capture Desktop, Capture active window, Send to file, Undo capture.
+    void registerCommands(CommandRegistry &commands);
 
     void CatchScreenClick();
     void CaptureClick();

@@ -47,8 +47,8 @@ QImage pictureOf(const QClipboard &clipboard)
 
 } // namespace
 
-ClipboardController::ClipboardController(const Settings &settings, ClipboardShell &shell, QClipboard *clipboard)
-    : m_settings(settings), m_shell(shell), m_clipboard(clipboard)
+ClipboardController::ClipboardController(ClipboardShell &shell, QClipboard *clipboard)
+    : m_shell(shell), m_clipboard(clipboard)
 {
     connect(m_clipboard, &QClipboard::dataChanged, this, [this] {
         m_hasPicture = askClipboard();
@@ -67,20 +67,20 @@ void ClipboardController::refresh()
     m_hasPicture = askClipboard();
 }
 
-void ClipboardController::CopyItem2Click()
+void ClipboardController::registerCommands(CommandRegistry &commands)
 {
-    const QImage picture = m_shell.selectionPicture();
+    commands.add(Command::Paste, [this] { ItemPasteClick(); });
+}
+
+void ClipboardController::copy(const QImage &picture)
+{
     if (picture.isNull())
         return;
     // Qt keeps its own copy and serves it to other programs for as long as
     // this program owns the clipboard, also after the view is closed.
     m_clipboard->setImage(picture);
-    const QImage deposited = picture.convertToFormat(QImage::Format_RGB888);
     m_hasPicture = askClipboard();
     m_shell.commandsChanged();
-    if (m_settings.DepositoryOn)
-        DepositImage(deposited);
-    m_shell.activateEditor();
 }
 
 void ClipboardController::ItemPasteClick()
@@ -92,13 +92,6 @@ void ClipboardController::ItemPasteClick()
         return;
     }
     m_shell.armPastedPicture(picture);
-}
-
-void ClipboardController::DepositImage(const QImage &picture)
-{
-    // The depository's thumbnails are not built yet: the copy is handed here
-    // and not kept anywhere until they are.
-    Q_UNUSED(picture);
 }
 
 } // namespace orvex

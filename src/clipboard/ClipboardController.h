@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/Settings.h"
+#include "base/Command.h"
 
 #include <QImage>
 #include <QObject>
@@ -13,13 +13,10 @@ namespace orvex {
 class ClipboardShell {
 public:
     virtual ~ClipboardShell() = default;
-    // The Selection of the capture view, cut to its shape.
-    virtual QImage selectionPicture() = 0;
     // Arms the pasted picture for placing on the capture.
     virtual void armPastedPicture(const QImage &picture) = 0;
     // Whether a picture is on the clipboard changed (the paste items).
     virtual void commandsChanged() = 0;
-    virtual void activateEditor() = 0;
 };
 
 // "Copy to clipboard" and "Paste from clipboard".  The system clipboard is
@@ -28,27 +25,26 @@ public:
 class ClipboardController : public QObject {
     Q_OBJECT
 public:
-    ClipboardController(const Settings &settings, ClipboardShell &shell, QClipboard *clipboard);
+    ClipboardController(ClipboardShell &shell, QClipboard *clipboard);
+
+    // Paste from clipboard (both menus, Ctrl+V).
+    void registerCommands(CommandRegistry &commands);
 
     // A picture is on the clipboard (as last seen).
     bool hasPicture() const { return m_hasPicture; }
     // Asks the clipboard again (the tray asks on every click).
     void refresh();
 
-    // Copy: the Selection goes to the clipboard; other programs get it as
+    // Copy: the picture goes to the clipboard; other programs get it as
     // PNG, BMP and the other image types the clipboard offers.
-    void CopyItem2Click();
+    void copy(const QImage &picture);
     // Paste: the clipboard's picture is armed for placing; without one, the
     // paste items are disabled and nothing else happens.
     void ItemPasteClick();
 
-    // The depository's side of a copy: the picture as 24 bits per pixel.
-    void DepositImage(const QImage &picture);
-
 private:
     bool askClipboard() const;
 
-    const Settings &m_settings;
     ClipboardShell &m_shell;
     QClipboard *m_clipboard;
     bool m_hasPicture = false;

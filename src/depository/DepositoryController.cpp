@@ -105,10 +105,9 @@ void DepositoryController::DepositoryItem1Click()
             c.m_form.setWindowModality(Qt::NonModal);
             c.m_modal = false;
             c.m_shell.RegisterHotKeys();
-            c.m_shell.setOpenDialog(DialogMarker::None);
         }
     };
-    m_shell.setOpenDialog(DialogMarker::DepositoryModal);
+    DialogMarkerScope marker(m_shell, DialogMarker::DepositoryModal);
     m_modal = true;
     Restore restore{*this};
     m_shell.UnregisterHotKeys();

@@ -17,13 +17,11 @@ namespace orvex {
 class TDepositForm;
 
 // What the depository asks of the program around it.
-class DepositoryShell {
+class DepositoryShell : public DialogMarkerPort {
 public:
-    virtual ~DepositoryShell() = default;
     // A capture is shown or a window is being picked: the window then opens
     // beside it; otherwise (from the tray) it opens modally.
     virtual bool captureShownOrPicking() const = 0;
-    virtual void setOpenDialog(DialogMarker marker) = 0;
     // While the window is open from the tray the program's global hot keys
     // are given back to the system (other programs get Print Screen), and
     // taken again when it closes.

@@ -126,7 +126,7 @@ std::optional<ArrowShape> runArrowForm(const ArrowFormInputs &inputs, QWidget *o
 }
 
 bool openArrowOptions(TEditorForm &editor, FigureKind kind, const CaptureSession &session, Settings &settings,
-                      ViewShell &shell)
+                      DialogMarkerPort &markers)
 {
     ArrowFormInputs inputs;
     inputs.capture = &session.CaptureImage;
@@ -134,9 +134,11 @@ bool openArrowOptions(TEditorForm &editor, FigureKind kind, const CaptureSession
     inputs.pen = editor.pen();
     inputs.head = kind == FigureKind::Arrow2 ? ArrowTool::Head::Filled : ArrowTool::Head::Open;
     inputs.shape = ArrowShape{settings.ArrowAngle, settings.ArrowLength};
-    shell.setOpenDialog(DialogMarker::Arrow);
-    const std::optional<ArrowShape> chosen = runArrowForm(inputs, &editor);
-    shell.setOpenDialog(DialogMarker::None);
+    std::optional<ArrowShape> chosen;
+    {
+        DialogMarkerScope open(markers, DialogMarker::Arrow);
+        chosen = runArrowForm(inputs, &editor);
+    }
     if (!chosen)
         return false;
     settings.ArrowAngle = chosen->angle;

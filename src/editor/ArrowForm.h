@@ -21,7 +21,7 @@ namespace orvex {
 struct CaptureSession;
 class TEditorForm;
 class TPictureBox;
-class ViewShell;
+class DialogMarkerPort;
 
 // What the preview is drawn from.
 struct ArrowFormInputs {
@@ -79,6 +79,6 @@ std::optional<ArrowShape> runArrowForm(const ArrowFormInputs &inputs, QWidget *o
 // open modal window while it runs.  OK stores the angle and the length in
 // the settings, which the next arrow drawn reads.  True on OK.
 bool openArrowOptions(TEditorForm &editor, FigureKind kind, const CaptureSession &session, Settings &settings,
-                      ViewShell &shell);
+                      DialogMarkerPort &markers);
 
 } // namespace orvex

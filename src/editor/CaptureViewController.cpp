@@ -681,6 +681,11 @@ void CaptureViewController::EditorItem2Click()
     m_shell.commandsChanged();
 }
 
+void CaptureViewController::registerCommands(CommandRegistry &commands)
+{
+    commands.add(Command::Editor, [this] { EditorItem2Click(); });
+}
+
 void CaptureViewController::ButClearClick()
 {
     if (!m_session.CaptureShown())
@@ -793,7 +798,8 @@ void CaptureViewController::refreshZoom()
 
 void CaptureViewController::BSelectImageClick()
 {
-    m_shell.setOpenDialog(DialogMarker::OpenPicture);
+    // The dialog and the messages of a failed load are up in turn.
+    DialogMarkerScope open(m_shell, DialogMarker::OpenPicture);
     const QString path = QFileDialog::getOpenFileName(
         m_editor ? static_cast<QWidget *>(m_editor) : m_host, QString(), QString(),
         QStringLiteral("Graphics files (*.bmp,*.jpeg,*.gif,*.png,*.ico,*.cur) (*.bmp *.jpg *.jpeg *.gif *.png *.ico "
@@ -802,10 +808,8 @@ void CaptureViewController::BSelectImageClick()
                        "Graphics Interchange Format (*.gif) (*.gif *.GIF);;"
                        "Portable Network Graphics (*.png) (*.png *.PNG);;Icons (*.ico) (*.ico *.ICO);;"
                        "Cursors (*.cur) (*.cur *.CUR)"));
-    if (path.isEmpty()) {
-        m_shell.setOpenDialog(DialogMarker::None);
+    if (path.isEmpty())
         return;
-    }
     // Whatever the file holds, the earlier picture can no longer be blended.
     m_placement.hide();
     m_placement.disableBlend();
@@ -815,7 +819,7 @@ void CaptureViewController::BSelectImageClick()
         QMessageBox::critical(m_editor ? static_cast<QWidget *>(m_editor) : m_host, QStringLiteral("Error"),
                               load.message, QMessageBox::Ok);
     } else if (load.outcome == PictureLoad::Outcome::ChooseIcon) {
-        m_shell.setOpenDialog(DialogMarker::IconList);
+        DialogMarkerScope listOpen(m_shell, DialogMarker::IconList);
         TSelIconForm list(IconList(load.iconSource), m_editor ? static_cast<QWidget *>(m_editor) : m_host);
         if (list.exec() == QDialog::Accepted && list.chosenIcon()) {
             m_placement.armIcon(*list.chosenIcon(), list.chosenIndex());
@@ -829,7 +833,6 @@ void CaptureViewController::BSelectImageClick()
     }
     if (m_placement.armed())
         m_host->setCursor(m_toolCursor[5]);
-    m_shell.setOpenDialog(DialogMarker::None);
 }
 
 bool CaptureViewController::armLoadedPicture(const PictureLoad &load)
@@ -912,6 +915,14 @@ bool CaptureViewController::placementKey(int key)
     if (m_editor && m_editor->isVisible() && !m_editor->isActiveWindow())
         m_editor->activateWindow();
     return true;
+}
+
+void CaptureViewController::dropFloatingPicture()
+{
+    if (!m_placement.drop())
+        return;
+    showPlacement();
+    ScreenPaint->update();
 }
 
 bool CaptureViewController::flipBoxKey(int key)

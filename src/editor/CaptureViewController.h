@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Command.h"
 #include "base/DialogMarker.h"
 #include "base/Platform.h"
 #include "base/Settings.h"
@@ -33,16 +34,14 @@ class TZoomForm;
 class ZoomController;
 class TextBoxController;
 
-// What the view glue asks of the main window.
-class ViewShell {
+// What the view glue asks of the main window; the marker names the picture
+// file dialog, the icon list and the arrow dialog while they are up.
+class ViewShell : public DialogMarkerPort {
 public:
-    virtual ~ViewShell() = default;
     // The history or the selection changed (toolbox buttons, Save captions).
     virtual void commandsChanged() = 0;
     // The view comes in front of other programs' windows.
     virtual void bringToForeground() = 0;
-    // The picture file dialog and the icon list hold the commands.
-    virtual void setOpenDialog(DialogMarker) {}
 };
 
 // The capture view's glue: it puts ScreenPaint and the selection frame
@@ -101,6 +100,8 @@ public:
     void FormMouseMove();
 
     // --- toolbox commands
+    // "Screenshot Editor" (both menus).
+    void registerCommands(CommandRegistry &commands);
     // "Screenshot Editor": the toolbox shows (again) over the view.
     void EditorItem2Click();
     void ButClearClick();
@@ -138,6 +139,9 @@ public:
     // keys when it has the focus, else Enter and Esc as on the view.
     bool toolboxPictureKey(int key, bool inFlipBox);
     void setPictureFlip(PictureFlip flip);
+    // The floating picture goes without being committed (the depository's
+    // Clear empties it).
+    void dropFloatingPicture();
     const PicturePlacement &placement() const { return m_placement; }
     TPlacedPicture *Image2 = nullptr;
 

@@ -178,24 +178,25 @@ const FigureButtonRow kFigureButtons[] = {
 };
 
 // The Goodies panel: an effect button per row, its "..." beside it when the
-// effect has a dialog.
+// effect has a dialog.  "Transform" opens a window of its own.
 struct GoodyButtonRow {
     const char *name;
     const char *hint;
     const char *caption;
     const char *configName; // null: no dialog
+    std::optional<EffectKind> effect;
 };
 const GoodyButtonRow kGoodyButtons[] = {
-    {"BInv", "Inverse", "Inverse", nullptr},
-    {"BGrey", "Grey", "Grey", nullptr},
-    {"BSharp", "Sharpness ", "Sharp", "BSharpSet"},
-    {"BGauss", "Smooth", "Smooth", "BGaussSet"},
-    {"BRelief", "Relief", "Relief", "BReliefSet"},
-    {"BRgb", "RGB", "RGB", "BRgbSet"},
-    {"BHls", "HLS", "HLS", "BHlsSet"},
-    {"BBlend", "Alpha Blend", "Blend", "BBlendSet"},
-    {"BGcorr", "Gamma", "Gamma", "BGcorrSet"},
-    {"ButRotate", "Transform", "Transform", nullptr},
+    {"BInv", "Inverse", "Inverse", nullptr, EffectKind::Inverse},
+    {"BGrey", "Grey", "Grey", nullptr, EffectKind::Grey},
+    {"BSharp", "Sharpness ", "Sharp", "BSharpSet", EffectKind::Sharpness},
+    {"BGauss", "Smooth", "Smooth", "BGaussSet", EffectKind::Smooth},
+    {"BRelief", "Relief", "Relief", "BReliefSet", EffectKind::Relief},
+    {"BRgb", "RGB", "RGB", "BRgbSet", EffectKind::Rgb},
+    {"BHls", "HLS", "HLS", "BHlsSet", EffectKind::Hls},
+    {"BBlend", "Alpha Blend", "Blend", "BBlendSet", EffectKind::ColorBlend},
+    {"BGcorr", "Gamma", "Gamma", "BGcorrSet", EffectKind::Gamma},
+    {"ButRotate", "Transform", "Transform", nullptr, std::nullopt},
 };
 
 // A small picture of a figure kind for its button.
@@ -627,7 +628,8 @@ void TEditorForm::buildGoodyPanel(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     int r = 0;
-    auto add = [&](const char *name, const char *hint, const char *caption, int column, int span) {
+    auto add = [&](const char *name, const char *hint, const char *caption, int column, int span,
+                   const std::function<void()> &clicked) {
         auto *b = new QToolButton(PanelGoody);
         b->setObjectName(QLatin1String(name));
         b->setText(QLatin1String(caption));
@@ -638,13 +640,21 @@ void TEditorForm::buildGoodyPanel(QWidget *parent)
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         layout->addWidget(b, r, column, 1, span);
         goodyButtons.insert(QLatin1String(name), b);
-        connect(b, &QToolButton::clicked, this, [this, n = QString::fromLatin1(name)] { emit goodyButtonClicked(n); });
+        connect(b, &QToolButton::clicked, this, clicked);
         return b;
     };
     for (const GoodyButtonRow &row : kGoodyButtons) {
-        add(row.name, row.hint, row.caption, 0, row.configName ? 1 : 2);
-        if (row.configName)
-            add(row.configName, "Configuration", "...", 1, 1)->setFixedWidth(px(20));
+        const std::optional<EffectKind> effect = row.effect;
+        add(row.name, row.hint, row.caption, 0, row.configName ? 1 : 2, [this, effect] {
+            if (effect)
+                emit effectClicked(*effect);
+            else
+                emit transformClicked();
+        });
+        if (row.configName && effect)
+            add(row.configName, "Configuration", "...", 1, 1, [this, effect] {
+                emit effectDialogClicked(*effect);
+            })->setFixedWidth(px(20));
         ++r;
     }
     layout->setColumnStretch(0, 1);
@@ -1056,8 +1066,54 @@ void TEditorForm::setClearEnabled(bool on)
 
 void TEditorForm::updateUndoButtons(int undoCount, int redoCount, bool undoOn)
 {
-    ButUndo->setEnabled(undoOn && undoCount > 1);
-    ButRedo->setEnabled(undoOn && redoCount > 0);
+    setUndoRedoEnabled(undoOn && undoCount > 1, undoOn && redoCount > 0);
+}
+
+void TEditorForm::setUndoRedoEnabled(bool undo, bool redo)
+{
+    ButUndo->setEnabled(undo);
+    ButRedo->setEnabled(redo);
+}
+
+void TEditorForm::showWaitText(bool on)
+{
+    if (on) {
+        QImage &canvas = Image3->canvas();
+        if (!canvas.isNull()) {
+            QPainter p(&canvas);
+            p.setFont(Image3->font());
+            p.setPen(Qt::black);
+            p.drawText(canvas.rect(), Qt::AlignCenter | Qt::TextSingleLine, QStringLiteral("Wait, plz!"));
+        }
+    } else {
+        Image3->clear();
+    }
+    // At once: the work that follows keeps the event loop from painting.
+    Image3->repaint();
+}
+
+void TEditorForm::showProgress(int maximum)
+{
+    ProgressB->setRange(0, std::max(1, maximum));
+    ProgressB->setValue(0);
+    ProgressB->show();
+    ProgressB->repaint();
+}
+
+void TEditorForm::setProgress(int position)
+{
+    ProgressB->setValue(std::min(position, ProgressB->maximum()));
+    ProgressB->repaint();
+}
+
+void TEditorForm::hideProgress()
+{
+    ProgressB->hide();
+}
+
+void TEditorForm::setFlipEnabled(bool on)
+{
+    ComboBox1->setEnabled(on);
 }
 
 // ---------------------------------------------------------------- events

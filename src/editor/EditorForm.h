@@ -5,6 +5,7 @@
 #include "editor/tools/FigureTool.h"
 #include "editor/tools/TextTool.h"
 #include "editor/tools/ToolboxState.h"
+#include "effects/EffectKind.h"
 
 #include <QHash>
 #include <QImage>
@@ -107,6 +108,17 @@ public:
     // Undo needs an earlier picture than the current one, redo an undone one;
     // both only while undo is active.
     void updateUndoButtons(int undoCount, int redoCount, bool undoOn);
+    void setUndoRedoEnabled(bool undo, bool redo);
+
+    // --- a long effect: "Wait, plz!" over the line preview and the
+    // progress bar, both shown at once (the work that follows holds the
+    // event loop); off clears the preview.
+    void showWaitText(bool on);
+    void showProgress(int maximum);
+    void setProgress(int position);
+    void hideProgress();
+    // The picture panel's flip box.
+    void setFlipEnabled(bool on);
 
     // --- the drawing tools' state (pen, text options, figure kind)
     const ToolboxState &toolboxState() const { return m_state; }
@@ -204,9 +216,12 @@ signals:
     // switch, the rest (polygon end, selection reset, key preview, pending
     // commits) is the view's.  Sent before toolChanged.
     void toolSwitched(const orvex::ToolSwitchSteps &steps);
-    // Hooks for the parts built elsewhere: a Goodies button by its name, the
-    // picture panel's buttons, the arrow options and the font dialog.
-    void goodyButtonClicked(const QString &name);
+    // Hooks for the parts built elsewhere: the Goodies buttons (an effect,
+    // the "..." beside it for its dialog, "Transform"), the picture panel's
+    // buttons, the arrow options and the font dialog.
+    void effectClicked(orvex::EffectKind kind);
+    void effectDialogClicked(orvex::EffectKind kind);
+    void transformClicked();
     void selectPictureClicked();
     void blendPictureClicked();
     void blendPictureSetClicked();

@@ -2,6 +2,7 @@
 
 #include "document/Regions.h"
 #include "document/Selection.h"
+#include "effects/EffectKind.h"
 #include "effects/EffectParameters.h"
 
 #include <QImage>
@@ -13,8 +14,6 @@
 #include <optional>
 
 namespace orvex {
-
-enum class EffectKind { Inverse, Grey, Gamma, Rgb, Hls, Relief, Sharpness, Smooth, ColorBlend, Pixelate, Redact };
 
 // One transform with its parameters as the dialogs store them (positions and
 // item indexes; the blend colour).

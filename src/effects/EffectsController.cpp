@@ -36,18 +36,6 @@ bool isKernel(EffectKind k)
     return k == EffectKind::Relief || k == EffectKind::Sharpness || k == EffectKind::Smooth;
 }
 
-// The marker stays set only while the dialog is up, whichever way it ends.
-class DialogMarkerScope {
-public:
-    DialogMarkerScope(ShellPort &shell, DialogMarker marker) : m_shell(shell) { m_shell.setOpenDialog(marker); }
-    ~DialogMarkerScope() { m_shell.setOpenDialog(DialogMarker::None); }
-    DialogMarkerScope(const DialogMarkerScope &) = delete;
-    DialogMarkerScope &operator=(const DialogMarkerScope &) = delete;
-
-private:
-    ShellPort &m_shell;
-};
-
 QRgb rgbOf(Colour c)
 {
     return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));

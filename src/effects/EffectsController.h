@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Settings.h"
-#include "base/ShellPort.h"
+#include "base/DialogMarker.h"
 #include "document/CaptureSession.h"
 #include "effects/ApplyToSelection.h"
 #include "effects/EffectParameters.h"
@@ -21,8 +21,10 @@ namespace orvex {
 class TEffectForm;
 
 // What the effects ask of the main window and its toolbox.
-class EffectsShell : public ShellPort {
+class EffectsShell : public DialogMarkerPort {
 public:
+    // A change was recorded: Undo and Redo follow the history.
+    virtual void commandsChanged() = 0;
     // "Wait, plz!" centred on the toolbox's line preview, visible at once;
     // off clears the preview.
     virtual void showWaitText(bool on) = 0;

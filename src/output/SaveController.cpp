@@ -98,30 +98,10 @@ bool SaveController::runFormatOptions(ImageFormat format, const QImage &picture,
     }
     if (!show)
         return true;
-    m_shell.setOpenDialog(marker);
-    const bool ok = FormatOptionsDialog ? FormatOptionsDialog(format, picture, marker)
-                                        : runFormatOptionsDialog(m_shell.dialogParent(), format, picture, m_settings,
-                                                                 Output, LastSaveName);
-    m_shell.setOpenDialog(DialogMarker::None);
-    return ok;
-}
-
-void SaveController::SaveItem2Click(bool forMail)
-{
-    m_shell.bringToForeground();
-    if (m_settings.QuickSaving || forMail) {
-        const QString name = QuickSaveFileName();
-        if (forMail)
-            MailAttachment = name;
-        QImage picture = m_shell.selectionPicture();
-        if (writeImageFile(formatFromDefault(m_settings.DefaultFormat), picture, name) && m_settings.SoundOn &&
-            !forMail)
-            m_platform.sound->playCapture();
-    } else {
-        SaveSelectionWithDialog();
-    }
-    m_shell.afterViewSave();
-    m_shell.setOpenDialog(DialogMarker::None);
+    DialogMarkerScope open(m_shell, marker);
+    return FormatOptionsDialog
+               ? FormatOptionsDialog(format, picture, marker)
+               : runFormatOptionsDialog(m_shell.dialogParent(), format, picture, m_settings, Output, LastSaveName);
 }
 
 QString SaveController::runSaveDialog()
@@ -168,44 +148,32 @@ QString SaveController::runSaveDialog()
     return dialog->selectedFiles().first();
 }
 
-void SaveController::SaveSelectionWithDialog()
+bool SaveController::SaveImageWithDialog(const OutgoingPicture &picture, PictureSource source)
 {
-    m_shell.setOpenDialog(DialogMarker::SaveDialog);
-    const QString name = runSaveDialog();
-    m_shell.setOpenDialog(DialogMarker::None);
+    QString name;
+    {
+        DialogMarkerScope open(m_shell, DialogMarker::SaveDialog);
+        name = runSaveDialog();
+    }
     if (name.isEmpty())
-        return;
+        return false;
     LastSaveName = name;
     const ImageFormat format = formatForFileName(name);
-    // The option dialog previews the capture over the selection's
-    // rectangle; the picture written, cut to the selection's shape, is
-    // copied only once the user has confirmed.
-    if (!runFormatOptions(format, m_shell.selectionPreview(), DialogMarker::FormatOptions))
-        return;
-    QImage picture = m_shell.selectionPicture();
-    writeImageFile(format, picture, LastSaveName);
+    const DialogMarker marker = source == PictureSource::Hunter ? DialogMarker::HunterFormatOptions
+                                                                : DialogMarker::FormatOptions;
+    if (!runFormatOptions(format, picture.preview(), marker))
+        return false;
+    QImage written = picture.take();
+    return writeImageFile(format, written, LastSaveName);
 }
 
-void SaveController::SaveImageWithDialog(QImage image, ImageSourceKind source)
+bool SaveController::SaveImageQuickly(QImage image)
 {
-    m_shell.setOpenDialog(DialogMarker::SaveDialog);
-    const QString name = runSaveDialog();
-    m_shell.setOpenDialog(DialogMarker::None);
-    if (!name.isEmpty()) {
-        LastSaveName = name;
-        const ImageFormat format = formatForFileName(name);
-        const DialogMarker marker = source == ImageSourceKind::Hunter ? DialogMarker::HunterFormatOptions
-                                                                      : DialogMarker::FormatOptions;
-        if (runFormatOptions(format, image, marker))
-            writeImageFile(format, image, LastSaveName);
-    }
-    m_shell.setOpenDialog(DialogMarker::None);
-}
-
-void SaveController::SaveImageQuickly(QImage image)
-{
-    if (writeImageFile(formatFromDefault(m_settings.DefaultFormat), image, QuickSaveFileName()) && m_settings.SoundOn)
+    if (!writeImageFile(formatFromDefault(m_settings.DefaultFormat), image, QuickSaveFileName()))
+        return false;
+    if (m_settings.SoundOn)
         m_platform.sound->playCapture();
+    return true;
 }
 
 bool SaveController::writeSentPicture(QImage picture)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/PictureOutputs.h"
 #include "base/Platform.h"
 #include "base/Settings.h"
 #include "base/ShellPort.h"
@@ -16,19 +17,11 @@ class QWidget;
 
 namespace orvex {
 
-// What saving asks of the main window.
+// What saving asks of the main window: the busy tray picture, the dialog
+// marker and the dialogs' parent.
 class SaveShell : public ShellPort {
 public:
-    // The picture the Save command writes: the capture view's selection.
-    virtual QImage selectionPicture() = 0;
-    // What the option dialogs preview: the capture over the selection's
-    // rectangle, not yet cut to its shape.
-    virtual QImage selectionPreview() = 0;
-    // The parent of the save and option dialogs.
     virtual QWidget *dialogParent() = 0;
-    // After a save from the view the toolbox comes back (unless the command
-    // line keeps it hidden).
-    virtual void afterViewSave() = 0;
 };
 
 // Save, quick save, the "Save As" dialog, the format option dialogs and
@@ -38,14 +31,14 @@ public:
     SaveController(Platform &platform, Settings &settings, SaveShell &shell);
     ~SaveController();
 
-    // The Save command of both menus (for mail: a quick save whose name is
-    // kept as the attachment).
-    void SaveItem2Click(bool forMail = false);
-    void SaveSelectionWithDialog();
-    // Pictures of other windows (Hunter, depository, rotate).
-    enum class ImageSourceKind { CaptureView, Hunter, Depository, Rotate };
-    void SaveImageWithDialog(QImage image, ImageSourceKind source = ImageSourceKind::CaptureView);
-    void SaveImageQuickly(QImage image);
+    // The dialog path: the save dialog, then the format's option dialog
+    // (marked as the Hunter's for its pictures), then the picture is taken
+    // and written.  False when nothing was written (Cancel, or a failure
+    // that was shown).
+    bool SaveImageWithDialog(const OutgoingPicture &picture, PictureSource source = PictureSource::CaptureView);
+    // The quick path: the next quick-save name in the default format, with
+    // the capture sound when it is on.
+    bool SaveImageQuickly(QImage image);
     // Send to file: the next quick-save name, through the option dialog
     // unless quick saving; false on a failure that was shown.
     bool writeSentPicture(QImage picture);

@@ -54,9 +54,8 @@ JobResult printPicture(QPrinter &printer, const QImage &picture, const QRect &ta
     return ended && printer.printerState() != QPrinter::Error ? JobResult::Printed : JobResult::Failed;
 }
 
-PrintController::PrintController(TFormPreview &preview, QWidget *dialogParent,
-                                 std::function<void(DialogMarker)> setOpenDialog)
-    : m_preview(preview), m_parent(dialogParent), m_setOpenDialog(std::move(setOpenDialog))
+PrintController::PrintController(TFormPreview &preview, QWidget *dialogParent, DialogMarkerPort &markers)
+    : m_preview(preview), m_parent(dialogParent), m_markers(markers)
 {}
 
 PrintController::~PrintController() = default;
@@ -144,18 +143,11 @@ void PrintController::print(const QImage &source, PictureSource)
     {
         // The job counts as open while the preview shows: Esc aborts it.
         struct Open {
-            PrintController &c;
-            explicit Open(PrintController &ctl) : c(ctl)
-            {
-                c.m_jobOpen = true;
-                c.m_setOpenDialog(DialogMarker::PrintPreview);
-            }
-            ~Open()
-            {
-                c.m_jobOpen = false;
-                c.m_setOpenDialog(DialogMarker::None);
-            }
-        } open(*this);
+            bool &jobOpen;
+            explicit Open(bool &open) : jobOpen(open) { jobOpen = true; }
+            ~Open() { jobOpen = false; }
+        } open(m_jobOpen);
+        DialogMarkerScope marker(m_markers, DialogMarker::PrintPreview);
         result = runPreview(parent);
     }
     if (result != QDialog::Accepted || m_preview.aborted())

@@ -39,9 +39,8 @@ JobResult printPicture(QPrinter &printer, const QImage &picture, const QRect &ta
 class PrintController {
 public:
     // `dialogParent` owns the print dialog when no modal window is up;
-    // `setOpenDialog` names the modal window that is open (the preview
-    // while it shows, then none again).
-    PrintController(TFormPreview &preview, QWidget *dialogParent, std::function<void(DialogMarker)> setOpenDialog);
+    // `markers` names the preview as the open modal window while it shows.
+    PrintController(TFormPreview &preview, QWidget *dialogParent, DialogMarkerPort &markers);
     ~PrintController();
 
     void print(const QImage &picture, PictureSource from = PictureSource::CaptureView);
@@ -69,7 +68,7 @@ private:
 
     TFormPreview &m_preview;
     QPointer<QWidget> m_parent;
-    std::function<void(DialogMarker)> m_setOpenDialog;
+    DialogMarkerPort &m_markers;
     std::unique_ptr<QPrinter> m_printer;
     bool m_busy = false;
     bool m_jobOpen = false;

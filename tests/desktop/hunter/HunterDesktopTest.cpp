@@ -3,6 +3,8 @@
 
 #include "../platform/DesktopTestUtil.h"
 #include "PatternImage.h"
+#include "widgets/FakePictureOutputs.h"
+#include "widgets/FakeShellPort.h"
 #include "widgets/MessageBoxes.h"
 
 #include "hunter/HunterController.h"
@@ -80,34 +82,8 @@ private:
     std::uint16_t m_mods = 0;
 };
 
-struct QuietSaveShell : SaveShell {
-    void setTrayPicture(TrayPicture) override {}
-    void showCountdown(int) override {}
-    void setOpenDialog(DialogMarker) override {}
-    DialogMarker openDialog() const override { return DialogMarker::None; }
-    void commandsChanged() override {}
-    void bringToForeground() override {}
-    void activateEditor() override {}
-    QImage selectionPicture() override { return {}; }
-    QImage selectionPreview() override { return {}; }
+struct QuietSaveShell : test::FakeShellPort<SaveShell> {
     QWidget *dialogParent() override { return nullptr; }
-    void afterViewSave() override {}
-};
-
-// Save goes through the program's real quick save.
-struct SavingOutputs : PictureOutputs {
-    SaveController &saving;
-    explicit SavingOutputs(SaveController &s) : saving(s) {}
-    bool saveWithDialog(const QImage &, PictureSource) override { return false; }
-    bool saveQuickly(const QImage &p, PictureSource) override
-    {
-        saving.SaveImageQuickly(p);
-        return true;
-    }
-    void copy(const QImage &, PictureSource) override {}
-    void print(const QImage &, PictureSource) override {}
-    void mail(const QImage &, PictureSource) override {}
-    void deposit(const QImage &) override {}
 };
 
 struct DesktopHunter {
@@ -120,7 +96,7 @@ struct DesktopHunter {
     QuietSaveShell shell;
     Platform platform;
     std::unique_ptr<SaveController> saving;
-    std::unique_ptr<SavingOutputs> outputs;
+    test::FakePictureOutputs outputs;
     THunterForm form;
     std::unique_ptr<HunterController> hunter;
 
@@ -132,8 +108,12 @@ struct DesktopHunter {
         settings.QuickSavePath = dir.path() + QLatin1Char('/');
         platform.screen = std::make_unique<X11ScreenGrabber>(x);
         saving = std::make_unique<SaveController>(platform, settings, shell);
-        outputs = std::make_unique<SavingOutputs>(*saving);
-        hunter = std::make_unique<HunterController>(screen, cursor, keys, settings, *outputs, form);
+        // Save goes through the program's real quick save.
+        outputs.onSend = [this](const QString &way) {
+            if (way == QLatin1String("saveQuickly"))
+                saving->SaveImageQuickly(outputs.last().picture);
+        };
+        hunter = std::make_unique<HunterController>(screen, cursor, keys, settings, outputs, form);
     }
     void open()
     {

@@ -6,6 +6,7 @@
 // Header-only: the support library links no widgets, the widget tests do.
 
 #include "PatternImage.h"
+#include "widgets/FakeShellPort.h"
 
 #include "editor/CaptureViewController.h"
 #include "editor/CaptureViewWidgets.h"
@@ -22,7 +23,7 @@
 namespace orvex::test {
 
 // Counts what the view asks of the main window.
-struct CountingViewShell : ViewShell {
+struct CountingViewShell : FakeMarkers<ViewShell> {
     int changes = 0;
     int foregrounds = 0;
     void commandsChanged() override { ++changes; }

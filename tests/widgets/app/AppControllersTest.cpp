@@ -2,6 +2,7 @@
 // filter, the hot keys and the command-line runner.
 
 #include "PatternImage.h"
+#include "widgets/FakeShellPort.h"
 
 #include "app/CommandLineRunner.h"
 #include "app/HotKeyController.h"
@@ -214,6 +215,8 @@ struct FakeCommandLineShell : CommandLineShell {
     int exits = 0;
     int settingsChanges = 0;
     std::function<void(Command)> onRun;
+    // "/s": the capture view's Save, as the program runs it.
+    std::function<void()> onSave;
     void showHelpWindow() override { ++helpShown; }
     void runNow(Command c) override
     {
@@ -224,21 +227,15 @@ struct FakeCommandLineShell : CommandLineShell {
     void applyFrame() override { ++frames; }
     void exitNow() override { ++exits; }
     void settingsChanged() override { ++settingsChanges; }
+    void saveCapture() override
+    {
+        if (onSave)
+            onSave();
+    }
 };
 
-struct QuietSaveShell : SaveShell {
-    CaptureSession *session = nullptr;
-    void setTrayPicture(TrayPicture) override {}
-    void showCountdown(int) override {}
-    void setOpenDialog(DialogMarker) override {}
-    DialogMarker openDialog() const override { return DialogMarker::None; }
-    void commandsChanged() override {}
-    void bringToForeground() override {}
-    void activateEditor() override {}
-    QImage selectionPicture() override { return session->CopySelection(OutlinePen{}); }
-    QImage selectionPreview() override { return session->selectionPreview(); }
+struct QuietSaveShell : test::FakeShellPort<SaveShell> {
     QWidget *dialogParent() override { return nullptr; }
-    void afterViewSave() override {}
 };
 
 struct RunnerFixture {
@@ -254,7 +251,14 @@ struct RunnerFixture {
     RunnerFixture()
     {
         fake.screen->screen = test::pattern(320, 240);
-        saveShell.session = &session;
+        shell.onSave = [this] {
+            const OutgoingPicture selection([this] { return session.CopySelection(OutlinePen{}); },
+                                            [this] { return session.selectionPreview(); });
+            if (settings.QuickSaving)
+                saving.SaveImageQuickly(selection.take());
+            else
+                saving.SaveImageWithDialog(selection);
+        };
         settings.QuickSavePath = dir.path() + QLatin1Char('/');
         settings.QuickSaveName = QStringLiteral("Screenshot");
     }

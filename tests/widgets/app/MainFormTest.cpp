@@ -296,3 +296,23 @@ TEST(MainFormMenus, ScreenshotEditorComesBackAfterACancelledDelayedWindowCapture
     EXPECT_TRUE(f.item(MenuItem::CatchScreen)->isEnabled());
     EXPECT_FALSE(f.item(MenuItem::UndoItem1)->isEnabled());
 }
+
+// Until the Hunter has its window, its command does nothing: it used to run
+// Copy, which with a capture on the screen put the picture on the clipboard.
+TEST(MainFormCommands, TheHunterCommandDoesNotCopy)
+{
+    MainFormFixture f;
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    f.form->runCommand(Command::CaptureDesktop);
+    ASSERT_TRUE(f.form->session().viewShown());
+    f.form->runCommand(Command::Hunter);
+    EXPECT_TRUE(clipboard->image().isNull()) << "the Hunter command copied the capture";
+    f.form->runCommand(Command::UndoCapture);
+    // From the tray, where its item is enabled.
+    ASSERT_TRUE(f.item(MenuItem::HunterItem)->isEnabled());
+    f.item(MenuItem::HunterItem)->trigger();
+    EXPECT_TRUE(clipboard->image().isNull());
+    EXPECT_EQ(f.form->session().phase, CapturePhase::Idle);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}

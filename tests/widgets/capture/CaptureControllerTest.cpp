@@ -1,4 +1,5 @@
 #include "PatternImage.h"
+#include "widgets/FakeShellPort.h"
 
 #include "capture/CaptureController.h"
 #include "platform/fake/FakePlatform.h"
@@ -10,10 +11,7 @@ using namespace orvex;
 namespace {
 
 // The main window's side, recorded.
-struct FakeCaptureShell : CaptureShell {
-    TrayPicture tray = TrayPicture::Application;
-    QVector<int> countdown;
-    DialogMarker marker = DialogMarker::None;
+struct FakeCaptureShell : test::FakeShellPort<CaptureShell> {
     int changes = 0;
     std::optional<QRect> desktopArea;
     bool coverDocks = false;
@@ -29,13 +27,7 @@ struct FakeCaptureShell : CaptureShell {
     QVector<bool> sendFailures;
     QStringList errors;
 
-    void setTrayPicture(TrayPicture picture) override { tray = picture; }
-    void showCountdown(int seconds) override { countdown << seconds; }
-    void setOpenDialog(DialogMarker m) override { marker = m; }
-    DialogMarker openDialog() const override { return marker; }
     void commandsChanged() override { ++changes; }
-    void bringToForeground() override {}
-    void activateEditor() override {}
     void showDesktopView(const QRect &area, bool cover) override
     {
         desktopArea = area;

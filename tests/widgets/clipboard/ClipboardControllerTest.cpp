@@ -16,15 +16,11 @@ namespace {
 
 class RecordingShell : public ClipboardShell {
 public:
-    QImage selection;
     QVector<QImage> armed;
     int changes = 0;
-    int editorActivations = 0;
 
-    QImage selectionPicture() override { return selection; }
     void armPastedPicture(const QImage &picture) override { armed << picture; }
     void commandsChanged() override { ++changes; }
-    void activateEditor() override { ++editorActivations; }
 };
 
 QImage pattern(int w, int h)
@@ -47,43 +43,39 @@ bool pasteItemsEnabled(const ClipboardController &c)
 
 } // namespace
 
-TEST(ClipboardController, CopyPutsTheSelectionOnTheClipboardAndEnablesPaste)
+TEST(ClipboardController, CopyPutsThePictureOnTheClipboardAndEnablesPaste)
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->setText(QStringLiteral("words"));
-    Settings settings;
     RecordingShell shell;
-    ClipboardController c(settings, shell, clipboard);
+    ClipboardController c(shell, clipboard);
     EXPECT_FALSE(c.hasPicture());
     EXPECT_FALSE(pasteItemsEnabled(c));
 
-    shell.selection = pattern(7, 5);
-    c.CopyItem2Click();
+    const QImage selection = pattern(7, 5);
+    c.copy(selection);
     EXPECT_TRUE(c.hasPicture());
     EXPECT_TRUE(pasteItemsEnabled(c));
     EXPECT_GE(shell.changes, 1);
-    EXPECT_EQ(shell.editorActivations, 1);
-    EXPECT_EQ(clipboard->image().convertToFormat(QImage::Format_RGB32), shell.selection);
+    EXPECT_EQ(clipboard->image().convertToFormat(QImage::Format_RGB32), selection);
 
     // Paste arms exactly that picture.
     c.ItemPasteClick();
     ASSERT_EQ(shell.armed.size(), 1);
-    EXPECT_EQ(shell.armed[0].convertToFormat(QImage::Format_RGB32), shell.selection);
+    EXPECT_EQ(shell.armed[0].convertToFormat(QImage::Format_RGB32), selection);
 
-    // Nothing selected to copy: the clipboard keeps what it had.
-    shell.selection = QImage();
-    c.CopyItem2Click();
+    // Nothing to copy: the clipboard keeps what it had.
+    c.copy(QImage());
     EXPECT_TRUE(c.hasPicture());
-    EXPECT_EQ(shell.editorActivations, 1);
+    EXPECT_EQ(clipboard->image().convertToFormat(QImage::Format_RGB32), selection);
 }
 
 TEST(ClipboardController, TextFromAnotherProgramDisablesPasteAndPastesNothing)
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->setImage(pattern(3, 3));
-    Settings settings;
     RecordingShell shell;
-    ClipboardController c(settings, shell, clipboard);
+    ClipboardController c(shell, clipboard);
     EXPECT_TRUE(c.hasPicture());
 
     const int before = shell.changes;

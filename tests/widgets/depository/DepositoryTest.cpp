@@ -2,6 +2,7 @@
 // shell, through the offscreen clipboard and real mouse events.
 
 #include "widgets/FakePictureOutputs.h"
+#include "widgets/FakeShellPort.h"
 #include "PatternImage.h"
 
 #include "depository/DepositForm.h"
@@ -25,18 +26,11 @@ using namespace orvex;
 
 namespace {
 
-struct RecordingShell : DepositoryShell {
+struct RecordingShell : test::FakeMarkers<DepositoryShell> {
     bool captureShown = false;
-    DialogMarker marker = DialogMarker::None;
-    std::vector<DialogMarker> markers;
     int unregistered = 0, registered = 0, clipboardChanges = 0, floatingEmptied = 0;
 
     bool captureShownOrPicking() const override { return captureShown; }
-    void setOpenDialog(DialogMarker m) override
-    {
-        marker = m;
-        markers.push_back(m);
-    }
     void UnregisterHotKeys() override { ++unregistered; }
     void RegisterHotKeys() override { ++registered; }
     void clipboardChanged() override { ++clipboardChanges; }
@@ -280,7 +274,7 @@ TEST(Depository, OpenedFromTheTrayItIsModalAndLeavesTheHotKeysMeanwhile)
     EXPECT_TRUE(d.form.isVisible());
     EXPECT_FALSE(d.form.isModal());
     EXPECT_EQ(d.shell.unregistered, 1);
-    EXPECT_EQ(d.shell.markers.size(), 2u);
+    EXPECT_EQ(d.shell.markers.size(), 2);
 }
 
 TEST(Depository, ShowingAgainKeepsTheStripAndSelection)

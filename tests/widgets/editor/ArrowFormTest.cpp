@@ -32,11 +32,9 @@ QRgb previewAt(const TArrowForm &form, int x, int y)
     return form.PaintBox1->picture().pixel(x, y);
 }
 
-struct MarkerShell : ViewShell {
-    QList<DialogMarker> markers;
+struct MarkerShell : test::FakeMarkers<ViewShell> {
     void commandsChanged() override {}
     void bringToForeground() override {}
-    void setOpenDialog(DialogMarker marker) override { markers.append(marker); }
 };
 
 // Runs `answer` on the arrow dialog once it is up (it runs modally).

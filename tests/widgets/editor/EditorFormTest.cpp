@@ -447,18 +447,45 @@ TEST(EditorForm, ArrowDotsButtonsOnlyBesideTheChosenArrow)
     EXPECT_EQ(options.at(0).at(0).value<FigureKind>(), FigureKind::Arrow2);
 }
 
-TEST(EditorForm, GoodiesAndPictureButtonsReportTheirNames)
+TEST(EditorForm, GoodiesAndPictureButtonsReportWhatTheyStandFor)
 {
     TEditorForm form;
-    QSignalSpy goodies(&form, &TEditorForm::goodyButtonClicked);
+    QSignalSpy effects(&form, &TEditorForm::effectClicked);
+    QSignalSpy dialogs(&form, &TEditorForm::effectDialogClicked);
+    QSignalSpy transforms(&form, &TEditorForm::transformClicked);
     QSignalSpy picture(&form, &TEditorForm::selectPictureClicked);
     form.ButGoody->click();
-    ASSERT_TRUE(form.goodyButtons.contains(QStringLiteral("BHlsSet")));
-    form.goodyButtons.value(QStringLiteral("BHlsSet"))->click();
+    // Every effect button and its "..." stand for the same effect.
+    const struct {
+        const char *button;
+        const char *dialog; // null: none
+        EffectKind kind;
+    } goodies[] = {
+        {"BInv", nullptr, EffectKind::Inverse},         {"BGrey", nullptr, EffectKind::Grey},
+        {"BSharp", "BSharpSet", EffectKind::Sharpness}, {"BGauss", "BGaussSet", EffectKind::Smooth},
+        {"BRelief", "BReliefSet", EffectKind::Relief},  {"BRgb", "BRgbSet", EffectKind::Rgb},
+        {"BHls", "BHlsSet", EffectKind::Hls},           {"BBlend", "BBlendSet", EffectKind::ColorBlend},
+        {"BGcorr", "BGcorrSet", EffectKind::Gamma},
+    };
+    for (const auto &g : goodies) {
+        SCOPED_TRACE(g.button);
+        ASSERT_TRUE(form.goodyButtons.contains(QLatin1String(g.button)));
+        form.goodyButtons.value(QLatin1String(g.button))->click();
+        ASSERT_EQ(effects.count(), 1);
+        EXPECT_EQ(effects.takeFirst().at(0).value<EffectKind>(), g.kind);
+        if (!g.dialog) {
+            EXPECT_FALSE(form.goodyButtons.contains(QLatin1String(g.button) + QLatin1String("Set")));
+            continue;
+        }
+        ASSERT_TRUE(form.goodyButtons.contains(QLatin1String(g.dialog)));
+        form.goodyButtons.value(QLatin1String(g.dialog))->click();
+        ASSERT_EQ(dialogs.count(), 1);
+        EXPECT_EQ(dialogs.takeFirst().at(0).value<EffectKind>(), g.kind);
+    }
     form.goodyButtons.value(QStringLiteral("ButRotate"))->click();
-    ASSERT_EQ(goodies.count(), 2);
-    EXPECT_EQ(goodies.at(0).at(0).toString(), QStringLiteral("BHlsSet"));
-    EXPECT_EQ(goodies.at(1).at(0).toString(), QStringLiteral("ButRotate"));
+    EXPECT_EQ(transforms.count(), 1);
+    EXPECT_TRUE(effects.isEmpty());
+    EXPECT_TRUE(dialogs.isEmpty());
     form.ButPicture->click();
     form.BSelectImage->click();
     EXPECT_EQ(picture.count(), 1);

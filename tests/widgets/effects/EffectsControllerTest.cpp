@@ -1,4 +1,5 @@
 #include "PatternImage.h"
+#include "widgets/FakeShellPort.h"
 
 #include "document/Regions.h"
 #include "effects/EffectForms.h"
@@ -15,25 +16,13 @@ using namespace orvex;
 
 namespace {
 
-struct FakeEffectsShell : EffectsShell {
+struct FakeEffectsShell : test::FakeMarkers<EffectsShell> {
     QStringList calls;
     QStringList errors;
-    DialogMarker marker = DialogMarker::None;
-    QVector<DialogMarker> markers;
     int clearEnabled = 0;
     int lastProgress = -1;
 
-    void setTrayPicture(TrayPicture) override {}
-    void showCountdown(int) override {}
-    void setOpenDialog(DialogMarker m) override
-    {
-        marker = m;
-        markers << m;
-    }
-    DialogMarker openDialog() const override { return marker; }
     void commandsChanged() override {}
-    void bringToForeground() override {}
-    void activateEditor() override {}
     void showWaitText(bool on) override { calls << (on ? "wait" : "unwait"); }
     void showProgress(int maximum) override { calls << QStringLiteral("progress %1").arg(maximum); }
     void setProgress(int position) override { lastProgress = position; }

@@ -3,6 +3,7 @@
 // land on the slot under them.
 
 #include "widgets/FakePictureOutputs.h"
+#include "widgets/FakeShellPort.h"
 
 #include "depository/DepositForm.h"
 #include "depository/DepositoryController.h"
@@ -22,9 +23,8 @@ namespace {
 
 const bool kScaled = qputenv("QT_SCALE_FACTOR", "2");
 
-struct QuietShell : DepositoryShell {
+struct QuietShell : test::FakeMarkers<DepositoryShell> {
     bool captureShownOrPicking() const override { return true; }
-    void setOpenDialog(DialogMarker) override {}
     void UnregisterHotKeys() override {}
     void RegisterHotKeys() override {}
     void clipboardChanged() override {}

@@ -1,4 +1,5 @@
 #include "PatternImage.h"
+#include "widgets/FakePictureOutputs.h"
 
 #include "hunter/HunterController.h"
 #include "hunter/HunterForm.h"
@@ -18,16 +19,6 @@ namespace {
 // application starts).
 const bool kScaled = qputenv("QT_SCALE_FACTOR", "2");
 
-struct NoOutputs : PictureOutputs {
-    QImage copied;
-    bool saveWithDialog(const QImage &, PictureSource) override { return false; }
-    bool saveQuickly(const QImage &, PictureSource) override { return false; }
-    void copy(const QImage &p, PictureSource) override { copied = p; }
-    void print(const QImage &, PictureSource) override {}
-    void mail(const QImage &, PictureSource) override {}
-    void deposit(const QImage &) override {}
-};
-
 TEST(HunterScale, ScreenPixelsBecomeBlocksOfDevicePixels)
 {
     ASSERT_TRUE(kScaled);
@@ -37,7 +28,7 @@ TEST(HunterScale, ScreenPixelsBecomeBlocksOfDevicePixels)
     Settings settings;
     settings.HunterWidth = 211; // odd sizes: odd device coordinates everywhere
     settings.HunterHeight = 277;
-    NoOutputs outputs;
+    test::FakePictureOutputs outputs;
     THunterForm form;
     HunterController hunter(*fake.screen, *fake.cursor, *fake.hotKeys, settings, outputs, form);
     hunter.show();
@@ -85,7 +76,9 @@ TEST(HunterScale, ScreenPixelsBecomeBlocksOfDevicePixels)
 
     // What leaves the window is the bitmap, at its full device size.
     QTest::mouseClick(form.ButCopy, Qt::LeftButton);
-    EXPECT_EQ(outputs.copied.convertToFormat(QImage::Format_RGB32), bitmap);
+    ASSERT_TRUE(outputs.ways().contains(QStringLiteral("copy")));
+    ASSERT_EQ(outputs.last().way, QStringLiteral("copy"));
+    EXPECT_EQ(outputs.last().picture.convertToFormat(QImage::Format_RGB32), bitmap);
     form.close();
 }
 

@@ -1,5 +1,6 @@
 #include "print/FormPreview.h"
 #include "print/PrintController.h"
+#include "widgets/FakeShellPort.h"
 
 #include <QDir>
 #include <QPrinter>
@@ -29,7 +30,8 @@ TEST(PrintScale, APicturesPixelsAreTheScreensDevicePixels)
 
     QTemporaryDir dir;
     TFormPreview preview;
-    PrintController print(preview, nullptr, [](DialogMarker) {});
+    test::FakeMarkers<> markers;
+    PrintController print(preview, nullptr, markers);
     print.PrintDialog = [&](QPrinter &p) {
         p.setOutputFormat(QPrinter::PdfFormat);
         p.setOutputFileName(dir.filePath(QStringLiteral("scaled.pdf")));

@@ -1,4 +1,5 @@
 #include "PatternImage.h"
+#include "widgets/FakePictureOutputs.h"
 #include "widgets/MessageBoxes.h"
 
 #include "hunter/HunterController.h"
@@ -16,35 +17,10 @@ using namespace orvex;
 
 namespace {
 
-// Every picture the window sends out, in order.
-struct RecordingOutputs : PictureOutputs {
-    struct Call {
-        QString kind;
-        QImage picture;
-        PictureSource from;
-    };
-    QVector<Call> calls;
-    void record(const char *kind, const QImage &p, PictureSource from) { calls.append({kind, p, from}); }
-    bool saveWithDialog(const QImage &p, PictureSource from) override
-    {
-        record("dialog", p, from);
-        return true;
-    }
-    bool saveQuickly(const QImage &p, PictureSource from) override
-    {
-        record("quick", p, from);
-        return true;
-    }
-    void copy(const QImage &p, PictureSource from) override { record("copy", p, from); }
-    void print(const QImage &p, PictureSource from) override { record("print", p, from); }
-    void mail(const QImage &p, PictureSource from) override { record("mail", p, from); }
-    void deposit(const QImage &p) override { record("deposit", p, PictureSource::Hunter); }
-};
-
 struct HunterFixture {
     FakePlatform fake = makeFakePlatform();
     Settings settings;
-    RecordingOutputs outputs;
+    test::FakePictureOutputs outputs;
     THunterForm form;
     std::unique_ptr<HunterController> hunter;
 
@@ -297,14 +273,14 @@ TEST(Hunter, OutputsGetWhatTheViewShows)
         const char *kind;
         QImage::Format format;
     };
-    const Want want[] = {{"dialog", QImage::Format_RGB32}, {"quick", QImage::Format_RGB32},
-                         {"copy", QImage::Format_BGR888},  {"print", QImage::Format_RGB32},
-                         {"mail", QImage::Format_RGB32},   {"print", QImage::Format_BGR888}};
-    ASSERT_EQ(f.outputs.calls.size(), int(std::size(want)));
-    for (int i = 0; i < f.outputs.calls.size(); ++i) {
-        const RecordingOutputs::Call &c = f.outputs.calls[i];
-        SCOPED_TRACE(c.kind.toStdString());
-        EXPECT_EQ(c.kind, QLatin1String(want[i].kind));
+    const Want want[] = {{"saveWithDialog", QImage::Format_RGB32}, {"saveQuickly", QImage::Format_RGB32},
+                         {"copy", QImage::Format_BGR888},          {"print", QImage::Format_RGB32},
+                         {"mail", QImage::Format_RGB32},           {"print", QImage::Format_BGR888}};
+    ASSERT_EQ(f.outputs.sent.size(), std::size(want));
+    for (std::size_t i = 0; i < f.outputs.sent.size(); ++i) {
+        const test::FakePictureOutputs::Sent &c = f.outputs.sent[i];
+        SCOPED_TRACE(c.way.toStdString());
+        EXPECT_EQ(c.way, QLatin1String(want[i].kind));
         EXPECT_EQ(c.from, PictureSource::Hunter);
         EXPECT_EQ(c.picture.format(), want[i].format);
         EXPECT_EQ(c.picture.convertToFormat(QImage::Format_RGB32), shown);
@@ -313,7 +289,7 @@ TEST(Hunter, OutputsGetWhatTheViewShows)
     QTest::mouseClick(f.form.ButCapture, Qt::LeftButton);
     f.fake.cursor->pos = QPoint(10, 10);
     ASSERT_TRUE(f.waitTicks(1));
-    EXPECT_EQ(f.outputs.calls[1].picture, shown);
+    EXPECT_EQ(f.outputs.sent[1].picture, shown);
 }
 
 TEST(Hunter, CursorPictureAtItsHotSpotInsteadOfTheMarker)

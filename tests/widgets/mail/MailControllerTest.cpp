@@ -1,4 +1,5 @@
 #include "PatternImage.h"
+#include "widgets/FakeShellPort.h"
 #include "widgets/MessageBoxes.h"
 
 #include "app/MailAttachmentWriter.h"
@@ -23,18 +24,8 @@ using namespace orvex;
 
 namespace {
 
-struct QuietSaveShell : SaveShell {
-    void setTrayPicture(TrayPicture) override {}
-    void showCountdown(int) override {}
-    void setOpenDialog(DialogMarker) override {}
-    DialogMarker openDialog() const override { return DialogMarker::None; }
-    void commandsChanged() override {}
-    void bringToForeground() override {}
-    void activateEditor() override {}
-    QImage selectionPicture() override { return {}; }
-    QImage selectionPreview() override { return {}; }
+struct QuietSaveShell : test::FakeShellPort<SaveShell> {
     QWidget *dialogParent() override { return nullptr; }
-    void afterViewSave() override {}
 };
 
 // The mail command as the program puts it together: the real save

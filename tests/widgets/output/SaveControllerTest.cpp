@@ -1,5 +1,7 @@
 #include "PatternImage.h"
+#include "widgets/FakeShellPort.h"
 
+#include "app/MailAttachmentWriter.h"
 #include "output/SaveController.h"
 #include "platform/fake/FakePlatform.h"
 
@@ -11,29 +13,8 @@ using namespace orvex;
 
 namespace {
 
-struct FakeSaveShell : SaveShell {
-    QImage selection = test::pattern(40, 30);
-    QImage preview;
-    QVector<TrayPicture> trays;
-    QVector<DialogMarker> markers;
-    DialogMarker marker = DialogMarker::None;
-    int afterSaves = 0;
-
-    void setTrayPicture(TrayPicture picture) override { trays << picture; }
-    void showCountdown(int) override {}
-    void setOpenDialog(DialogMarker m) override
-    {
-        marker = m;
-        markers << m;
-    }
-    DialogMarker openDialog() const override { return marker; }
-    void commandsChanged() override {}
-    void bringToForeground() override {}
-    void activateEditor() override {}
-    QImage selectionPicture() override { return selection; }
-    QImage selectionPreview() override { return preview.isNull() ? selection : preview; }
+struct FakeSaveShell : test::FakeShellPort<SaveShell> {
     QWidget *dialogParent() override { return nullptr; }
-    void afterViewSave() override { ++afterSaves; }
 };
 
 struct SaveFixture {
@@ -42,6 +23,7 @@ struct SaveFixture {
     Settings settings;
     FakeSaveShell shell;
     std::unique_ptr<SaveController> saving;
+    QImage selection = test::pattern(40, 30);
 
     explicit SaveFixture(bool quick)
     {
@@ -60,24 +42,25 @@ struct SaveFixture {
 TEST(SaveController, QuickSaveWritesTheSelectionUnderTheNextNames)
 {
     SaveFixture f(true);
-    f.saving->SaveItem2Click();
-    f.saving->SaveItem2Click();
+    EXPECT_TRUE(f.saving->SaveImageQuickly(f.selection));
+    EXPECT_TRUE(f.saving->SaveImageQuickly(f.selection));
     EXPECT_EQ(f.files(), (QStringList{"Screenshot.bmp", "Screenshot1.bmp"}));
     const QImage written =
         QImage(f.dir.filePath(QStringLiteral("Screenshot.bmp"))).convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(written, f.shell.selection);
+    EXPECT_EQ(written, f.selection);
     EXPECT_EQ(f.fake.sound->plays, 2);
     // Busy while writing, back to the program's picture after.
     EXPECT_EQ(f.shell.trays,
               (QVector<ShellPort::TrayPicture>{ShellPort::TrayPicture::Busy, ShellPort::TrayPicture::Application,
                                                ShellPort::TrayPicture::Busy, ShellPort::TrayPicture::Application}));
-    EXPECT_EQ(f.shell.afterSaves, 2);
 }
 
 TEST(SaveController, MailSaveKeepsTheNameAndPlaysNoSound)
 {
     SaveFixture f(false);
-    f.saving->SaveItem2Click(true);
+    MailAttachmentWriter writer(*f.saving, f.settings);
+    EXPECT_EQ(writer.writeAttachment(f.selection, PictureSource::CaptureView),
+              f.dir.path() + QStringLiteral("/Screenshot.bmp"));
     EXPECT_EQ(f.saving->MailAttachment, f.dir.path() + QStringLiteral("/Screenshot.bmp"));
     EXPECT_TRUE(QFile::exists(f.saving->MailAttachment));
     EXPECT_EQ(f.fake.sound->plays, 0);
@@ -94,21 +77,20 @@ TEST(SaveController, SaveDialogChoosesTheFormatByNameAndMarksItsDialogs)
     };
     f.saving->FormatOptionsDialog = [&](ImageFormat format, const QImage &picture, DialogMarker) {
         EXPECT_EQ(format, ImageFormat::Png);
-        EXPECT_EQ(picture, f.shell.selection);
+        EXPECT_EQ(picture, f.selection);
         during << f.shell.marker;
         return true;
     };
-    f.saving->SaveItem2Click();
+    EXPECT_TRUE(f.saving->SaveImageWithDialog(f.selection));
     EXPECT_EQ(during, (QVector<DialogMarker>{DialogMarker::SaveDialog, DialogMarker::FormatOptions}));
     EXPECT_EQ(f.shell.marker, DialogMarker::None);
     EXPECT_EQ(f.files(), QStringList{"chosen.png"});
-    EXPECT_EQ(QImage(f.dir.filePath(QStringLiteral("chosen.png"))).convertToFormat(QImage::Format_RGB32),
-              f.shell.selection);
+    EXPECT_EQ(QImage(f.dir.filePath(QStringLiteral("chosen.png"))).convertToFormat(QImage::Format_RGB32), f.selection);
 
     // Cancel in the save dialog writes nothing and asks nothing more.
     during.clear();
     f.saving->SaveDialogOverride = [&] { return QString(); };
-    f.saving->SaveItem2Click();
+    EXPECT_FALSE(f.saving->SaveImageWithDialog(f.selection));
     EXPECT_TRUE(during.isEmpty());
     EXPECT_EQ(f.files(), QStringList{"chosen.png"});
 }
@@ -141,7 +123,39 @@ TEST(SaveController, HunterPicturesMarkTheirOwnOptionDialog)
         seen = marker;
         return false;
     };
-    f.saving->SaveImageWithDialog(test::pattern(8, 8), SaveController::ImageSourceKind::Hunter);
+    f.saving->SaveImageWithDialog(test::pattern(8, 8), PictureSource::Hunter);
     EXPECT_EQ(seen, DialogMarker::HunterFormatOptions);
     EXPECT_TRUE(f.files().isEmpty());
+}
+
+// The capture view's picture is cut from the capture only once both dialogs
+// are confirmed; meanwhile the option dialog shows what it was handed to
+// preview.
+TEST(SaveController, APictureHandedOverToCutIsCutOnlyWhenTheDialogsAreConfirmed)
+{
+    SaveFixture f(false);
+    f.saving->Output.ShowPngOptions = true;
+    const QImage preview = test::pattern(60, 50);
+    int cuts = 0;
+    const OutgoingPicture picture(
+        [&] {
+            ++cuts;
+            return f.selection;
+        },
+        [&] { return preview; });
+    bool confirm = false;
+    f.saving->SaveDialogOverride = [&] { return f.dir.filePath(QStringLiteral("cut.png")); };
+    f.saving->FormatOptionsDialog = [&](ImageFormat, const QImage &shown, DialogMarker) {
+        EXPECT_EQ(shown, preview);
+        EXPECT_EQ(cuts, 0) << "cut before the option dialog was answered";
+        return confirm;
+    };
+    EXPECT_FALSE(f.saving->SaveImageWithDialog(picture));
+    EXPECT_EQ(cuts, 0);
+    EXPECT_TRUE(f.files().isEmpty());
+
+    confirm = true;
+    EXPECT_TRUE(f.saving->SaveImageWithDialog(picture));
+    EXPECT_EQ(cuts, 1);
+    EXPECT_EQ(QImage(f.dir.filePath(QStringLiteral("cut.png"))).convertToFormat(QImage::Format_RGB32), f.selection);
 }

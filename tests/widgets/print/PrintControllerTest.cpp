@@ -1,4 +1,5 @@
 #include "PatternImage.h"
+#include "widgets/FakeShellPort.h"
 
 #include "print/FormPreview.h"
 #include "print/PrintController.h"
@@ -27,10 +28,11 @@ const bool kNoPrintSystem = qputenv("CUPS_SERVER", (QDir::tempPath() + "/orvex-n
 struct PdfPrint {
     QTemporaryDir dir;
     TFormPreview preview;
-    QVector<DialogMarker> markers;
+    test::FakeMarkers<> marker;
+    QVector<DialogMarker> &markers = marker.markers;
     QStringList errors;
     QString pdf = dir.filePath(QStringLiteral("page.pdf"));
-    PrintController print{preview, nullptr, [this](DialogMarker m) { markers << m; }};
+    PrintController print{preview, nullptr, marker};
     // What the preview does while it is open; OK by default.
     std::function<void(TFormPreview &)> inPreview;
     int previews = 0;

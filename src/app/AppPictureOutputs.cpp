@@ -1,0 +1,64 @@
+#include "app/AppPictureOutputs.h"
+
+#include "clipboard/ClipboardController.h"
+#include "depository/DepositoryController.h"
+#include "mail/MailController.h"
+#include "output/SaveController.h"
+#include "print/PrintController.h"
+
+namespace orvex {
+
+AppPictureOutputs::AppPictureOutputs(const Settings &settings, SaveController &saving, ClipboardController &clipboard)
+    : m_settings(settings), m_saving(saving), m_clipboard(clipboard)
+{}
+
+bool AppPictureOutputs::abortPrinting()
+{
+    return m_printing && m_printing->abortPrinting();
+}
+
+void AppPictureOutputs::removeAttachments()
+{
+    if (m_mail)
+        m_mail->removeAttachments();
+}
+
+bool AppPictureOutputs::saveWithDialog(const OutgoingPicture &picture, PictureSource from)
+{
+    // The source decides which marker the option dialog carries: the
+    // Hunter's lets a tray click bring the Hunter forward.
+    return m_saving.SaveImageWithDialog(picture, from);
+}
+
+bool AppPictureOutputs::saveQuickly(const QImage &picture, PictureSource)
+{
+    return m_saving.SaveImageQuickly(picture);
+}
+
+void AppPictureOutputs::copy(const QImage &picture, PictureSource)
+{
+    if (picture.isNull())
+        return;
+    m_clipboard.copy(picture);
+    deposit(picture);
+}
+
+void AppPictureOutputs::print(const QImage &picture, PictureSource from)
+{
+    if (m_printing)
+        m_printing->print(picture, from);
+}
+
+void AppPictureOutputs::mail(const QImage &picture, PictureSource from)
+{
+    if (m_mail)
+        m_mail->SendmailClick(picture, from);
+}
+
+void AppPictureOutputs::deposit(const QImage &picture)
+{
+    if (m_settings.DepositoryOn && m_depository)
+        m_depository->DepositImage(picture);
+}
+
+} // namespace orvex
