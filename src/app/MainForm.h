@@ -124,6 +124,12 @@ public:
     CommandLineRunner &commandLine() const { return *m_commandLine; }
     HotKeyController &hotKeys() const { return *m_hotKeys; }
     AppPictureOutputs &outputs() const { return *m_outputs; }
+    MailController &mail() const { return *m_mail; }
+    // The controllers over the later windows, once those are connected.
+    PrintController *printing() const { return m_print.get(); }
+    DepositoryController *depository() const { return m_depository.get(); }
+    RotateController *rotate() const { return m_rotate.get(); }
+    HunterController *hunter() const { return m_hunter.get(); }
     DialogMarkerPort &markers() const;
 
 protected:

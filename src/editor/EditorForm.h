@@ -159,13 +159,10 @@ public:
     TInvertFrame *Shape2 = nullptr;
     QWidget *Panel2 = nullptr;
     TToolScrollArea *Panel2Scroll = nullptr; // holds Panel2
-    QFrame *CoolBar1 = nullptr;
     QWidget *ToolBar1 = nullptr;
     QToolButton *ButZoom = nullptr, *ButSelRect = nullptr, *ButPen = nullptr, *ButFigure = nullptr, *ButErase = nullptr,
                 *ButStamp = nullptr, *ButText = nullptr, *ButPicture = nullptr, *ButGoody = nullptr, *ButPipi = nullptr,
                 *ButClear = nullptr;
-    QWidget *Panel5 = nullptr;
-    QFrame *Panel9 = nullptr;
     TPictureBox *Image3 = nullptr;
     QWidget *PanelSelRect = nullptr;
     QToolButton *BRectangle = nullptr, *BRoundRect = nullptr, *BEllipse = nullptr, *BPolygon = nullptr;
@@ -176,8 +173,7 @@ public:
     QToolButton *SButtonLine = nullptr, *SButtonArrow1 = nullptr, *SButtonArrow2 = nullptr, *SButtonRec = nullptr,
                 *SButtonCircle = nullptr, *SButtonRound = nullptr, *SButtonConfig1 = nullptr, *SButtonConfig2 = nullptr;
     QWidget *PanelText = nullptr;
-    QRadioButton *RadioSingle = nullptr, *RadioMulti = nullptr; // RadioGroup1
-    QToolButton *BSetFont = nullptr;
+    QRadioButton *RadioMulti = nullptr;                   // RadioGroup1, with RadioSingle
     QCheckBox *CheckBox1 = nullptr, *CheckBox2 = nullptr; // "tran.", "bor."
     QRadioButton *Rback = nullptr, *Rborder = nullptr;
     QWidget *PanelImage = nullptr;
@@ -186,7 +182,6 @@ public:
     QWidget *PanelGoody = nullptr;
     // Goodies buttons by name (BInv, BGrey, BSharp, BSharpSet, ..., ButRotate).
     QHash<QString, QToolButton *> goodyButtons;
-    QFrame *Panel7 = nullptr;
     TPictureBox *Palett = nullptr;
     QFrame *PColor = nullptr;
     TPictureBox *Image4 = nullptr;
@@ -241,6 +236,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Frames and controls that only the toolbox itself reaches.
+    QFrame *CoolBar1 = nullptr;
+    QWidget *Panel5 = nullptr;
+    QFrame *Panel9 = nullptr;
+    QRadioButton *RadioSingle = nullptr;
+    QToolButton *BSetFont = nullptr;
+    QFrame *Panel7 = nullptr;
+
     void buildZoomPanel();
     void buildToolPanel();
     void buildStatusPanel();

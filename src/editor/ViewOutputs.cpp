@@ -27,9 +27,9 @@ void CaptureViewOutputs::SaveItem2Click()
     } else {
         // The selection is cut only once the dialogs are confirmed; they
         // show the capture over its rectangle meanwhile.
-        m_outputs.saveWithDialog(OutgoingPicture([this] { return m_view.CopySelection(); },
-                                                 [this] { return m_session.selectionPreview(); }),
-                                 PictureSource::CaptureView);
+        m_outputs.saveWithDialog(
+            OutgoingPicture([this] { return m_view.CopySelection(); }, [this] { return m_session.selectionPreview(); }),
+            PictureSource::CaptureView);
     }
     m_shell.afterViewSave();
 }

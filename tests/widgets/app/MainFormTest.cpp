@@ -1,3 +1,5 @@
+#include "widgets/AppHarness.h"
+
 #include "app/HotKeyController.h"
 #include "app/HelpWindow.h"
 #include "app/KeyFilter.h"
@@ -26,30 +28,24 @@ using namespace orvex;
 
 namespace {
 
-// A main window over fake platform services, with a stored key so that start-up
-// shows no message box.
-struct MainFormFixture {
-    QTemporaryDir dir;
-    FakePlatform fake = makeFakePlatform();
-    std::unique_ptr<TMainForm> form;
-
+// The main window alone (no toolbox), with its menu and flag bits and hot
+// keys stored; the quick-save folder does not exist yet.
+struct MainFormFixture : test::AppHarness {
     explicit MainFormFixture(std::uint32_t menu = MenuDefault, std::uint32_t flags = SettingsBits::Default)
     {
-        fake.registry->exists = true;
-        fake.registry->writeDword(QStringLiteral("Menu"), menu);
-        fake.registry->writeDword(QStringLiteral("Settings"), flags);
-        fake.registry->writeString(QStringLiteral("Path for file"), dir.path().toUtf8() + "/shots/");
-        fake.registry->writeString(QStringLiteral("HotKey1"), "PrintScrn");
-        fake.registry->writeString(QStringLiteral("HotKey2"), "PrintScrn");
-        fake.registry->writeString(QStringLiteral("HotKey3"), "F");
-        fake.registry->writeString(QStringLiteral("HotKey5"), "O");
-        fake.registry->writeString(QStringLiteral("HotKey6"), "X");
-        fake.registry->writeDword(QStringLiteral("HotFlag3"), 2);
-        fake.registry->writeDword(QStringLiteral("HotFlag5"), 6);
-        fake.registry->writeDword(QStringLiteral("HotFlag6"), 2);
-        form = std::make_unique<TMainForm>(fake.platform, QStringList{});
+        store("Menu", menu);
+        store("Settings", flags);
+        store("Path for file", dir.path().toUtf8() + "/shots/");
+        store("HotKey1", "PrintScrn");
+        store("HotKey2", "PrintScrn");
+        store("HotKey3", "F");
+        store("HotKey5", "O");
+        store("HotKey6", "X");
+        store("HotFlag3", 2);
+        store("HotFlag5", 6);
+        store("HotFlag6", 2);
+        start({.toolbox = false});
     }
-    QAction *item(MenuItem i) const { return form->menus().action(i); }
     QMenu *menu1() const { return form->menus().PopupMenu1; }
     QMenu *menu2() const { return form->menus().PopupMenu2; }
 };

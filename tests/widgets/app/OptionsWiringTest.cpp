@@ -1,4 +1,4 @@
-#include "PatternImage.h"
+#include "widgets/AppHarness.h"
 #include "app/HotKeyController.h"
 #include "app/MainForm.h"
 #include "app/MenuText.h"
@@ -27,23 +27,16 @@ using namespace orvex;
 
 namespace {
 
-// The program with its Options dialog over fake platform services.
-struct OptionsFixture {
-    QTemporaryDir dir;
-    FakePlatform fake = makeFakePlatform();
-    TEditorForm editor;
-    TOptionForm options;
-    std::unique_ptr<TMainForm> form;
+// The program with its toolbox and Options dialog, with all six hot keys
+// stored.
+struct OptionsFixture : test::AppHarness {
+    TOptionForm &options;
 
     // `before` runs on the fake platform just before the program starts.
-    explicit OptionsFixture(const std::function<void(FakePlatform &)> &before = {})
+    explicit OptionsFixture(const std::function<void(FakePlatform &)> &before = {}) : options(startWith(before)) {}
+
+    TOptionForm &startWith(const std::function<void(FakePlatform &)> &before)
     {
-        fake.screen->screen = test::pattern(320, 240);
-        fake.screen->work = QRect(0, 0, 320, 220);
-        fake.registry->exists = true;
-        fake.registry->writeDword(QStringLiteral("Menu"), MenuDefault);
-        fake.registry->writeDword(QStringLiteral("Settings"), SettingsBits::Default);
-        fake.registry->writeString(QStringLiteral("Path for file"), dir.path().toUtf8() + "/");
         const char *keys[] = {"PrintScrn", "PrintScrn", "F", "H", "O", "X"};
         const int modifiers[] = {0, 1, 2, 2, 2, 2};
         for (int i = 0; i < 6; ++i) {
@@ -52,16 +45,8 @@ struct OptionsFixture {
         }
         if (before)
             before(fake);
-        form = std::make_unique<TMainForm>(fake.platform, QStringList{});
-        AppWindows w;
-        w.EditorForm = &editor;
-        w.OptionForm = &options;
-        form->setWindows(w);
-    }
-    ~OptionsFixture()
-    {
-        if (form->session().viewShown())
-            form->runCommand(Command::UndoCapture);
+        start({.optionsDialog = true});
+        return *optionForm;
     }
 
     // Runs `open` and, once the dialog is up, `edit` on it, then OK or

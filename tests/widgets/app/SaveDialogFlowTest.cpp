@@ -1,4 +1,4 @@
-#include "PatternImage.h"
+#include "widgets/AppHarness.h"
 
 #include "app/MainForm.h"
 #include "editor/CaptureViewController.h"
@@ -20,34 +20,15 @@ using namespace orvex;
 
 namespace {
 
-// The whole program over fake platform services, saving through the real
-// "Save As" dialog into a temporary folder.
-struct SaveFlowFixture {
-    QTemporaryDir dir;
-    FakePlatform fake = makeFakePlatform();
-    TEditorForm editor;
-    std::unique_ptr<TMainForm> form;
-
+// The whole program, saving through the real "Save As" dialog into the
+// harness's temporary folder.
+struct SaveFlowFixture : test::AppHarness {
     explicit SaveFlowFixture(QStringList arguments = {})
     {
-        fake.screen->screen = test::pattern(320, 240);
-        fake.screen->work = QRect(0, 0, 320, 220);
-        fake.registry->exists = true;
-        fake.registry->writeDword(QStringLiteral("Menu"), MenuDefault);
-        fake.registry->writeDword(QStringLiteral("Settings"), SettingsBits::Default);
-        fake.registry->writeDword(QStringLiteral("Size of rectangle"), 1);
-        fake.registry->writeDword(QStringLiteral("Color rectangle"), 0x0000FF);
-        fake.registry->writeString(QStringLiteral("Path for file"), dir.path().toUtf8() + "/");
-        fake.registry->writeString(QStringLiteral("Name for file"), "Screenshot");
-        form = std::make_unique<TMainForm>(fake.platform, arguments);
-        AppWindows w;
-        w.EditorForm = &editor;
-        form->setWindows(w);
-    }
-    ~SaveFlowFixture()
-    {
-        if (form->session().viewShown())
-            form->runCommand(Command::UndoCapture);
+        store("Size of rectangle", 1);
+        store("Color rectangle", 0x0000FF);
+        store("Name for file", "Screenshot");
+        start({.arguments = std::move(arguments)});
     }
 };
 

@@ -1,4 +1,4 @@
-#include "PatternImage.h"
+#include "widgets/AppHarness.h"
 
 #include "app/MainForm.h"
 #include "editor/CaptureViewController.h"
@@ -19,30 +19,12 @@ using namespace orvex;
 
 namespace {
 
-struct ToolboxFixture {
-    QTemporaryDir dir;
-    FakePlatform fake = makeFakePlatform();
-    TEditorForm editor;
-    std::unique_ptr<TMainForm> form;
-
+// The program with its toolbox over a desktop capture.
+struct ToolboxFixture : test::AppHarness {
     ToolboxFixture()
     {
-        fake.screen->screen = test::pattern(320, 240);
-        fake.screen->work = QRect(0, 0, 320, 220);
-        fake.registry->exists = true;
-        fake.registry->writeDword(QStringLiteral("Menu"), MenuDefault);
-        fake.registry->writeDword(QStringLiteral("Settings"), SettingsBits::Default);
-        fake.registry->writeString(QStringLiteral("Path for file"), dir.path().toUtf8() + "/");
-        form = std::make_unique<TMainForm>(fake.platform, QStringList{});
-        AppWindows w;
-        w.EditorForm = &editor;
-        form->setWindows(w);
+        start();
         form->runCommand(Command::CaptureDesktop);
-    }
-    ~ToolboxFixture()
-    {
-        if (form->session().viewShown())
-            form->runCommand(Command::UndoCapture);
     }
 };
 
