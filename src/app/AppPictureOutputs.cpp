@@ -9,8 +9,31 @@
 namespace orvex {
 
 AppPictureOutputs::AppPictureOutputs(const Settings &settings, SaveController &saving, ClipboardController &clipboard)
-    : m_settings(settings), m_saving(saving), m_clipboard(clipboard)
+    : m_settings(settings), m_saving(saving), m_clipboard(clipboard), m_attachments(saving, settings)
 {}
+
+AppPictureOutputs::~AppPictureOutputs() = default;
+
+void AppPictureOutputs::setMail(std::unique_ptr<MailController> mail)
+{
+    m_mail = std::move(mail);
+}
+
+void AppPictureOutputs::setPrinting(std::unique_ptr<PrintController> printing)
+{
+    m_printing = std::move(printing);
+}
+
+void AppPictureOutputs::setDepository(std::unique_ptr<DepositoryController> depository)
+{
+    m_depository = std::move(depository);
+}
+
+void AppPictureOutputs::releaseWindows()
+{
+    m_printing.reset();
+    m_depository.reset();
+}
 
 bool AppPictureOutputs::abortPrinting()
 {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "app/MailAttachmentWriter.h"
 #include "base/PictureOutputs.h"
 #include "base/Settings.h"
+
+#include <memory>
 
 namespace orvex {
 
@@ -12,18 +15,27 @@ class PrintController;
 class SaveController;
 
 // The program's ways out for pictures, over the controllers that carry
-// them out.  Saving and the clipboard are always there; printing, mail and
-// the depository come with windows of their own and are handed in once
-// those exist (a way whose controller is missing does nothing).  A new way
-// out is one more controller handed in here; the windows that send
-// pictures do not change.
+// them out.  Saving and the clipboard are always there; mail, printing and
+// the depository are handed in once built (printing and the depository
+// with their windows), and kept here; a way whose controller is missing
+// does nothing.  A new way out is one more controller handed in here; the
+// windows that send pictures do not change.
 class AppPictureOutputs final : public PictureOutputs {
 public:
     AppPictureOutputs(const Settings &settings, SaveController &saving, ClipboardController &clipboard);
+    ~AppPictureOutputs() override;
 
-    void setPrinting(PrintController *printing) { m_printing = printing; }
-    void setMail(MailController *mail) { m_mail = mail; }
-    void setDepository(DepositoryController *depository) { m_depository = depository; }
+    // What the mail controller writes its attachments with: quick saves.
+    AttachmentWriter &attachmentWriter() { return m_attachments; }
+    void setMail(std::unique_ptr<MailController> mail);
+    void setPrinting(std::unique_ptr<PrintController> printing);
+    void setDepository(std::unique_ptr<DepositoryController> depository);
+    // The controllers over windows go before the windows do.
+    void releaseWindows();
+
+    MailController *mail() const { return m_mail.get(); }
+    PrintController *printing() const { return m_printing.get(); }
+    DepositoryController *depository() const { return m_depository.get(); }
 
     // Esc: a print job whose preview shows is aborted; false when none is.
     bool abortPrinting();
@@ -41,9 +53,10 @@ private:
     const Settings &m_settings;
     SaveController &m_saving;
     ClipboardController &m_clipboard;
-    PrintController *m_printing = nullptr;
-    MailController *m_mail = nullptr;
-    DepositoryController *m_depository = nullptr;
+    MailAttachmentWriter m_attachments;
+    std::unique_ptr<MailController> m_mail;
+    std::unique_ptr<PrintController> m_printing;
+    std::unique_ptr<DepositoryController> m_depository;
 };
 
 } // namespace orvex

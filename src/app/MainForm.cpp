@@ -9,7 +9,6 @@
 #include "app/HotKeyController.h"
 #include "app/HotKeyText.h"
 #include "app/KeyFilter.h"
-#include "app/MailAttachmentWriter.h"
 #include "app/OptionsHostImpl.h"
 #include "app/ShellAdapters.h"
 #include "app/TrayMenus.h"
@@ -106,9 +105,8 @@ TMainForm::TMainForm(Platform &platform, QStringList arguments, QWidget *parent)
     m_effects = std::make_unique<EffectsController>(m_settings, m_session, m_shells->effects);
     m_commandLine = std::make_unique<CommandLineRunner>(m_platform, m_settings, m_session, *m_saving,
                                                         m_shells->commandLine);
-    m_mailWriter = std::make_unique<MailAttachmentWriter>(*m_saving, m_settings);
-    m_mail = std::make_unique<MailController>(*m_platform.mail, *m_platform.sound, m_settings, *m_mailWriter);
-    m_outputs->setMail(m_mail.get());
+    m_outputs->setMail(std::make_unique<MailController>(*m_platform.mail, *m_platform.sound, m_settings,
+                                                        m_outputs->attachmentWriter()));
 
     m_capture->registerCommands(*m_router);
     m_view->registerCommands(*m_router);
@@ -146,6 +144,21 @@ DialogMarkerPort &TMainForm::markers() const
     return m_shells->tray;
 }
 
+MailController *TMainForm::mail() const
+{
+    return m_outputs->mail();
+}
+
+PrintController *TMainForm::printing() const
+{
+    return m_outputs->printing();
+}
+
+DepositoryController *TMainForm::depository() const
+{
+    return m_outputs->depository();
+}
+
 TrayMenus &TMainForm::menus() const
 {
     return *m_menus;
@@ -159,27 +172,20 @@ void TMainForm::setWindows(const AppWindows &w)
 {
     // The controllers over the earlier windows go first: they may reach
     // into their windows as they go.
-    m_outputs->setPrinting(nullptr);
-    m_outputs->setDepository(nullptr);
+    m_outputs->releaseWindows();
     m_hunter.reset();
     m_rotate.reset();
-    m_depository.reset();
-    m_print.reset();
     if (TEditorForm *earlier = m_windows.EditorForm)
         earlier->disconnect(this);
 
     m_windows = w;
     m_view->setEditor(w.EditorForm);
     m_view->setZoomForm(w.ZoomForm);
-    if (w.FormPreview) {
-        m_print = std::make_unique<PrintController>(*w.FormPreview, this, markers());
-        m_outputs->setPrinting(m_print.get());
-    }
-    if (w.DepositForm) {
-        m_depository = std::make_unique<DepositoryController>(m_settings, *m_outputs, m_shells->depository,
-                                                              QGuiApplication::clipboard(), *w.DepositForm);
-        m_outputs->setDepository(m_depository.get());
-    }
+    if (w.FormPreview)
+        m_outputs->setPrinting(std::make_unique<PrintController>(*w.FormPreview, this, markers()));
+    if (w.DepositForm)
+        m_outputs->setDepository(std::make_unique<DepositoryController>(m_settings, *m_outputs, m_shells->depository,
+                                                                        QGuiApplication::clipboard(), *w.DepositForm));
     if (w.RotateForm)
         m_rotate = std::make_unique<RotateController>(m_settings, *m_outputs, *w.RotateForm);
     if (w.HunterForm)

@@ -35,7 +35,6 @@ class EffectsController;
 class HotKeyController;
 class HunterController;
 class KeyFilter;
-class MailAttachmentWriter;
 class MailController;
 class PrintController;
 class RotateController;
@@ -124,10 +123,11 @@ public:
     CommandLineRunner &commandLine() const { return *m_commandLine; }
     HotKeyController &hotKeys() const { return *m_hotKeys; }
     AppPictureOutputs &outputs() const { return *m_outputs; }
-    MailController &mail() const { return *m_mail; }
-    // The controllers over the later windows, once those are connected.
-    PrintController *printing() const { return m_print.get(); }
-    DepositoryController *depository() const { return m_depository.get(); }
+    // The controllers of the ways out, and those over the later windows,
+    // once those are connected (null before).
+    MailController *mail() const;
+    PrintController *printing() const;
+    DepositoryController *depository() const;
     RotateController *rotate() const { return m_rotate.get(); }
     HunterController *hunter() const { return m_hunter.get(); }
     DialogMarkerPort &markers() const;
@@ -174,11 +174,8 @@ private:
     std::unique_ptr<CommandLineRunner> m_commandLine;
     std::unique_ptr<KeyFilter> m_keys;
     std::unique_ptr<HotKeyController> m_hotKeys;
-    std::unique_ptr<MailAttachmentWriter> m_mailWriter;
-    std::unique_ptr<MailController> m_mail;
-    // The controllers over windows created after this one.
-    std::unique_ptr<PrintController> m_print;
-    std::unique_ptr<DepositoryController> m_depository;
+    // The controllers over windows created after this one (the outputs
+    // keep those of printing and the depository).
     std::unique_ptr<RotateController> m_rotate;
     std::unique_ptr<HunterController> m_hunter;
     std::unique_ptr<THelpWindow> m_help;

@@ -46,7 +46,10 @@ TEST(CommandRouter, RunsACommandOnlyWhileItsItemAllowsIt)
         // The capture menu's Options item is enabled whenever it shows.
         {"options from the capture menu during a countdown", CommandPhases::countdown(false), Command::Options,
          MenuItem::OptionsItem2, true},
-        {"about while the options are open", CommandPhases::modalDialog(DialogMarker::Options), Command::About, {},
+        {"about while the options are open",
+         CommandPhases::modalDialog(DialogMarker::Options),
+         Command::About,
+         {},
          false},
         {"exit while the options are open", CommandPhases::modalDialog(DialogMarker::Options), Command::Exit, {}, true},
         {"help while the options are open", CommandPhases::modalDialog(DialogMarker::Options), Command::Help, {}, true},

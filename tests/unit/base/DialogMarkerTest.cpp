@@ -27,8 +27,7 @@ TEST(DialogMarkerScope, GivesBackTheMarkerItFoundHoweverTheScopeEnds)
         }
         EXPECT_EQ(port.openDialog(), DialogMarker::DepositoryModal);
     }
-    EXPECT_EQ(port.markers,
-              (QVector<DialogMarker>{DialogMarker::DepositoryModal, DialogMarker::SaveDialog,
-                                     DialogMarker::DepositoryModal, DialogMarker::FormatOptions,
-                                     DialogMarker::DepositoryModal, DialogMarker::None}));
+    EXPECT_EQ(port.markers, (QVector<DialogMarker>{DialogMarker::DepositoryModal, DialogMarker::SaveDialog,
+                                                   DialogMarker::DepositoryModal, DialogMarker::FormatOptions,
+                                                   DialogMarker::DepositoryModal, DialogMarker::None}));
 }

@@ -25,8 +25,7 @@ using namespace orvex;
 namespace {
 
 // No print system answers here: a print never reaches the machine's queues.
-const bool kNoPrintSystem =
-    qputenv("CUPS_SERVER", (QDir::tempPath() + "/orvex-no-print-system.sock").toLocal8Bit());
+const bool kNoPrintSystem = qputenv("CUPS_SERVER", (QDir::tempPath() + "/orvex-no-print-system.sock").toLocal8Bit());
 
 struct OutputsFixture : test::AppHarness {
     OutputsFixture()
