@@ -11,12 +11,12 @@
 #include "app/KeyFilter.h"
 #include "app/OptionsHostImpl.h"
 #include "app/ShellAdapters.h"
+#include "app/ToolboxWiring.h"
 #include "app/TrayMenus.h"
 #include "capture/CaptureController.h"
 #include "clipboard/ClipboardController.h"
 #include "depository/DepositForm.h"
 #include "depository/DepositoryController.h"
-#include "editor/ArrowForm.h"
 #include "editor/CaptureViewController.h"
 #include "editor/CaptureViewWidgets.h"
 #include "editor/EditorForm.h"
@@ -34,11 +34,9 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QColorDialog>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QFontDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSet>
@@ -46,8 +44,6 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QWindow>
-
-#include <algorithm>
 
 namespace orvex {
 
@@ -191,57 +187,9 @@ void TMainForm::setWindows(const AppWindows &w)
     if (w.HunterForm)
         m_hunter = std::make_unique<HunterController>(*m_platform.screen, *m_platform.cursor, *m_platform.hotKeys,
                                                       m_settings, *m_outputs, *w.HunterForm);
-    connectToolbox(w.EditorForm);
+    if (w.EditorForm)
+        connectToolbox(*w.EditorForm, this, {*m_view, *m_effects, m_session, m_settings, markers()});
     refreshCommands();
-}
-
-void TMainForm::connectToolbox(TEditorForm *editor)
-{
-    if (!editor)
-        return;
-    // The toolbox's colour and font dialogs, marked as open while they run.
-    connect(editor, &TEditorForm::colourDialogWanted, this, [this, editor](QRgb start) {
-        QColor chosen;
-        {
-            DialogMarkerScope open(markers(), DialogMarker::ColourDialog);
-            chosen = QColorDialog::getColor(QColor::fromRgb(start), editor);
-        }
-        if (chosen.isValid())
-            editor->applyDialogColour(chosen.rgb());
-    });
-    connect(editor, &TEditorForm::setFontClicked, this, [this, editor] {
-        bool ok = false;
-        QFont font;
-        {
-            DialogMarkerScope open(markers(), DialogMarker::FontDialog);
-            font = QFontDialog::getFont(&ok, editor->textFont(), editor);
-        }
-        if (ok)
-            editor->setTextFont(font);
-    });
-    // The "..." beside either arrow: the arrow options, stored for the next arrow.
-    connect(editor, &TEditorForm::arrowOptionsClicked, this,
-            [this, editor](FigureKind kind) { openArrowOptions(*editor, kind, m_session, m_settings, markers()); });
-    // The Goodies buttons apply their effect to the selection; their "..."
-    // buttons open the effect's dialog, which applies it on OK.
-    connect(editor, &TEditorForm::effectClicked, this, [this](EffectKind kind) { m_effects->applyEffect(kind); });
-    connect(editor, &TEditorForm::effectDialogClicked, this,
-            [this](EffectKind kind) { m_effects->openEffectDialog(kind); });
-    // "Transform" opens the rotate and resize window once it is wired.
-    // The Picture tool: "..." loads a picture to place, the combo box
-    // mirrors it.
-    connect(editor, &TEditorForm::selectPictureClicked, this, [this, editor] {
-        m_view->BSelectImageClick();
-        editor->setFlipEnabled(m_view->placement().flipEnabled());
-    });
-    connect(editor, &TEditorForm::mirrorChosen, this,
-            [this](int index) { m_view->setPictureFlip(PictureFlip(std::clamp(index, 0, 3))); });
-    // "Blend" lays the committed picture over what was under it; its
-    // "..." chooses the alpha first.
-    connect(editor, &TEditorForm::blendPictureClicked, this,
-            [this] { m_effects->blendPicture(m_view->placement().shown(), m_view->placement().position()); });
-    connect(editor, &TEditorForm::blendPictureSetClicked, this,
-            [this] { m_effects->openPictureBlendDialog(m_view->placement().shown(), m_view->placement().position()); });
 }
 
 void TMainForm::start()

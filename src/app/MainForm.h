@@ -142,7 +142,6 @@ private:
     friend class OptionsHostImpl;
 
     void registerCommands(CommandRegistry &commands);
-    void connectToolbox(TEditorForm *editor);
     void LoadSettings();
     void ApplySettings();
     void HelpItem1Click();

@@ -1,0 +1,71 @@
+#include "app/ToolboxWiring.h"
+
+#include "editor/ArrowForm.h"
+#include "editor/CaptureViewController.h"
+#include "editor/EditorForm.h"
+#include "effects/EffectsController.h"
+
+#include <QColorDialog>
+#include <QFontDialog>
+
+#include <algorithm>
+
+namespace orvex {
+
+void connectToolbox(TEditorForm &toolbox, QObject *context, const ToolboxParts &parts)
+{
+    TEditorForm *editor = &toolbox;
+    CaptureViewController *view = &parts.view;
+    EffectsController *effects = &parts.effects;
+    DialogMarkerPort *markers = &parts.markers;
+    // The toolbox's colour and font dialogs, marked as open while they run.
+    QObject::connect(editor, &TEditorForm::colourDialogWanted, context, [editor, markers](QRgb start) {
+        QColor chosen;
+        {
+            DialogMarkerScope open(*markers, DialogMarker::ColourDialog);
+            chosen = QColorDialog::getColor(QColor::fromRgb(start), editor);
+        }
+        if (chosen.isValid())
+            editor->applyDialogColour(chosen.rgb());
+    });
+    QObject::connect(editor, &TEditorForm::setFontClicked, context, [editor, markers] {
+        bool ok = false;
+        QFont font;
+        {
+            DialogMarkerScope open(*markers, DialogMarker::FontDialog);
+            font = QFontDialog::getFont(&ok, editor->textFont(), editor);
+        }
+        if (ok)
+            editor->setTextFont(font);
+    });
+    // The "..." beside either arrow: the arrow options, stored for the next arrow.
+    QObject::connect(editor, &TEditorForm::arrowOptionsClicked, context,
+                     [editor, markers, session = &parts.session, settings = &parts.settings](FigureKind kind) {
+                         openArrowOptions(*editor, kind, *session, *settings, *markers);
+                     });
+    // The Goodies buttons apply their effect to the selection; their "..."
+    // buttons open the effect's dialog, which applies it on OK.  "Transform"
+    // opens the rotate and resize window once that is wired.
+    QObject::connect(editor, &TEditorForm::effectClicked, context,
+                     [effects](EffectKind kind) { effects->applyEffect(kind); });
+    QObject::connect(editor, &TEditorForm::effectDialogClicked, context,
+                     [effects](EffectKind kind) { effects->openEffectDialog(kind); });
+    // The Picture tool: "..." loads a picture to place, the combo box
+    // mirrors it.
+    QObject::connect(editor, &TEditorForm::selectPictureClicked, context, [editor, view] {
+        view->BSelectImageClick();
+        editor->setFlipEnabled(view->placement().flipEnabled());
+    });
+    QObject::connect(editor, &TEditorForm::mirrorChosen, context,
+                     [view](int index) { view->setPictureFlip(PictureFlip(std::clamp(index, 0, 3))); });
+    // "Blend" lays the committed picture over what was under it; its
+    // "..." chooses the alpha first.
+    QObject::connect(editor, &TEditorForm::blendPictureClicked, context, [view, effects] {
+        effects->blendPicture(view->placement().shown(), view->placement().position());
+    });
+    QObject::connect(editor, &TEditorForm::blendPictureSetClicked, context, [view, effects] {
+        effects->openPictureBlendDialog(view->placement().shown(), view->placement().position());
+    });
+}
+
+} // namespace orvex
