@@ -140,21 +140,6 @@ DialogMarkerPort &TMainForm::markers() const
     return m_shells->tray;
 }
 
-MailController *TMainForm::mail() const
-{
-    return m_outputs->mail();
-}
-
-PrintController *TMainForm::printing() const
-{
-    return m_outputs->printing();
-}
-
-DepositoryController *TMainForm::depository() const
-{
-    return m_outputs->depository();
-}
-
 TrayMenus &TMainForm::menus() const
 {
     return *m_menus;
@@ -213,7 +198,7 @@ CommandState TMainForm::commandState() const
     in.capture = m_session.phase;
     in.hunterOpen = m_hunterOpen;
     in.sending = m_capture && m_capture->sendInProgress();
-    in.dialog = m_shells ? m_shells->tray.openDialog() : DialogMarker::None;
+    in.dialog = markers().openDialog();
     in.depositoryOn = m_settings.DepositoryOn;
     in.clipboardHasPicture = m_clipboard && m_clipboard->hasPicture();
     in.menuShown = m_settings.MenuItemShown;

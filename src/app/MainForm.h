@@ -30,13 +30,10 @@ class CaptureViewOutputs;
 class ClipboardController;
 class CommandLineRunner;
 class CommandRouter;
-class DepositoryController;
 class EffectsController;
 class HotKeyController;
 class HunterController;
 class KeyFilter;
-class MailController;
-class PrintController;
 class RotateController;
 class SaveController;
 class TrayMenus;
@@ -123,11 +120,8 @@ public:
     CommandLineRunner &commandLine() const { return *m_commandLine; }
     HotKeyController &hotKeys() const { return *m_hotKeys; }
     AppPictureOutputs &outputs() const { return *m_outputs; }
-    // The controllers of the ways out, and those over the later windows,
-    // once those are connected (null before).
-    MailController *mail() const;
-    PrintController *printing() const;
-    DepositoryController *depository() const;
+    // The controllers over the later windows, once those are connected
+    // (null before); the outputs keep those of printing and the depository.
     RotateController *rotate() const { return m_rotate.get(); }
     HunterController *hunter() const { return m_hunter.get(); }
     DialogMarkerPort &markers() const;

@@ -55,7 +55,7 @@ struct OutputsFixture : test::AppHarness {
 TEST(OutputsWiring, CopyFeedsTheDepositoryOnlyWhileItIsOn)
 {
     OutputsFixture f;
-    ASSERT_NE(f.form->depository(), nullptr);
+    ASSERT_NE(f.form->outputs().depository(), nullptr);
     QClipboard *clipboard = QGuiApplication::clipboard();
     for (bool on : {false, true}) {
         SCOPED_TRACE(on ? "on" : "off");
@@ -63,9 +63,9 @@ TEST(OutputsWiring, CopyFeedsTheDepositoryOnlyWhileItIsOn)
         f.form->settings().DepositoryOn = on;
         f.ctrlKey(Qt::Key_C);
         EXPECT_EQ(clipboard->image().convertToFormat(QImage::Format_RGB32), f.form->session().CaptureImage);
-        EXPECT_EQ(f.form->depository()->store().count(), on ? 1 : 0);
+        EXPECT_EQ(f.form->outputs().depository()->store().count(), on ? 1 : 0);
     }
-    EXPECT_EQ(f.form->depository()->currentImage().convertToFormat(QImage::Format_RGB32),
+    EXPECT_EQ(f.form->outputs().depository()->currentImage().convertToFormat(QImage::Format_RGB32),
               f.form->session().CaptureImage);
     clipboard->clear();
 }
@@ -96,7 +96,7 @@ TEST(OutputsWiring, PrintReachesThePrintDialogOnlyOverACapture)
 {
     ASSERT_TRUE(kNoPrintSystem);
     OutputsFixture f;
-    PrintController *print = f.form->printing();
+    PrintController *print = f.form->outputs().printing();
     ASSERT_NE(print, nullptr);
     int dialogs = 0;
     QStringList errors;

@@ -4,11 +4,13 @@
 #include "editor/CaptureViewController.h"
 #include "editor/EditorForm.h"
 #include "effects/AlphaBlend.h"
+#include "effects/EffectForm.h"
 #include "effects/EffectForms.h"
 #include "effects/EffectsController.h"
 #include "platform/fake/FakePlatform.h"
 
 #include <QApplication>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -48,6 +50,49 @@ TEST(ToolboxWiring, GoodiesButtonsApplyTheirEffectAsOneStep)
     const QRgb grey = f.form->session().CaptureImage.pixel(30, 20);
     EXPECT_TRUE(qRed(grey) == qGreen(grey) && qGreen(grey) == qBlue(grey));
     EXPECT_EQ(f.form->session().History.undoCount(), 3);
+}
+
+// A Goodies button's "..." opens its effect's dialog, marked as the open
+// modal window (the tray's menu waits meanwhile); OK applies the effect as
+// one step, the toolbox's progress bar shown while it works.
+TEST(ToolboxWiring, AnEffectsDialogAppliesItOnOkWithTheProgressInTheToolbox)
+{
+    ToolboxFixture f;
+    const CaptureSession &s = f.form->session();
+    const QImage before = s.CaptureImage.copy();
+    const int undo = s.History.undoCount();
+    f.editor.ButGoody->click();
+    struct ShownWatch : QObject {
+        int shown = 0;
+        int maximum = 0;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Show) {
+                ++shown;
+                maximum = static_cast<QProgressBar *>(watched)->maximum();
+            }
+            return false;
+        }
+    } progress;
+    f.editor.ProgressB->installEventFilter(&progress);
+    QString title;
+    bool trayMenuWhileUp = true;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<TEffectForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        trayMenuWhileUp = f.form->commandState().trayMenu;
+        dialog->Button1->click();
+    });
+    f.editor.goodyButtons.value(QStringLiteral("BSharpSet"))->click();
+    EXPECT_EQ(title, QStringLiteral("Sharpness"));
+    EXPECT_FALSE(trayMenuWhileUp);
+    EXPECT_TRUE(f.form->commandState().trayMenu);
+    EXPECT_EQ(s.History.undoCount(), undo + 1);
+    EXPECT_NE(s.CaptureImage, before);
+    EXPECT_EQ(progress.shown, 1);
+    EXPECT_GT(progress.maximum, 1) << "the bar counts the pixels worked on";
+    EXPECT_TRUE(f.editor.ProgressB->isHidden());
 }
 
 // The Picture tool's "Blend": the committed picture, mirrored as it was
