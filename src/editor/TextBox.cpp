@@ -63,8 +63,9 @@ void TTextEdit::keyPressEvent(QKeyEvent *event)
 void TTextEdit::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
-        m_grab = event->position().toPoint();
+        m_grab = exactPosition(*this, *event) + QPointF(mapTo(window(), QPoint(0, 0)));
         m_dragging = true;
+        emit dragStarted();
         setCursor(Qt::SizeAllCursor);
     }
     QLineEdit::mousePressEvent(event);
@@ -78,7 +79,7 @@ void TTextEdit::mouseMoveEvent(QMouseEvent *event)
         QLineEdit::mouseMoveEvent(event);
         return;
     }
-    emit dragged(pos() + event->position().toPoint() - m_grab);
+    emit dragged(exactPosition(*this, *event) + QPointF(mapTo(window(), QPoint(0, 0))) - m_grab);
 }
 
 void TTextEdit::mouseReleaseEvent(QMouseEvent *event)
@@ -98,12 +99,14 @@ TextBoxController::TextBoxController(const Settings &settings, CaptureSession &s
     Edit1 = new TTextEdit(screenPaint);
     connect(Edit1, &TTextEdit::enterPressed, this, [this] { emit committed(commit()); });
     connect(Edit1, &TTextEdit::escapePressed, this, &TextBoxController::escape);
-    connect(Edit1, &TTextEdit::dragged, this, [this](QPoint topLeft) {
+    connect(Edit1, &TTextEdit::dragStarted, this, [this] { m_dragFrom = m_tool.box().topLeft(); });
+    connect(Edit1, &TTextEdit::dragged, this, [this](QPointF moved) {
         // Kept inside the view, as the selection frame is.
         const qreal s = scale();
         const QRect box = m_tool.box();
         const QSize area = m_session.CaptureImage.size();
-        const int left = int(std::lround(topLeft.x() * s)), top = int(std::lround(topLeft.y() * s));
+        const int left = m_dragFrom.x() + int(std::lround(moved.x() * s));
+        const int top = m_dragFrom.y() + int(std::lround(moved.y() * s));
         QPoint to = box.topLeft();
         if (left >= 0 && left + box.width() <= area.width())
             to.setX(left);
