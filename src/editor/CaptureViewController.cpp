@@ -590,14 +590,10 @@ void CaptureViewController::applyToolSwitch(const ToolSwitchSteps &steps)
     if (!m_session.CaptureShown())
         return;
     CaptureViewState &view = m_session.View;
-    if (steps.resetSelection) {
-        view.Shape1.bounds = {};
-        view.Shape1.visible = false;
-        applyFrame();
-        view.selection.setRect(0, 0, view.screenPaint.width, view.screenPaint.height);
-        view.selection.PartSelected = false;
-        m_shell.commandsChanged();
-    }
+    // The frame is collapsed, not hidden: it stays the view's for the next
+    // selection, which Clear All must be able to reset.
+    if (steps.resetSelection)
+        applyViewUpdate(resetSelection(view));
     m_dropper = EyeDropper();
     // Last, the open edit: a text box is drawn as if Enter were pressed in
     // it, failing that a floating picture is committed.
@@ -612,6 +608,13 @@ void CaptureViewController::recordPicture()
     m_session.History.PushHistory(m_session.CaptureImage);
     m_shell.commandsChanged();
     refreshZoom();
+}
+
+QImage CaptureViewController::CopySelection()
+{
+    if (m_session.CaptureShown())
+        commitPendingText();
+    return m_session.CopySelection(outlinePen());
 }
 
 bool CaptureViewController::commitPendingText()
@@ -850,8 +853,11 @@ void CaptureViewController::armPastedPicture(const QImage &picture)
     if (m_session.View.selection.Shape == SelectionShape::Polygon)
         endPolygonBuilding(m_session.View);
     EraseSelectionOutline(m_session.View, m_session.CaptureImage, outlinePen(), false);
-    // The text being typed is drawn first, as Enter would.
+    // The text being typed is drawn first, as Enter would; then the whole
+    // picture is selected again, or a Copy right after would take the part
+    // selected before.
     commitPendingText();
+    applyViewUpdate(resetSelection(m_session.View));
     m_placement.armFromClipboard(picture);
     showPlacement();
     if (m_editor) {
@@ -925,9 +931,10 @@ bool CaptureViewController::toolboxPictureKey(int key, bool inFlipBox)
         return false;
     if (inFlipBox)
         return flipBoxKey(key);
-    // The toolbox is active after most clicks on it, so Enter and Esc
-    // pressed there are meant for the floating picture as on the view.
-    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)
+    // The toolbox is active after most clicks on it and whenever the pointer
+    // moves over the view, so Enter, Esc and "." pressed there are meant for
+    // the floating picture as on the view.
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape || key == Qt::Key_Period)
         return placementKey(key);
     return false;
 }

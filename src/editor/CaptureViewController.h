@@ -116,7 +116,10 @@ public:
     void applyViewUpdate(const ViewUpdate &update);
     ToolContext toolContext() const;
     OutlinePen outlinePen() const;
-    QImage CopySelection() const { return m_session.CopySelection(outlinePen()); }
+    // The picture every output command takes (save, copy, print, e-mail):
+    // the Selection, with a text still being typed drawn in first, as
+    // choosing another tool would draw it.
+    QImage CopySelection();
 
     // --- picture placement: while a picture is armed or floats, clicks and
     // keys on the view go to it first.
@@ -135,7 +138,7 @@ public:
     // Enter, Esc, Delete or "." in the flip box.
     bool flipBoxKey(int key);
     // A key pressed in the toolbox while a picture floats: the flip box's
-    // keys when it has the focus, else Enter and Esc as on the view.
+    // keys when it has the focus, else Enter, Esc and "." as on the view.
     bool toolboxPictureKey(int key, bool inFlipBox);
     void setPictureFlip(PictureFlip flip);
     const PicturePlacement &placement() const { return m_placement; }

@@ -137,7 +137,7 @@ public:
     void setKeyPreview(bool on) { m_keyPreview = on; }
     bool keyPreview() const { return m_keyPreview; }
     // Seen before the key preview: the floating picture's keys (Enter, Esc,
-    // and in the flip box Delete and "." too).  Answers whether the key was
+    // ".", and in the flip box Delete too).  Answers whether the key was
     // used; `inFlipBox` when ComboBox1 has the focus.
     std::function<bool(int key, bool inFlipBox)> pictureKeys;
 

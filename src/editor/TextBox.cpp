@@ -172,9 +172,18 @@ ToolResult TextBoxController::open(QPoint pos)
     return result;
 }
 
+// A hidden edit that keeps the focus still takes the view's keys (and
+// types a "." into the next box): the view gets them back.
+void TextBoxController::hideBox()
+{
+    if (Edit1->hasFocus())
+        Edit1->clearFocus();
+    Edit1->hide();
+}
+
 void TextBoxController::closeBox()
 {
-    Edit1->hide();
+    hideBox();
     if (m_editor && m_editor->isVisible())
         m_editor->activateWindow();
 }
@@ -205,7 +214,7 @@ void TextBoxController::drop()
         return;
     m_tool.setText(Edit1->text());
     m_tool.drop();
-    Edit1->hide();
+    hideBox();
 }
 
 void TextBoxController::setWidth(int width)

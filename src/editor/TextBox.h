@@ -90,6 +90,7 @@ private:
     void place();
     void applyLook();
     void closeBox();
+    void hideBox();
     int boxHeight() const;
     qreal scale() const;
     // The toolbox's text options (the defaults without a toolbox).

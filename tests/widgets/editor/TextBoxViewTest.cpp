@@ -77,11 +77,11 @@ TEST(TextBoxView, ClickOpensTheBoxAQuarterPointerAboveAndEnterDrawsItThere)
         const int top = 100 - pointerHeight(1) / 4;
         EXPECT_EQ(v.edit()->geometry(), QRect(40, top, 120, v.edit()->height()));
         EXPECT_EQ(v.session.CaptureImage, v.original) << "nothing is drawn while typing";
-        EXPECT_EQ(v.session.History.undoCount(), 2) << "the open box records the unchanged picture";
+        EXPECT_EQ(v.session.History.undoCount(), 1) << "the unchanged picture is no change to record";
 
         v.key(Qt::Key_Return);
         EXPECT_FALSE(v.edit()->isVisible());
-        EXPECT_EQ(v.session.History.undoCount(), 3);
+        EXPECT_EQ(v.session.History.undoCount(), 2);
 
         // The toolbox's defaults: black text and border 1 wide, white back.
         TextStyle style;
@@ -114,7 +114,7 @@ TEST(TextBoxView, EscAndEmptyEnterDrawNothingAndTheNextBoxShowsTheLastText)
     v.key(Qt::Key_Escape);
     EXPECT_FALSE(v.edit()->isVisible());
     EXPECT_EQ(v.session.CaptureImage, v.original);
-    EXPECT_EQ(v.session.History.undoCount(), 2) << "only the opening was recorded";
+    EXPECT_EQ(v.session.History.undoCount(), 1) << "nothing changed, nothing was recorded";
 
     v.click(QPoint(90, 120));
     EXPECT_TRUE(v.edit()->isVisible());
@@ -129,7 +129,7 @@ TEST(TextBoxView, EscAndEmptyEnterDrawNothingAndTheNextBoxShowsTheLastText)
     v.key(Qt::Key_Enter);
     EXPECT_FALSE(v.edit()->isVisible());
     EXPECT_EQ(v.session.CaptureImage, v.original);
-    EXPECT_EQ(v.session.History.undoCount(), 3);
+    EXPECT_EQ(v.session.History.undoCount(), 1);
 
     // A tool switch after Esc has nothing to draw.
     v.click(QPoint(90, 120));
@@ -202,7 +202,7 @@ TEST(TextBoxView, ToolSwitchDrawsAnOpenBoxExceptTheTextButtonItself)
         v.editor.pressToolButton(c.button);
         EXPECT_EQ(v.edit()->isVisible(), !c.draws);
         EXPECT_EQ(v.session.CaptureImage != v.original, c.draws);
-        EXPECT_EQ(v.session.History.undoCount(), c.draws ? 3 : 2);
+        EXPECT_EQ(v.session.History.undoCount(), c.draws ? 2 : 1);
     }
 }
 
@@ -215,7 +215,7 @@ TEST(TextBoxView, PastingAPictureDrawsTheTextFirst)
     v.view->armPastedPicture(picture);
     EXPECT_FALSE(v.edit()->isVisible());
     EXPECT_NE(v.session.CaptureImage, v.original);
-    EXPECT_EQ(v.session.History.undoCount(), 3);
+    EXPECT_EQ(v.session.History.undoCount(), 2);
 }
 
 TEST(TextBoxView, TextOptionsReachTheOpenBox)
