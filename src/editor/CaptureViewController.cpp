@@ -15,6 +15,7 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -184,6 +185,9 @@ void CaptureViewController::setEditor(TEditorForm *editor)
                 ScreenPaint->update();
         }
         applyViewUpdate(chooseSelectionShape(m_session.View, shape));
+        // The part keeps its place under the new shape; a polygon not yet
+        // drawn has nothing to restore.
+        m_editor->setClearEnabled(m_session.View.selection.PartSelected && clearRestoresSomething());
     });
     connect(editor, &TEditorForm::toolSwitched, this, &CaptureViewController::applyToolSwitch);
     m_textBox->setEditor(editor);
@@ -228,6 +232,7 @@ void CaptureViewController::setEditor(TEditorForm *editor)
         if (f.width > 0 && f.height > 0)
             setSelectionFromFrame(view.selection, f, QPoint(view.screenPaint.left, view.screenPaint.top));
         m_shell.commandsChanged();
+        m_editor->setClearEnabled(clearRestoresSomething());
         if (!m_settings.ZoomOffMoving)
             m_editor->refreshMagnifier(view.LastPointer.x(), view.LastPointer.y());
     });
@@ -380,7 +385,7 @@ void CaptureViewController::applyViewUpdate(const ViewUpdate &u)
     if (u.status && editor)
         editor->setStatusText(u.status->text, u.status->centred ? Qt::AlignCenter : Qt::AlignLeft);
     if (u.clearButton && editor)
-        editor->setClearEnabled(*u.clearButton);
+        editor->setClearEnabled(*u.clearButton && clearRestoresSomething());
     if (u.editorKeyPreview && editor)
         editor->setKeyPreview(*u.editorKeyPreview);
     if (u.cursor != ViewCursor::Unchanged)
@@ -684,6 +689,13 @@ void CaptureViewController::EditorItem2Click()
     m_shell.commandsChanged();
 }
 
+// "Clear rectangle" is offered only where it would restore something.
+bool CaptureViewController::clearRestoresSomething() const
+{
+    const std::optional<RegionSpans> area = clearArea(m_session.View.selection);
+    return area && !area->isEmpty();
+}
+
 void CaptureViewController::ButClearClick()
 {
     if (!m_session.CaptureShown())
@@ -805,14 +817,24 @@ void CaptureViewController::BSelectImageClick()
                        "Graphics Interchange Format (*.gif) (*.gif *.GIF);;"
                        "Portable Network Graphics (*.png) (*.png *.PNG);;Icons (*.ico) (*.ico *.ICO);;"
                        "Cursors (*.cur) (*.cur *.CUR)"));
-    if (path.isEmpty()) {
-        m_shell.setOpenDialog(DialogMarker::None);
-        return;
-    }
-    // Whatever the file holds, the earlier picture can no longer be blended.
+    if (!path.isEmpty())
+        loadPictureFile(path);
+    m_shell.setOpenDialog(DialogMarker::None);
+}
+
+void CaptureViewController::loadPictureFile(const QString &path)
+{
+    // Whatever the file holds, the earlier picture is gone: it can no longer
+    // be blended, and it is not placed should this file fail.
     m_placement.hide();
+    m_placement.disarm();
     m_placement.disableBlend();
     showPlacement();
+    showPicturePreview();
+    if (m_editor) {
+        m_editor->setStatusText(QFileInfo(path).fileName().toLower());
+        m_editor->setStatusHint(path);
+    }
     PictureLoad load = loadPicture(path);
     if (load.outcome == PictureLoad::Outcome::Failed) {
         QMessageBox::critical(m_editor ? static_cast<QWidget *>(m_editor) : m_host, QStringLiteral("Error"),
@@ -824,15 +846,16 @@ void CaptureViewController::BSelectImageClick()
             m_placement.armIcon(*list.chosenIcon(), list.chosenIndex());
             showPlacement();
             showPicturePreview();
-        } else if (m_editor) {
-            m_editor->setStatusText(QStringLiteral(" Picture"));
+        } else {
+            applyViewUpdate(resetSelection(m_session.View));
+            if (m_editor)
+                m_editor->setStatusText(QStringLiteral(" Picture"));
         }
+        m_shell.setOpenDialog(DialogMarker::OpenPicture);
     } else if (armLoadedPicture(load)) {
         showPicturePreview();
     }
-    if (m_placement.armed())
-        m_host->setCursor(m_toolCursor[5]);
-    m_shell.setOpenDialog(DialogMarker::None);
+    m_host->setCursor(m_placement.armed() ? m_toolCursor[5] : cursorFor(toolCursor(toolContext())));
 }
 
 bool CaptureViewController::armLoadedPicture(const PictureLoad &load)

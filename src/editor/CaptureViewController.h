@@ -126,6 +126,8 @@ public:
     // The Picture tool's "..." (Select picture): the file dialog, the icon
     // list for a file of several images, then the picture is armed.
     void BSelectImageClick();
+    // The file chosen there: loaded, its name shown, and armed.
+    void loadPictureFile(const QString &path);
     // Arms a loaded picture (the Picture tool must be chosen to place it).
     bool armLoadedPicture(const PictureLoad &load);
     // "Paste from clipboard": the next click with any tool places it.
@@ -158,6 +160,7 @@ protected:
 
 private:
     bool placementTakesClick() const;
+    bool clearRestoresSomething() const;
     void showPicturePreview();
     bool placementMouseUp(QPoint pos);
     bool placementKeyUsed(PicturePlacement::KeyResult result);

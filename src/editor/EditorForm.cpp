@@ -804,6 +804,11 @@ void TEditorForm::setStatusText(const QString &text, Qt::Alignment alignment)
     StatusCaption->setText(text);
 }
 
+void TEditorForm::setStatusHint(const QString &hint)
+{
+    Panel3->setToolTip(hint);
+}
+
 QString TEditorForm::statusText() const
 {
     return StatusCaption->text();

@@ -77,6 +77,9 @@ public:
     // --- status line
     void setStatusText(const QString &text, Qt::Alignment alignment = Qt::AlignLeft);
     QString statusText() const;
+    // The status line's hint (a loaded picture's full path); empty for none.
+    // Every tool button but Picture takes it away.
+    void setStatusHint(const QString &hint);
     Qt::Alignment statusAlignment() const;
 
     // --- magnifier
