@@ -9,6 +9,7 @@
 #include "editor/ZoomController.h"
 #include "editor/ZoomForm.h"
 #include "editor/TextBox.h"
+#include "editor/TextFontForm.h"
 #include "editor/toolbox/PictureBox.h"
 #include "editor/toolbox/FrameNudge.h"
 #include "editor/tools/ToolboxPreview.h"
@@ -211,6 +212,18 @@ void CaptureViewController::setEditor(TEditorForm *editor)
         }
         m_editor->setKeyPreview(m_session.View.selection.PartSelected);
         m_host->setCursor(Qt::ArrowCursor);
+    });
+    // "Set font": the font and the colour of the text, marked as open while
+    // the dialog runs.
+    connect(editor, &TEditorForm::setFontClicked, this, [this] {
+        if (!m_editor)
+            return;
+        m_shell.setOpenDialog(DialogMarker::FontDialog);
+        const std::optional<TextFontChoice> chosen = chooseTextFont(m_editor, m_editor->textFont(),
+                                                                    m_editor->textColour());
+        m_shell.setOpenDialog(DialogMarker::None);
+        if (chosen)
+            m_editor->setTextFont(chosen->font, chosen->colour);
     });
     connect(editor, &TEditorForm::clearRectangleClicked, this, &CaptureViewController::ButClearClick);
     connect(editor, &TEditorForm::clearAllClicked, this, &CaptureViewController::ButClearAllClick);

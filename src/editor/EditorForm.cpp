@@ -951,6 +951,7 @@ TextStyle TEditorForm::textStyle() const
 {
     TextStyle style;
     style.font = m_textFont;
+    style.textColour = m_textColour;
     style.multiLine = RadioMulti->isChecked();
     style.transparent = m_state.transparent;
     style.border = m_state.border;
@@ -993,7 +994,13 @@ void TEditorForm::endEyeDropper(std::optional<QRgb> colour)
 
 void TEditorForm::setTextFont(const QFont &font)
 {
+    setTextFont(font, m_textColour);
+}
+
+void TEditorForm::setTextFont(const QFont &font, QRgb colour)
+{
     m_textFont = font;
+    m_textColour = colour | 0xFF000000u;
     if (m_state.tool == Tool::Text)
         drawPreview(PreviewKind::Text);
     emit textBoxChanged(TextBoxChange::Font);

@@ -117,9 +117,12 @@ public:
     FigureKind figureKind() const { return m_figureKind; }
     bool eyeDropperOn() const { return m_state.eyeDropperOn; }
     TextStyle textStyle() const;
-    // TextFont: what "Set font" chose (the text preview follows).
+    // TextFont and its colour: what "Set font" chose (the text preview, the
+    // open text box and the text drawn follow).  Black at start.
     QFont textFont() const { return m_textFont; }
+    QRgb textColour() const { return m_textColour; }
     void setTextFont(const QFont &font);
+    void setTextFont(const QFont &font, QRgb colour);
     // Colours from the settings at the start of a capture.
     void setDefaultColours(QRgb pen, QRgb textBorder, QRgb textBack);
     // The eye dropper was released: the colour it read (if any) goes to the
@@ -259,6 +262,7 @@ private:
     FigureKind m_figureKind = FigureKind::Line;
     QButtonGroup *m_figureGroup = nullptr;
     QFont m_textFont;
+    QRgb m_textColour = 0xFF000000u;
     QPoint m_swatchGrab;
     Tool m_tool = Tool::Select;
     Shape m_shape = Shape::Rectangle;

@@ -92,8 +92,8 @@ struct SequenceFixture : test::ViewHarness<> {
 // is selected and is what Save and Copy take.
 TEST(ToolSequence, ClearAllResetsTheSelectionWhateverToolCameBefore)
 {
-    const ToolButton before[] = {ToolButton::SelRect, ToolButton::Pen,   ToolButton::Figure,  ToolButton::Erase,
-                                 ToolButton::Stamp,   ToolButton::Text,  ToolButton::Picture, ToolButton::Goody};
+    const ToolButton before[] = {ToolButton::SelRect, ToolButton::Pen,  ToolButton::Figure,  ToolButton::Erase,
+                                 ToolButton::Stamp,   ToolButton::Text, ToolButton::Picture, ToolButton::Goody};
     for (const ToolButton tool : before) {
         for (const bool byKey : {false, true}) {
             SCOPED_TRACE(testing::Message() << "tool " << int(tool) << (byKey ? ", Delete" : ", Clear All"));
