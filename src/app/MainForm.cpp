@@ -39,7 +39,6 @@
 #include <QTextBrowser>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QFontDialog>
 #include <QTimer>
 #include <QWindow>
 #include <QToolButton>
@@ -177,21 +176,13 @@ void TMainForm::setWindows(const AppWindows &w)
         m_print = std::make_unique<PrintController>(*w.FormPreview, this,
                                                     [this](DialogMarker marker) { m_shell->setOpenDialog(marker); });
     if (TEditorForm *editor = w.EditorForm) {
-        // The toolbox's colour and font dialogs, marked as open while they run.
+        // The toolbox's colour dialog, marked as open while it runs.
         connect(editor, &TEditorForm::colourDialogWanted, this, [this, editor](QRgb start) {
             m_shell->setOpenDialog(DialogMarker::ColourDialog);
             const QColor chosen = QColorDialog::getColor(QColor::fromRgb(start), editor);
             m_shell->setOpenDialog(DialogMarker::None);
             if (chosen.isValid())
                 editor->applyDialogColour(chosen.rgb());
-        });
-        connect(editor, &TEditorForm::setFontClicked, this, [this, editor] {
-            m_shell->setOpenDialog(DialogMarker::FontDialog);
-            bool ok = false;
-            const QFont font = QFontDialog::getFont(&ok, editor->textFont(), editor);
-            m_shell->setOpenDialog(DialogMarker::None);
-            if (ok)
-                editor->setTextFont(font);
         });
         // The "..." beside either arrow: the arrow options, stored for the next arrow.
         connect(editor, &TEditorForm::arrowOptionsClicked, this,
