@@ -579,8 +579,7 @@ void CaptureViewController::showStampPreview()
 {
     if (!m_editor || m_editor->Image3->canvas().isNull())
         return;
-    m_editor->Image3->canvas() = stampPreview(m_editor->Image3->canvas().size(), 0xFFFFFFFFu, m_stamp.stamp());
-    m_editor->Image3->update();
+    m_editor->Image3->setPicture(stampPreview(m_editor->Image3->canvas().size(), 0xFFFFFFFFu, m_stamp.stamp()));
 }
 
 void CaptureViewController::applyToolResult(const ToolResult &result)
