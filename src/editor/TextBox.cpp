@@ -173,10 +173,12 @@ ToolResult TextBoxController::open(QPoint pos)
 }
 
 // A hidden edit that keeps the focus still takes the view's keys (and
-// types a "." into the next box): the view gets them back.
+// types a "." into the next box): the view gets them back, also when
+// another window is active and the view's window only remembers the edit
+// as the widget to give the keys to.
 void TextBoxController::hideBox()
 {
-    if (Edit1->hasFocus())
+    if (Edit1->hasFocus() || Edit1->window()->focusWidget() == Edit1)
         Edit1->clearFocus();
     Edit1->hide();
 }

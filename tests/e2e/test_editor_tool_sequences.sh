@@ -1,10 +1,10 @@
 # The editor's tools one after another, as a person uses them, with the
 # keys typed key by key: a part selected after the Pencil is cleared by
 # Delete (Clear All) and the whole picture saved; a text typed but not
-# confirmed is saved with the picture by Ctrl+S; after the Text tool a
-# pasted picture placed on the view is dropped by Esc and by ".", and
-# committed by Enter; a paste over a selected part leaves the whole picture
-# selected.  Quick-saved pictures are checked.
+# confirmed is saved with the picture by Ctrl+S; after the Text tool
+# (its text drawn by Enter, by Ctrl+S or by the next tool's button) a pasted
+# picture placed on the view is dropped by Esc and by ".", and committed by
+# Enter; a paste over a selected part leaves the whole picture selected.  Quick-saved pictures are checked.
 . "$(dirname "$0")/lib.sh"
 
 # Quick saving on (Settings bit 1), BMP into ~/Pictures/; the text field 150
@@ -122,6 +122,22 @@ committed=$(save_new)
 select_tool
 dropped_by Escape 600 500 "with the Select tool"
 dropped_by period 700 500 "with the Select tool"
+
+# A text drawn by choosing another tool leaves the view's keys to the view:
+# a picture placed by a click (the view's window comes in front) and Esc
+# right after it, the pointer still.
+text_tool
+click_at 300 600
+press shift o
+press k
+select_tool
+paste_at 900 500
+shot floating
+[ "$(pixel_at "$E2E_WORK/floating.png" 910 510)" = "255,0,0" ] || fail "the pasted picture does not show at 900,500"
+press Escape
+shot after-key
+[ "$(pixel_at "$E2E_WORK/after-key.png" 910 510)" = "$(pixel_at "$pattern" 910 510)" ] ||
+  fail "after a text drawn by the Select button Esc left the pasted picture on the view"
 
 # ---------------------------------------------------------------- paste over a part
 select_tool

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -271,4 +272,45 @@ TEST(ToolSequence, TheSelectionCopyDrawsAnOpenTextFirst)
     // Nothing open: the copy changes nothing.
     EXPECT_EQ(f.view->CopySelection(), copied);
     EXPECT_EQ(f.session.History.undoCount(), 2);
+}
+
+// After the Text tool has drawn a text (by Enter, or by the next tool's
+// button), keys on the view reach a pasted picture: Esc and "." drop it,
+// Enter commits it; a closed text box keeps none of them (nor the "." for
+// its next text).
+TEST(ToolSequence, KeysReachAPastedPictureAfterTheTextTool)
+{
+    struct Case {
+        Qt::Key key;
+        bool committed;
+    };
+    for (const bool byEnter : {true, false}) {
+        for (const Case c : {Case{Qt::Key_Escape, false}, Case{Qt::Key_Period, false}, Case{Qt::Key_Return, true}}) {
+            SCOPED_TRACE(QKeySequence(c.key).toString().toStdString() +
+                         (byEnter ? ", text drawn by Enter" : ", text drawn by Select"));
+            SequenceFixture f;
+            f.editor.pressToolButton(ToolButton::Text);
+            f.click(QPoint(60, 80));
+            TTextEdit *edit = f.view->textBox().Edit1;
+            edit->clear();
+            QTest::keyClicks(edit, QStringLiteral("Hi"));
+            if (byEnter)
+                QTest::keyClick(edit, Qt::Key_Return);
+            else
+                f.editor.pressToolButton(ToolButton::SelRect);
+            ASSERT_FALSE(edit->isVisible());
+            QImage red(10, 6, QImage::Format_RGB32);
+            red.fill(Qt::red);
+            f.view->armPastedPicture(red);
+            f.click(QPoint(150, 100));
+            ASSERT_TRUE(f.view->placement().floating());
+            const QImage before = f.session.CaptureImage.copy();
+            QTest::keyClick(f.host.windowHandle(), c.key);
+            EXPECT_FALSE(f.view->placement().floating());
+            EXPECT_EQ(f.session.CaptureImage.pixel(152, 102) == qRgb(255, 0, 0), c.committed);
+            if (!c.committed)
+                EXPECT_EQ(f.session.CaptureImage, before);
+            EXPECT_EQ(edit->text(), QStringLiteral("Hi"));
+        }
+    }
 }
