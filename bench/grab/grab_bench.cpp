@@ -6,7 +6,7 @@
 
 #include "capture/CaptureEngine.h"
 #include "editor/EditHistory.h"
-#include "platform/x11/X11ScreenSource.h"
+#include "platform/x11/X11ScreenGrabber.h"
 #include "platform/x11/XConnection.h"
 
 #include <xcb/shm.h>
@@ -85,8 +85,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "bench_grab: cannot open the display\n");
         return 1;
     }
-    X11ScreenSource shm(x, X11ScreenSource::Method::Auto);
-    X11ScreenSource plain(x, X11ScreenSource::Method::GetImage);
+    X11ScreenGrabber shm(x, X11ScreenGrabber::Method::Auto);
+    X11ScreenGrabber plain(x, X11ScreenGrabber::Method::GetImage);
     const QSize size = shm.screenSize();
     const QRect all(QPoint(0, 0), size);
     const std::size_t bytes = std::size_t(size.width()) * std::size_t(size.height()) * 4;
@@ -159,7 +159,7 @@ int main(int argc, char **argv)
     }
     // What "Capture Desktop" does from the command to the filled pictures:
     // CaptureImage, OriginalImage and the first undo snapshot.
-    auto desktopCapture = [&](orvex::ScreenSource &source, int flip) {
+    auto desktopCapture = [&](orvex::ScreenGrabber &source, int flip) {
         orvex::DesktopCapture c = orvex::prepareDesktopCapture(source.grab(all), flip, nullptr, QPoint(), QPoint());
         orvex::EditHistory history;
         history.addFirstSnapshot(c.CaptureImage);

@@ -448,7 +448,7 @@ bool TMainForm::ownWindowInFront(NativeWindow target)
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->testAttribute(Qt::WA_WState_Created) && w->isVisible())
             ours.insert(static_cast<NativeWindow>(w->winId()));
-    for (const WindowInfo &info : m_platform.screen->windowTree(target))
+    for (const WindowInfo &info : m_platform.windows->windowTree(target))
         if (ours.contains(info.id))
             return true;
     return false;

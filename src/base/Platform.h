@@ -4,9 +4,10 @@
 #include "base/GlobalHotKeys.h"
 #include "base/MailClient.h"
 #include "base/RegistryKey.h"
-#include "base/ScreenSource.h"
+#include "base/ScreenGrabber.h"
 #include "base/Sound.h"
 #include "base/WindowHints.h"
+#include "base/WindowTree.h"
 
 #include <memory>
 
@@ -15,7 +16,8 @@ namespace orvex {
 // Everything the program needs from the desktop it runs on.
 struct Platform {
     std::unique_ptr<RegistryKey> registry;
-    std::unique_ptr<ScreenSource> screen;
+    std::unique_ptr<ScreenGrabber> screen;
+    std::unique_ptr<WindowTree> windows;
     std::unique_ptr<CursorSource> cursor;
     std::unique_ptr<GlobalHotKeys> hotKeys;
     std::unique_ptr<Sound> sound;

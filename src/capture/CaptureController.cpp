@@ -136,14 +136,14 @@ void CaptureController::deliverDesktop(const QRect &area, QImage shot)
 
 void CaptureController::WindowGrab()
 {
-    std::optional<NativeWindow> target = m_platform.screen->activeWindow();
+    std::optional<NativeWindow> target = m_platform.windows->activeWindow();
     if (!target || m_shell.ownWindowInFront(*target))
-        target = m_platform.screen->taskbarWindow();
+        target = m_platform.windows->taskbarWindow();
     QRect r;
     QVector<WindowInfo> tree;
     if (target) {
-        tree = m_platform.screen->windowTree(*target);
-        if (auto rect = m_platform.screen->windowRect(*target))
+        tree = m_platform.windows->windowTree(*target);
+        if (auto rect = m_platform.windows->windowRect(*target))
             r = *rect;
     }
     if (r.isEmpty()) {
@@ -233,10 +233,10 @@ void CaptureController::SendItemClick()
     const QSize screen = m_platform.screen->screenSize();
     QRect source;
     if (m_settings.SendActiveWindow) {
-        std::optional<NativeWindow> target = m_platform.screen->activeWindow();
+        std::optional<NativeWindow> target = m_platform.windows->activeWindow();
         std::optional<QRect> rect;
         if (target && !m_shell.ownWindowInFront(*target))
-            rect = m_platform.screen->windowRect(*target);
+            rect = m_platform.windows->windowRect(*target);
         else
             rect = QRect(QPoint(0, 0), screen); // the desktop window
         if (!rect || rect->isEmpty()) {

@@ -64,7 +64,7 @@ QStringList FakeRegistryKey::names() const
     return out;
 }
 
-void FakeScreenSource::requestGrab(const QRect &rect, GrabDelivery deliver)
+void FakeScreenGrabber::requestGrab(const QRect &rect, GrabDelivery deliver)
 {
     if (!deferGrabs) {
         deliver(grab(rect));
@@ -73,14 +73,14 @@ void FakeScreenSource::requestGrab(const QRect &rect, GrabDelivery deliver)
     pendingGrabs.append({rect, std::move(deliver)});
 }
 
-void FakeScreenSource::deliverGrabs()
+void FakeScreenGrabber::deliverGrabs()
 {
     const auto pending = std::exchange(pendingGrabs, {});
     for (const auto &p : pending)
         p.second(grab(p.first));
 }
 
-QImage FakeScreenSource::grab(const QRect &rect)
+QImage FakeScreenGrabber::grab(const QRect &rect)
 {
     ++grabCalls;
     QImage out(rect.size(), QImage::Format_RGB32);
@@ -90,7 +90,7 @@ QImage FakeScreenSource::grab(const QRect &rect)
     return out;
 }
 
-std::optional<QRect> FakeScreenSource::windowRect(NativeWindow w)
+std::optional<QRect> FakeWindowTree::windowRect(NativeWindow w)
 {
     auto it = trees.find(w);
     if (it == trees.end() || it->isEmpty())
@@ -112,7 +112,8 @@ FakePlatform makeFakePlatform()
 {
     FakePlatform f;
     auto registry = std::make_unique<FakeRegistryKey>();
-    auto screen = std::make_unique<FakeScreenSource>();
+    auto screen = std::make_unique<FakeScreenGrabber>();
+    auto windows = std::make_unique<FakeWindowTree>();
     auto cursor = std::make_unique<FakeCursorSource>();
     auto hotKeys = std::make_unique<FakeHotKeys>();
     auto sound = std::make_unique<FakeSound>();
@@ -120,6 +121,7 @@ FakePlatform makeFakePlatform()
     auto windowHints = std::make_unique<FakeWindowHints>();
     f.registry = registry.get();
     f.screen = screen.get();
+    f.windows = windows.get();
     f.cursor = cursor.get();
     f.hotKeys = hotKeys.get();
     f.sound = sound.get();
@@ -129,6 +131,7 @@ FakePlatform makeFakePlatform()
     screen->screen.fill(0x336699);
     f.platform.registry = std::move(registry);
     f.platform.screen = std::move(screen);
+    f.platform.windows = std::move(windows);
     f.platform.cursor = std::move(cursor);
     f.platform.hotKeys = std::move(hotKeys);
     f.platform.sound = std::move(sound);

@@ -41,14 +41,11 @@ private:
     const RegistryFile::Value *find(const QString &name) const;
 };
 
-class FakeScreenSource : public ScreenSource {
+class FakeScreenGrabber : public ScreenGrabber {
 public:
     QImage screen; // the whole desktop, Format_RGB32
     QRect work;    // work area; the whole screen when null
     int bpp = 32;
-    std::optional<NativeWindow> active;
-    std::optional<NativeWindow> taskbar;
-    QMap<NativeWindow, QVector<WindowInfo>> trees; // first entry: the window itself
     int grabCalls = 0;
     // When set, requested grabs wait for deliverGrabs(), as a desktop
     // portal's answer would.
@@ -62,6 +59,14 @@ public:
     void requestGrab(const QRect &rect, GrabDelivery deliver) override;
     // Delivers the waiting grabs (pictures taken now), oldest first.
     void deliverGrabs();
+};
+
+class FakeWindowTree : public WindowTree {
+public:
+    std::optional<NativeWindow> active;
+    std::optional<NativeWindow> taskbar;
+    QMap<NativeWindow, QVector<WindowInfo>> trees; // first entry: the window itself
+
     std::optional<NativeWindow> activeWindow() override { return active; }
     std::optional<NativeWindow> taskbarWindow() override { return taskbar; }
     std::optional<QRect> windowRect(NativeWindow w) override;
@@ -119,7 +124,8 @@ public:
 // A platform of fakes; the raw pointers stay valid while the Platform lives.
 struct FakePlatform {
     FakeRegistryKey *registry;
-    FakeScreenSource *screen;
+    FakeScreenGrabber *screen;
+    FakeWindowTree *windows;
     FakeCursorSource *cursor;
     FakeHotKeys *hotKeys;
     FakeSound *sound;

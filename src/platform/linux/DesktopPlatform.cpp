@@ -5,8 +5,9 @@
 #include "platform/linux/XdgMailClient.h"
 #include "platform/x11/X11CursorSource.h"
 #include "platform/x11/X11HotKeys.h"
-#include "platform/x11/X11ScreenSource.h"
+#include "platform/x11/X11ScreenGrabber.h"
 #include "platform/x11/X11WindowHints.h"
+#include "platform/x11/X11WindowTree.h"
 #include "platform/x11/XConnection.h"
 
 namespace orvex {
@@ -19,7 +20,8 @@ Platform makeDesktopPlatform(const QString &registryKeyPath)
     // Without X11 (another Qt platform plugin) the screen cannot be read and
     // every hot key is refused.
     const std::shared_ptr<x11::XConnection> x = x11::XConnection::fromApplication();
-    p.screen = std::make_unique<X11ScreenSource>(x);
+    p.screen = std::make_unique<X11ScreenGrabber>(x);
+    p.windows = std::make_unique<X11WindowTree>(x);
     p.cursor = std::make_unique<X11CursorSource>(x);
     p.hotKeys = std::make_unique<X11HotKeys>(x);
     p.sound = std::make_unique<CanberraSound>();

@@ -1,7 +1,8 @@
 #include "base/Settings.h"
 #include "platform/linux/DesktopPlatform.h"
 #include "platform/RegistryFile.h"
-#include "platform/x11/X11ScreenSource.h"
+#include "platform/x11/X11ScreenGrabber.h"
+#include "platform/x11/X11WindowTree.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -34,6 +35,9 @@ TEST(DesktopPlatform, AssemblesTheRealParts)
     // The screen is this display's.
     EXPECT_EQ(p.screen->screenSize(), QGuiApplication::primaryScreen()->geometry().size());
     EXPECT_FALSE(p.screen->grab(QRect(0, 0, 16, 16)).isNull());
+    // And so are its windows: the private desktop has a taskbar.
+    ASSERT_TRUE(p.windows);
+    EXPECT_TRUE(p.windows->taskbarWindow());
     EXPECT_TRUE(p.cursor->currentCursor());
     EXPECT_TRUE(p.hotKeys->registerKey(1004, 'X', HotKeyMod::Control));
     p.hotKeys->unregisterKey(1004);
@@ -41,11 +45,13 @@ TEST(DesktopPlatform, AssemblesTheRealParts)
 
 TEST(DesktopPlatform, WithoutX11NothingCanBeRead)
 {
-    X11ScreenSource screen(nullptr);
+    X11ScreenGrabber screen(nullptr);
     EXPECT_TRUE(screen.grab(QRect(0, 0, 16, 16)).isNull());
     QImage target(16, 16, QImage::Format_RGB32);
     EXPECT_FALSE(screen.grabInto(QRect(0, 0, 16, 16), target));
-    EXPECT_FALSE(screen.activeWindow());
-    EXPECT_FALSE(screen.taskbarWindow());
-    EXPECT_TRUE(screen.windowTree(1).isEmpty());
+    X11WindowTree windows(nullptr);
+    EXPECT_FALSE(windows.activeWindow());
+    EXPECT_FALSE(windows.taskbarWindow());
+    EXPECT_FALSE(windows.windowRect(1));
+    EXPECT_TRUE(windows.windowTree(1).isEmpty());
 }

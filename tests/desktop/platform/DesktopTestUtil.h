@@ -1,10 +1,14 @@
 #pragma once
 
+#include "platform/x11/XConnection.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStringList>
+#include <QPoint>
 #include <QThread>
+#include <QWindow>
 
 #include <functional>
 
@@ -36,6 +40,15 @@ inline bool waitFor(const std::function<bool()> &done, int timeoutMs = 5000)
         QThread::msleep(10);
     }
     return true;
+}
+
+// Where the window's contents really are on the root window.
+inline QPoint rootPosition(x11::XConnection &x, WId w)
+{
+    xcb_connection_t *c = x.get();
+    x11::Reply<xcb_translate_coordinates_reply_t> t(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, xcb_window_t(w), x.root(), 0, 0), nullptr));
+    return t ? QPoint(t->dst_x, t->dst_y) : QPoint(-1, -1);
 }
 
 } // namespace orvex::test

@@ -202,10 +202,10 @@ TEST(DesktopCapture, AGrabDeliveredLaterFinishesTheCapture)
 TEST(WindowCapture, ListsTheWindowAndItsChildrenAndCentresIt)
 {
     CaptureFixture f;
-    f.fake.screen->active = 7;
-    f.fake.screen->trees[7] = {{7, QStringLiteral("Frame"), QRect(30, 20, 100, 80)},
-                               {8, QStringLiteral("XTerm"), QRect(35, 40, 90, 55)},
-                               {9, QStringLiteral("Button"), QRect(40, 50, 10, 10)}};
+    f.fake.windows->active = 7;
+    f.fake.windows->trees[7] = {{7, QStringLiteral("Frame"), QRect(30, 20, 100, 80)},
+                                {8, QStringLiteral("XTerm"), QRect(35, 40, 90, 55)},
+                                {9, QStringLiteral("Button"), QRect(40, 50, 10, 10)}};
     f.capture->CaptureClick();
     ASSERT_EQ(f.session.phase, CapturePhase::WindowView);
     EXPECT_TRUE(f.shell.pickHints);
@@ -232,10 +232,10 @@ TEST(WindowCapture, ListsTheWindowAndItsChildrenAndCentresIt)
 TEST(WindowCapture, OurOwnWindowInFrontMeansTheTaskbar)
 {
     CaptureFixture f;
-    f.fake.screen->active = 7;
-    f.fake.screen->trees[7] = {{7, QStringLiteral("Frame"), QRect(30, 20, 100, 80)}};
-    f.fake.screen->taskbar = 4;
-    f.fake.screen->trees[4] = {{4, QStringLiteral("TaskBar"), QRect(0, 220, 320, 20)}};
+    f.fake.windows->active = 7;
+    f.fake.windows->trees[7] = {{7, QStringLiteral("Frame"), QRect(30, 20, 100, 80)}};
+    f.fake.windows->taskbar = 4;
+    f.fake.windows->trees[4] = {{4, QStringLiteral("TaskBar"), QRect(0, 220, 320, 20)}};
     f.shell.ownInFront = true;
     f.capture->CaptureClick();
     EXPECT_EQ(f.session.CaptureImage.size(), QSize(321, 21));
@@ -294,8 +294,8 @@ TEST(SendToFile, PartsBelowTheWorkAreaStayBlackAndAnEmptyPartWritesNothing)
 TEST(SendToFile, ActiveWindowIsWrittenWithItsFrame)
 {
     CaptureFixture f(SettingsBits::Default | SettingsBits::SendActiveWindow);
-    f.fake.screen->active = 3;
-    f.fake.screen->trees[3] = {{3, QStringLiteral("Frame"), QRect(50, 40, 60, 30)}};
+    f.fake.windows->active = 3;
+    f.fake.windows->trees[3] = {{3, QStringLiteral("Frame"), QRect(50, 40, 60, 30)}};
     f.capture->SendItemClick();
     ASSERT_EQ(f.shell.sent.size(), 1);
     EXPECT_EQ(f.shell.sent.first(), f.fake.screen->screen.copy(50, 40, 60, 30));

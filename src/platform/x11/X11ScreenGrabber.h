@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/ScreenSource.h"
+#include "base/ScreenGrabber.h"
 #include "platform/x11/ShmPool.h"
 #include "platform/x11/XConnection.h"
 
@@ -8,7 +8,7 @@
 
 namespace orvex {
 
-// Copies of the X screen and facts about its windows.
+// Copies of the X screen.
 //
 // Copies read the root window, so they show whatever is on top at that
 // moment, our own windows included, and never the pointer.  They go through
@@ -20,16 +20,16 @@ namespace orvex {
 // into (the segment, or GetImage's reply) as the image's own buffer, so that
 // copy costs no further pass over the pixels; a segment returns to the pool
 // when its image goes.
-class X11ScreenSource : public ScreenSource {
+class X11ScreenGrabber : public ScreenGrabber {
 public:
     enum class Method {
         Auto,     // shared memory when the server allows it, else GetImage
         GetImage, // never shared memory
     };
 
-    // A null connection gives a source that cannot read anything.
-    explicit X11ScreenSource(std::shared_ptr<x11::XConnection> x, Method method = Method::Auto);
-    ~X11ScreenSource() override;
+    // A null connection gives a grabber that cannot read anything.
+    explicit X11ScreenGrabber(std::shared_ptr<x11::XConnection> x, Method method = Method::Auto);
+    ~X11ScreenGrabber() override;
 
     QSize screenSize() const override;
     QRect workArea() const override;
@@ -41,14 +41,6 @@ public:
     // of each pixel is what the server sends (0 on depth-24 screens); parts
     // off the screen are all zero.
     bool grabInto(const QRect &rect, QImage &target) override;
-
-    std::optional<NativeWindow> activeWindow() override;
-    std::optional<NativeWindow> taskbarWindow() override;
-    std::optional<QRect> windowRect(NativeWindow w) override;
-    // Only windows the user can see are listed: unmapped and input-only
-    // descendants are left out, and each one's bounds are cut to what its
-    // ancestors leave visible (descendants with nothing visible are left out).
-    QVector<WindowInfo> windowTree(NativeWindow w) override;
 
     // Whether the last successful copy went through shared memory.
     bool lastGrabUsedSharedMemory() const { return m_lastShm; }
@@ -66,8 +58,6 @@ private:
     bool shmGetImage(const QRect &part, const x11::ShmPool::Segment *s);
     void copyPixels(const std::uint8_t *data, int stride, int w, int h, QImage &target, QPoint at) const;
     int strideFor(int width) const;
-    std::optional<NativeWindow> topLevelOf(xcb_window_t w);
-    void appendChildren(xcb_window_t parent, QPoint origin, const QRect &clip, QVector<WindowInfo> &out, int depth);
 
     std::shared_ptr<x11::XConnection> m_x;
     Method m_method;

@@ -2,26 +2,16 @@
 
 #include <QImage>
 #include <QRect>
-#include <QString>
-#include <QVector>
-#include <cstdint>
+#include <QSize>
 #include <functional>
-#include <optional>
 
 namespace orvex {
 
-using NativeWindow = std::uint32_t;
-
-struct WindowInfo {
-    NativeWindow id = 0;
-    QString className; // class part of WM_CLASS; empty when absent
-    QRect bounds;      // in screen coordinates
-};
-
-// Copies of the screen and facts about its windows.
-class ScreenSource {
+// Copies of the screen.  Every back end can make them; listing the windows
+// on it is a separate matter (WindowTree), which some desktops refuse.
+class ScreenGrabber {
 public:
-    virtual ~ScreenSource() = default;
+    virtual ~ScreenGrabber() = default;
 
     // The whole virtual desktop.
     virtual QSize screenSize() const = 0;
@@ -50,16 +40,6 @@ public:
     // at once, before this returns.  The callback runs exactly once.
     using GrabDelivery = std::function<void(QImage)>;
     virtual void requestGrab(const QRect &rect, GrabDelivery deliver) { deliver(grab(rect)); }
-
-    // The foreground window's top-level frame (frame included), if any.
-    virtual std::optional<NativeWindow> activeWindow() = 0;
-    // The desktop's dock/taskbar window, if any.
-    virtual std::optional<NativeWindow> taskbarWindow() = 0;
-    // Outer bounds of a top-level window in screen coordinates.
-    virtual std::optional<QRect> windowRect(NativeWindow w) = 0;
-    // The window and all of its descendants, parents before children, in
-    // stacking order bottom to top among siblings.
-    virtual QVector<WindowInfo> windowTree(NativeWindow w) = 0;
 };
 
 } // namespace orvex
