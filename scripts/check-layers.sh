@@ -66,7 +66,7 @@ function rank(dir) {
     return 2
 }
 function is_platform_impl(path) {
-    return path ~ /^platform\/(x11|linux|fake)\//
+    return path ~ /^platform\/(x11|wayland|linux|fake)\//
 }
 BEGIN {
     n = split(core, list, "\n")

@@ -12,14 +12,15 @@ CommandLineRunner::CommandLineRunner(Platform &platform, Settings &settings, Cap
     : m_platform(platform), m_settings(settings), m_session(session), m_saving(saving), m_shell(shell)
 {}
 
-void CommandLineRunner::RunCommandLine(const QStringList &arguments, int workAreaHeight, const QString &exeFolder)
+void CommandLineRunner::RunCommandLine(const QStringList &arguments, int workAreaHeight, const QString &exeFolder,
+                                       const QString &workingDirectory)
 {
     CommandLineEnvironment env;
     const QSize screen = m_platform.screen->screenSize();
     env.screenWidth = screen.width();
     env.screenHeight = screen.height();
     env.workAreaHeight = workAreaHeight;
-    env.workingDirectory = QDir::currentPath();
+    env.workingDirectory = workingDirectory.isEmpty() ? QDir::currentPath() : workingDirectory;
     env.defaultFolder = exeFolder;
     const CommandLineRequest r = parseCommandLine(arguments, env);
 
@@ -48,7 +49,59 @@ void CommandLineRunner::RunCommandLine(const QStringList &arguments, int workAre
     case CommandLineAction::CaptureDesktop: m_shell.runNow(Command::CaptureDesktop); break;
     case CommandLineAction::None:
         // Kept for the next capture or send, which carries out "/s" and "/x".
+        finishHandedOver(0);
         break;
+    }
+}
+
+void CommandLineRunner::RunHandedOver(const QStringList &arguments, const QString &workingDirectory, int workAreaHeight,
+                                      const QString &exeFolder, std::function<void(int)> done)
+{
+    m_fromSecondStart = true;
+    m_handedOverDone = std::move(done);
+    m_hideEditorBefore = HideEditorOnCapture;
+    CommandLineSaveFailed = false;
+    RunCommandLine(arguments, workAreaHeight, exeFolder, workingDirectory);
+}
+
+void CommandLineRunner::abandonHandedOver()
+{
+    if (!m_fromSecondStart)
+        return;
+    CommandLine.clear();
+    m_saving.ErrorsToStandardError = false;
+    m_fromSecondStart = false;
+    HideEditorOnCapture = m_hideEditorBefore;
+    finishHandedOver(1);
+}
+
+void CommandLineRunner::finishHandedOver(int status)
+{
+    if (auto done = std::move(m_handedOverDone)) {
+        m_handedOverDone = nullptr;
+        done(status);
+    }
+}
+
+void CommandLineRunner::endOrGoOn()
+{
+    const bool exits = commandLineExits(CommandLine);
+    if (exits && !m_fromSecondStart) {
+        m_shell.exitNow();
+        return;
+    }
+    const bool fromSecondStart = m_fromSecondStart;
+    CommandLine.clear();
+    m_saving.ErrorsToStandardError = false;
+    m_fromSecondStart = false;
+    if (fromSecondStart) {
+        // "/x" ended only the second start; here the capture it made ends,
+        // and the toolbox shows again on the next one.
+        HideEditorOnCapture = m_hideEditorBefore;
+        if (exits)
+            m_shell.endCapture();
+        finishHandedOver(CommandLineSaveFailed ? 1 : 0);
+        CommandLineSaveFailed = false;
     }
 }
 
@@ -74,24 +127,22 @@ void CommandLineRunner::captureFinished(bool takePartRectangle, int workAreaHeig
         if (m_saving.FilesWritten == written)
             CommandLineSaveFailed = true;
     }
-    if (commandLineExits(CommandLine)) {
-        m_shell.exitNow();
+    endOrGoOn();
+}
+
+void CommandLineRunner::captureFailed()
+{
+    if (CommandLine.isEmpty())
         return;
-    }
-    CommandLine.clear();
-    m_saving.ErrorsToStandardError = false;
+    CommandLineSaveFailed = true;
+    endOrGoOn();
 }
 
 void CommandLineRunner::sendFinished(bool failed)
 {
     if (failed && !CommandLine.isEmpty())
         CommandLineSaveFailed = true;
-    if (commandLineExits(CommandLine)) {
-        m_shell.exitNow();
-        return;
-    }
-    CommandLine.clear();
-    m_saving.ErrorsToStandardError = false;
+    endOrGoOn();
 }
 
 } // namespace orvex

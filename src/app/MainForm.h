@@ -31,6 +31,7 @@ class TrayMenus;
 class KeyFilter;
 class HotKeyController;
 class CommandLineRunner;
+class SecondStarts;
 class ClipboardController;
 
 // The windows created at start, in their creation order after the main window.
@@ -122,6 +123,8 @@ private:
     void bringToForeground();
     void activateEditor();
     void endProgramNow();
+    // Command lines handed over by second starts run here.
+    void listenToSecondStarts();
 
     Platform &m_platform;
     QStringList m_arguments;
@@ -143,6 +146,7 @@ private:
     std::unique_ptr<HotKeyController> m_hotKeys;
     std::unique_ptr<CommandLineRunner> m_commandLine;
     std::unique_ptr<ClipboardController> m_clipboard;
+    std::unique_ptr<SecondStarts> m_secondStarts;
     std::unique_ptr<THelpWindow> m_help;
 };
 

@@ -43,8 +43,8 @@ bool PortalScreenshot::offered(QDBusConnection bus)
 {
     if (!bus.isConnected())
         return false;
-    QDBusMessage get = QDBusMessage::createMethodCall(kService, kObject, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                      QStringLiteral("Get"));
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        kService, kObject, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << kScreenshot << QStringLiteral("version");
     // The portal is started on demand by the bus; a few seconds covers that.
     const QDBusMessage reply = bus.call(get, QDBus::Block, 5000);
@@ -97,16 +97,14 @@ void PortalScreenshot::listen(const QString &path)
 {
     stopListening();
     m_path = path;
-    m_bus.connect(kService, m_path, kRequest, QStringLiteral("Response"), this,
-                  SLOT(onResponse(uint, QVariantMap)));
+    m_bus.connect(kService, m_path, kRequest, QStringLiteral("Response"), this, SLOT(onResponse(uint, QVariantMap)));
 }
 
 void PortalScreenshot::stopListening()
 {
     if (m_path.isEmpty())
         return;
-    m_bus.disconnect(kService, m_path, kRequest, QStringLiteral("Response"), this,
-                     SLOT(onResponse(uint, QVariantMap)));
+    m_bus.disconnect(kService, m_path, kRequest, QStringLiteral("Response"), this, SLOT(onResponse(uint, QVariantMap)));
     m_path.clear();
 }
 

@@ -10,9 +10,9 @@ namespace orvex::wayland {
 
 // One output as the compositor describes it.
 struct OutputGeometry {
-    QString name;     // the connector, e.g. "HEADLESS-1"
-    QRect logical;    // position and size in the compositor's (logical) space
-    QSize pixels;     // size of a copy of the whole output, as it is shown
+    QString name;      // the connector, e.g. "HEADLESS-1"
+    QRect logical;     // position and size in the compositor's (logical) space
+    QSize pixels;      // size of a copy of the whole output, as it is shown
     int transform = 0; // wl_output.transform of the output's buffers
 };
 

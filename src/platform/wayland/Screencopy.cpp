@@ -64,9 +64,9 @@ QImage shownPicture(const QImage &buffer, int transform)
 struct Screencopy::Frame {
     Screencopy *owner = nullptr;
     zwlr_screencopy_frame_v1 *frame = nullptr;
-    int output = -1;  // index in the layout
-    QRect wanted;     // output-relative picture pixels this frame must give
-    QRect region;     // logical region asked for (empty: the whole output)
+    int output = -1; // index in the layout
+    QRect wanted;    // output-relative picture pixels this frame must give
+    QRect region;    // logical region asked for (empty: the whole output)
     std::uint32_t format = 0;
     int width = 0, height = 0, stride = 0;
     bool offered = false;
@@ -223,9 +223,9 @@ bool Screencopy::copy(const QRect &rect, QImage &target)
         // afterwards.
         if (layout.exactScale(i) && layout.output(i).transform == WL_OUTPUT_TRANSFORM_NORMAL) {
             f->region = layout.outputPixelsToLogical(i, f->wanted);
-            f->frame = zwlr_screencopy_manager_v1_capture_output_region(
-                m_display->screencopy(), pointer, out->output, f->region.x(), f->region.y(), f->region.width(),
-                f->region.height());
+            f->frame = zwlr_screencopy_manager_v1_capture_output_region(m_display->screencopy(), pointer, out->output,
+                                                                        f->region.x(), f->region.y(), f->region.width(),
+                                                                        f->region.height());
         } else {
             f->frame = zwlr_screencopy_manager_v1_capture_output(m_display->screencopy(), pointer, out->output);
         }

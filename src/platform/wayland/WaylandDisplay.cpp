@@ -51,8 +51,8 @@ void outputName(void *data, wl_output *, const char *name)
 
 void outputDescription(void *, wl_output *, const char *) {}
 
-const wl_output_listener kOutputListener = {outputGeometry, outputMode,        outputDone,
-                                            outputScale,    outputName,        outputDescription};
+const wl_output_listener kOutputListener = {outputGeometry, outputMode, outputDone,
+                                            outputScale,    outputName, outputDescription};
 
 // --- xdg-output
 

@@ -188,7 +188,7 @@ QVector<WindowInfo> X11WindowTree::windowTree(NativeWindow w)
 // the one on top: a window's descendants come right after it and before its
 // higher siblings.
 void X11WindowTree::appendChildren(xcb_window_t parent, QPoint origin, const QRect &clip, QVector<WindowInfo> &out,
-                                     int depth)
+                                   int depth)
 {
     if (depth > kMaxWindowDepth)
         return;

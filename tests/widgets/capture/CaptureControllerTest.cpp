@@ -58,6 +58,15 @@ struct FakeCaptureShell : CaptureShell {
         sendFailures << failed;
     }
     void showError(const QString &text, bool) override { errors << text; }
+    bool confirmAnswer = false;
+    QStringList questions;
+    bool confirm(const QString &text) override
+    {
+        questions << text;
+        return confirmAnswer;
+    }
+    int failedCaptures = 0;
+    void captureFailed() override { ++failedCaptures; }
 };
 
 struct CaptureFixture {
