@@ -360,10 +360,8 @@ void TMainForm::TrayNotify(QSystemTrayIcon::ActivationReason reason)
     m_clipboard->refresh();
     const CommandState state = commandState();
     if (reason == QSystemTrayIcon::Context) {
-        if (state.trayMenu) {
-            m_menus->PopupMenu1->popup(QCursor::pos());
-            m_menus->PopupMenu1->activateWindow();
-        }
+        if (state.trayMenu)
+            popupTrayMenu();
     } else if (reason == QSystemTrayIcon::Trigger) {
         TrayClickInputs in;
         in.captureShown = m_session.CaptureShown();
@@ -391,11 +389,27 @@ void TMainForm::TrayNotify(QSystemTrayIcon::ActivationReason reason)
             if (QWidget *modal = QApplication::activeModalWidget()) {
                 modal->raise();
                 modal->activateWindow();
+            } else if (m_platform.capabilities.trayMenuOnClick && state.trayMenu) {
+                // Some status bars show no menu on a right click: the left
+                // click opens it there.
+                popupTrayMenu();
             }
             break;
         }
     }
     refreshCommands();
+}
+
+void TMainForm::popupTrayMenu()
+{
+    QMenu *menu = m_menus->PopupMenu1;
+    // A menu without a window of ours under it becomes a window of its own
+    // where the desktop places windows itself, and a tiling one would
+    // stretch it over the screen; one of fixed size is left floating.
+    if (!m_platform.capabilities.placesWindows)
+        menu->setFixedSize(menu->sizeHint());
+    menu->popup(QCursor::pos());
+    menu->activateWindow();
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)

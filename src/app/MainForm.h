@@ -123,6 +123,7 @@ private:
     void bringToForeground();
     void activateEditor();
     void endProgramNow();
+    void popupTrayMenu();
     // Command lines handed over by second starts run here.
     void listenToSecondStarts();
 

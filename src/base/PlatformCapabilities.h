@@ -24,6 +24,10 @@ struct PlatformCapabilities {
     // Our windows go where we put them.  Where the desktop places windows
     // itself, a view meant to cover the screen is shown full screen.
     bool placesWindows = true;
+    // A left click on the tray icon, which does nothing while the program
+    // waits, opens the tray menu instead: some status bars show no menu on
+    // a right click.
+    bool trayMenuOnClick = false;
     // A second start of the program hands its command line to the one
     // already running instead of becoming a second tray program.
     bool secondStartHandsOver = false;

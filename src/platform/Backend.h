@@ -12,8 +12,8 @@ enum class Backend { X11, Wayland };
 
 // What the choice is made from.
 struct BackendEnvironment {
-    QString forced;            // $ORVEX_BACKEND
-    QString qtPlatformAsked;   // $QT_QPA_PLATFORM as the user set it
+    QString forced;              // $ORVEX_BACKEND
+    QString qtPlatformAsked;     // $QT_QPA_PLATFORM as the user set it
     bool waylandDisplay = false; // $WAYLAND_DISPLAY is set
     bool x11Display = false;     // $DISPLAY is set
 };

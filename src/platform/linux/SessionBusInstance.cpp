@@ -123,9 +123,7 @@ SingleInstance::HandOver SessionBusInstance::handOver(const QStringList &argumen
 
 void SessionBusInstance::received(const QDBusMessage &message)
 {
-    auto refuse = [&](const QString &why) {
-        m_bus.send(message.createErrorReply(QDBusError::AccessDenied, why));
-    };
+    auto refuse = [&](const QString &why) { m_bus.send(message.createErrorReply(QDBusError::AccessDenied, why)); };
     // The session bus is our user's own; a bus opened to others must still
     // not let them drive our captures.
     const QDBusReply<uint> uid = m_bus.interface()->serviceUid(message.service());

@@ -36,7 +36,8 @@ private:
 
 int msLeft(Clock::time_point end)
 {
-    return int(std::max<long long>(0, std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count()));
+    return int(
+        std::max<long long>(0, std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count()));
 }
 
 bool sendAll(int fd, const char *data, std::size_t size, Clock::time_point end)

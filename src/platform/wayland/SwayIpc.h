@@ -13,7 +13,7 @@ namespace orvex::wayland {
 // and size.
 class SwayIpc {
 public:
-    enum Message : std::uint32_t { GetWorkspaces = 1, GetOutputs = 3, GetTree = 4, GetVersion = 7 };
+    enum Message : std::uint32_t { RunCommand = 0, GetWorkspaces = 1, GetOutputs = 3, GetTree = 4, GetVersion = 7 };
 
     explicit SwayIpc(QString socketPath);
     // From $SWAYSOCK; empty when it is not set.

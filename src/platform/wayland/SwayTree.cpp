@@ -34,10 +34,8 @@ SwayWindow windowOf(const QJsonObject &node)
     w.title = node.value(QLatin1String("name")).toString();
     w.className = node.value(QLatin1String("app_id")).toString();
     if (w.className.isEmpty())
-        w.className = node.value(QLatin1String("window_properties"))
-                          .toObject()
-                          .value(QLatin1String("class"))
-                          .toString();
+        w.className =
+            node.value(QLatin1String("window_properties")).toObject().value(QLatin1String("class")).toString();
     w.pid = node.value(QLatin1String("pid")).toInteger();
     w.focused = node.value(QLatin1String("focused")).toBool();
     const QRect rect = rectOf(node.value(QLatin1String("rect")));

@@ -15,8 +15,8 @@ struct SwayWindow {
     qint64 id = 0;
     QString className; // the Wayland app_id, or the X11 class under Xwayland
     QString title;
-    QRect frame;       // the window with its borders and title bar
-    QRect content;     // what the program itself draws
+    QRect frame;   // the window with its borders and title bar
+    QRect content; // what the program itself draws
     qint64 pid = 0;
     bool focused = false;
 };

@@ -22,7 +22,7 @@ QImage cutFromDesktop(const QImage &desktop, const QRect &rect)
     if (inside != rect)
         std::memset(part.bits(), 0, std::size_t(part.sizeInBytes()));
     const QImage from = desktop.format() == QImage::Format_RGB32 ? desktop
-                                                                  : desktop.convertToFormat(QImage::Format_RGB32);
+                                                                 : desktop.convertToFormat(QImage::Format_RGB32);
     for (int y = inside.top(); y <= inside.bottom(); ++y)
         std::memcpy(part.scanLine(y - rect.top()) + 4 * (inside.left() - rect.left()),
                     from.constScanLine(y) + 4 * inside.left(), std::size_t(inside.width()) * 4);

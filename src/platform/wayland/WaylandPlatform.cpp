@@ -33,6 +33,7 @@ Platform makeWaylandPlatform()
     PlatformCapabilities &caps = p.capabilities;
     caps.knowsPointer = false;
     caps.placesWindows = false;
+    caps.trayMenuOnClick = true;
 
     const std::shared_ptr<wayland::WaylandDisplay> display = wayland::WaylandDisplay::connect();
     const bool screencopy = display && display->screencopy() &&
