@@ -63,6 +63,13 @@ orvex_on_bus() {
     string:org.orvex.Tessaly | grep -q 'boolean true'
 }
 
+# The status notifier items the bar's watcher knows, one per line.
+tray_items() {
+  dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+    org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
+    string:RegisteredStatusNotifierItems 2>/dev/null | grep -o '"[^"]*"' | tr -d '"'
+}
+
 # show_pattern fullscreen | window W H TITLE: a client showing a picture
 # whose every pixel names its place (wl_pattern); waits until it is shown.
 show_pattern() {

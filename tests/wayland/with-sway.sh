@@ -55,10 +55,13 @@ as_user test -w "$SESSION_DIR/tmp" || skip "user $SESSION_UID cannot write its t
 [ "$(id -u)" -eq 0 ] && chown -R "$SESSION_UID:$SESSION_GID" "$SESSION_DIR/bin"
 
 SESSION_EXTRA_ENV=(ORVEX_BIN="$SESSION_DIR/bin/$(basename "$ORVEX_BIN")" WL_TOOLS="$SESSION_DIR/bin"
-                   E2E_WORK="$SESSION_DIR/tmp" QT_QPA_PLATFORM=wayland)
+                   E2E_WORK="$SESSION_DIR/tmp" QT_QPA_PLATFORM=wayland SESSION_SCALE="${SESSION_SCALE:-1}")
+[ -n "${E2E_SHOTS:-}" ] && SESSION_EXTRA_ENV+=(E2E_SHOTS="$SESSION_DIR/shots") && mkdir -p "$SESSION_DIR/shots" &&
+  chown "$SESSION_UID" "$SESSION_DIR/shots"
 case "$test" in
   *.sh) as_user bash "$SESSION_DIR/bin/$(basename "$test")" "$@" ;;
   *) as_user "$SESSION_DIR/bin/$(basename "$test")" "$@" ;;
 esac
 rc=$?
+[ -n "${E2E_SHOTS:-}" ] && cp "$SESSION_DIR"/shots/* "$E2E_SHOTS/" 2>/dev/null
 exit $rc
