@@ -45,4 +45,23 @@ inline QString noLiveScreenText()
                           "screenshot service, so the live picture cannot be shown here.");
 }
 
+// What the hot keys of the Options dialog do on this desktop.
+inline QString hotKeysText(const PlatformCapabilities &c)
+{
+    if (c.grabsKeysGlobally)
+        return QStringLiteral("These keys work whichever program has the focus. A second start of Tessaly runs on "
+                              "its own and cannot take keys the first one holds.");
+    if (c.keysThroughDesktop)
+        return QStringLiteral("This desktop asks once whether Tessaly may use these keys, and its keyboard "
+                              "settings may give them other keys.");
+    if (c.secondStartHandsOver)
+        return QStringLiteral("This desktop does not let programs watch keys while another program has the "
+                              "focus, so these keys do nothing here. Bind keys in the desktop's keyboard "
+                              "settings to commands such as \"orvex /c\" (capture the desktop), \"orvex /ca\" "
+                              "(the active window) or \"orvex /c/s/x\" (capture and save): they hand their "
+                              "switches to the running Tessaly.");
+    return QStringLiteral("This desktop does not let programs watch keys while another program has the focus, so "
+                          "these keys do nothing here.");
+}
+
 } // namespace orvex

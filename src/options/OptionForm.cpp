@@ -5,6 +5,7 @@
 #include "options/OptionPreview.h"
 #include "options/OptionSamples.h"
 
+#include <QLabel>
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -90,6 +91,8 @@ void TOptionForm::connectTo(Platform &platform, OptionsHost &host)
 {
     m_platform = &platform;
     m_host = &host;
+    if (HotKeysNote)
+        HotKeysNote->setText(hotKeysText(platform.capabilities));
 }
 
 void TOptionForm::setChoosers(std::unique_ptr<OptionChoosers> choosers)

@@ -60,7 +60,8 @@ TEST(OutputLayout, PixelsOfAScaledOutputMapToTheLogicalUnitsCoveringThem)
 
 TEST(OutputLayout, OutputsWithoutASizeAreLeftOut)
 {
-    const OutputLayout l({output("Off", QRect(0, 0, 0, 0), QSize()), output("On", QRect(0, 0, 640, 480), QSize(640, 480))});
+    const OutputLayout l(
+        {output("Off", QRect(0, 0, 0, 0), QSize()), output("On", QRect(0, 0, 640, 480), QSize(640, 480))});
     ASSERT_EQ(l.count(), 1);
     EXPECT_EQ(l.output(0).name, QStringLiteral("On"));
     EXPECT_TRUE(OutputLayout(std::vector<OutputGeometry>()).isEmpty());

@@ -8,6 +8,7 @@
 #include "platform/wayland/SwayIpc.h"
 #include "platform/wayland/SwayWindowTree.h"
 #include "platform/wayland/WaylandDisplay.h"
+#include "platform/wayland/WaylandPlatform.h"
 
 #include <QDBusConnection>
 #include <QEventLoop>
@@ -202,4 +203,42 @@ TEST_F(Compositor, SeveralOutputsFormOnePicture)
     EXPECT_EQ(test::at(all, second.x() + 10, 10) & 0xFFFFFFu, 0xFF8000u) << "the second output's picture";
     EXPECT_EQ(test::at(all, second.x() + 10, second.bottom() + 5), 0u) << "below the smaller output: black";
     EXPECT_EQ(test::at(all, first.width() + 10, 10), 0u) << "between the outputs: black";
+}
+
+TEST(WaylandPlatform, CapabilitiesFollowWhatTheDesktopOffers)
+{
+    {
+        // sway: screencopy, its IPC, the session bus.
+        const Platform p = makeWaylandPlatform();
+        const PlatformCapabilities &c = p.capabilities;
+        EXPECT_TRUE(c.listsWindows);
+        EXPECT_TRUE(c.readsScreenLive);
+        EXPECT_FALSE(c.grabsKeysGlobally);
+        EXPECT_FALSE(c.knowsPointer);
+        EXPECT_FALSE(c.placesWindows);
+        EXPECT_TRUE(c.trayMenuOnClick);
+        EXPECT_TRUE(c.secondStartHandsOver);
+        ASSERT_TRUE(p.instance);
+        EXPECT_FALSE(p.hotKeys->registerKey(1001, VkSnapshot, 0)) << "no global grabs on Wayland";
+        EXPECT_EQ(p.hotKeys->letterOfKey(39), 'S') << "the US place of a key";
+        EXPECT_FALSE(p.screen->screenSize().isEmpty());
+    }
+    {
+        // A desktop whose windows we cannot list and that copies only
+        // through its portal (as GNOME and KDE): the same compositor
+        // without its IPC, the portal forced.
+        const QByteArray sock = qgetenv("SWAYSOCK");
+        qunsetenv("SWAYSOCK");
+        qputenv("ORVEX_WAYLAND_CAPTURE", "portal");
+        const Platform p = makeWaylandPlatform();
+        qputenv("SWAYSOCK", sock);
+        qunsetenv("ORVEX_WAYLAND_CAPTURE");
+        EXPECT_FALSE(p.capabilities.listsWindows);
+        EXPECT_FALSE(p.capabilities.readsScreenLive);
+        EXPECT_FALSE(p.windows->activeWindow());
+        // Its copies still come, from the portal, at the desktop's size.
+        const QSize size = p.screen->screenSize();
+        const QImage shot = p.screen->grab(QRect(QPoint(0, 0), size));
+        EXPECT_EQ(shot.size(), size);
+    }
 }
