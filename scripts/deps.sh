@@ -9,15 +9,19 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev
   libxcb1-dev libxcb-xfixes0-dev libxcb-keysyms1-dev libxcb-shm0-dev
   libcanberra-dev libpng-dev libjpeg-dev zlib1g-dev libgif-dev libdeflate-dev liblz4-dev
+  libwayland-dev wayland-protocols
   # install and package: icons rendered from the SVG, the Debian package
   librsvg2-bin dpkg-dev fakeroot file
   # run
-  xdg-utils fonts-dejavu-core
+  xdg-utils fonts-dejavu-core qt6-wayland
   # test and benchmark
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb icewm xdotool x11-utils x11-xserver-utils x11-apps xterm xclip imagemagick
   libjpeg-turbo-progs optipng gifsicle scrot maim hyperfine
   desktop-file-utils appstream lintian man-db
+  # the Wayland tier: a headless sway session with the desktop portals (the
+  # wlroots portal runs grim), keys typed with wtype
+  sway grim wtype pipewire xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk
   # fuzzing the file readers: clang with libFuzzer and the sanitizers' runtime
   clang libclang-rt-14-dev
 )

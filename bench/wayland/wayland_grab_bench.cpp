@@ -2,9 +2,19 @@
 //
 //   bench_wayland_grab [ROUNDS]
 //   bench_wayland_grab --save FILE [X Y W H]
+//
+// "Desktop capture" is what the command does from the copy to the first
+// undo snapshot: the copy, CaptureImage and OriginalImage, the snapshot.
 
+#include "capture/CaptureEngine.h"
+#include "editor/EditHistory.h"
+#include "platform/linux/PortalScreenshot.h"
 #include "platform/wayland/Screencopy.h"
 #include "platform/wayland/WaylandDisplay.h"
+#include "platform/wayland/WaylandGrabbers.h"
+
+#include <QDBusConnection>
+#include <QEventLoop>
 
 #include <QGuiApplication>
 #include <QImage>
@@ -49,6 +59,7 @@ void report(const char *what, const Figures &f)
 
 int main(int argc, char **argv)
 {
+    QGuiApplication app(argc, argv);
     const auto display = wayland::WaylandDisplay::connect();
     if (!display) {
         std::fprintf(stderr, "bench_wayland_grab: no Wayland compositor\n");
@@ -77,6 +88,35 @@ int main(int argc, char **argv)
     QImage small;
     report("screencopy, 200x200 part (a magnifier's read)",
            measure(rounds, [&] { ok &= copy.copy(QRect(700, 350, 200, 200), small); }));
+    auto firstSnapshot = [&](QImage shot) {
+        orvex::DesktopCapture c = orvex::prepareDesktopCapture(std::move(shot), 0, nullptr, QPoint(), QPoint());
+        orvex::EditHistory history;
+        history.addFirstSnapshot(c.CaptureImage);
+        ok &= !c.OriginalImage.isNull() && history.undoCount() == 1;
+    };
+    wayland::ScreencopyGrabber grabber(display, {});
+    report("desktop capture through screencopy (to first snapshot)",
+           measure(rounds, [&] { firstSnapshot(grabber.grab(all)); }));
+
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (PortalScreenshot::offered(bus)) {
+        wayland::PortalGrabber portal(std::make_unique<PortalScreenshot>(bus));
+        report("desktop capture through the portal (to first snapshot)",
+               measure(std::max(10, rounds / 5), [&] {
+                   QImage shot;
+                   QEventLoop loop;
+                   portal.requestGrab(all, [&](QImage img) {
+                       shot = std::move(img);
+                       loop.quit();
+                   });
+                   if (shot.isNull())
+                       loop.exec();
+                   ok &= !shot.isNull();
+                   firstSnapshot(std::move(shot));
+               }));
+    } else {
+        std::printf("no Screenshot portal on the session bus\n");
+    }
     if (!ok) {
         std::fprintf(stderr, "bench_wayland_grab: a copy failed\n");
         return 1;
