@@ -101,8 +101,7 @@ int main(int argc, char **argv)
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (PortalScreenshot::offered(bus)) {
         wayland::PortalGrabber portal(std::make_unique<PortalScreenshot>(bus));
-        report("desktop capture through the portal (to first snapshot)",
-               measure(std::max(10, rounds / 5), [&] {
+        report("desktop capture through the portal (to first snapshot)", measure(std::max(10, rounds / 5), [&] {
                    QImage shot;
                    QEventLoop loop;
                    portal.requestGrab(all, [&](QImage img) {

@@ -48,15 +48,17 @@ QImage shownPicture(const QImage &buffer, int transform)
 {
     if (transform == WL_OUTPUT_TRANSFORM_NORMAL)
         return buffer;
+    // The buffer is the output's own orientation; the picture turns it a
+    // quarter clockwise per step of the transform, then mirrors it.
     QImage img = buffer;
+    if (const int quarter = transform % 4) {
+        QTransform t;
+        t.rotate(90.0 * quarter);
+        img = img.transformed(t);
+    }
     if (transform >= WL_OUTPUT_TRANSFORM_FLIPPED)
         img = img.mirrored(true, false);
-    const int quarter = transform % 4;
-    if (quarter == 0)
-        return img;
-    QTransform t;
-    t.rotate(-90.0 * quarter);
-    return img.transformed(t);
+    return img;
 }
 
 } // namespace

@@ -178,6 +178,29 @@ TEST_F(Compositor, SwaysTreeGivesTheFocusedWindowWithFrameAndContent)
     EXPECT_LT(spaces[0].height(), copy.layout().size().height() / dpr) << "the bar is outside the work area";
 }
 
+TEST_F(Compositor, ATurnedOrMirroredOutputIsCopiedAsItIsShown)
+{
+    const SwayIpc ipc(SwayIpc::socketFromEnvironment());
+    for (const char *transform : {"90", "270", "flipped", "flipped-90", "flipped-270", "180"}) {
+        ASSERT_TRUE(ipc.request(SwayIpc::RunCommand, QByteArray("output HEADLESS-1 transform ") + transform));
+        PatternWindow w;
+        showAndSettle(w, true);
+        Screencopy copy(display);
+        const OutputLayout layout = copy.layout();
+        const QSize size = layout.size();
+        EXPECT_EQ(size, w.screen()->size() * w.devicePixelRatioF()) << transform;
+        QImage whole;
+        ASSERT_TRUE(copy.copy(QRect(QPoint(0, 0), size), whole)) << transform;
+        EXPECT_EQ(differingPixels(whole, test::pattern(size.width(), size.height())), 0) << transform;
+        QImage part;
+        ASSERT_TRUE(copy.copy(QRect(7, 11, 60, 40), part));
+        EXPECT_EQ(differingPixels(part, test::pattern(size.width(), size.height()).copy(7, 11, 60, 40)), 0)
+            << transform;
+    }
+    ASSERT_TRUE(ipc.request(SwayIpc::RunCommand, "output HEADLESS-1 transform normal"));
+}
+
+// sway 1.7 cannot take a headless output away again: this one comes last.
 TEST_F(Compositor, SeveralOutputsFormOnePicture)
 {
     const SwayIpc ipc(SwayIpc::socketFromEnvironment());
