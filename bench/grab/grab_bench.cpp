@@ -5,7 +5,7 @@
 //   bench_grab [ROUNDS]     (DISPLAY must name an X server)
 
 #include "capture/CaptureEngine.h"
-#include "editor/EditHistory.h"
+#include "document/EditHistory.h"
 #include "platform/x11/X11ScreenGrabber.h"
 #include "platform/x11/XConnection.h"
 

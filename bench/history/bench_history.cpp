@@ -1,7 +1,7 @@
 // Cost of the undo history: time per PushHistory with a full history of 10
 // levels, Undo/Redo, the first change after an Undo, and the memory the
 // snapshots hold, at 1920 x 1080 and 3840 x 2160.
-#include "editor/EditHistory.h"
+#include "document/EditHistory.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,7 +11,7 @@
 // step brighter), the worst case for sharing. The picture is a synthetic
 // screen without flat areas unless ORVEX_DESKTOP_PNG names a picture, which
 // is then scaled to the size.
-#include "editor/EditHistory.h"
+#include "document/EditHistory.h"
 
 #include <QFont>
 #include <QGuiApplication>

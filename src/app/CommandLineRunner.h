@@ -3,7 +3,7 @@
 #include "app/CommandState.h"
 #include "base/Platform.h"
 #include "base/Settings.h"
-#include "capture/CaptureSession.h"
+#include "document/CaptureSession.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "base/DialogMarker.h"
 #include "base/Settings.h"
-#include "capture/CaptureSession.h"
+#include "document/CaptureSession.h"
 
 #include <QString>
 #include <array>

@@ -4,7 +4,7 @@
 #include "app/LazyWindow.h"
 #include "base/Platform.h"
 #include "base/Settings.h"
-#include "capture/CaptureSession.h"
+#include "document/CaptureSession.h"
 
 #include <QStringList>
 #include <QSystemTrayIcon>

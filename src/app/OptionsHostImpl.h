@@ -7,9 +7,9 @@
 #include "app/MainForm.h"
 #include "app/TrayMenus.h"
 #include "capture/CaptureController.h"
+#include "document/IconFile.h"
 #include "editor/CaptureViewController.h"
 #include "editor/CaptureViewWidgets.h"
-#include "editor/IconFile.h"
 #include "editor/TextBox.h"
 #include "options/OptionsHost.h"
 

@@ -3,7 +3,7 @@
 #include "base/Platform.h"
 #include "base/Settings.h"
 #include "base/ShellPort.h"
-#include "capture/CaptureSession.h"
+#include "document/CaptureSession.h"
 
 #include <QObject>
 #include <QRect>

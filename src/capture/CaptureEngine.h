@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Settings.h"
-#include "editor/IconFile.h"
+#include "document/IconFile.h"
 
 #include <QImage>
 #include <QPoint>

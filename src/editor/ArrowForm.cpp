@@ -1,7 +1,7 @@
 #include "editor/ArrowForm.h"
 
 #include "base/ScreenPpi.h"
-#include "capture/CaptureSession.h"
+#include "document/CaptureSession.h"
 #include "editor/CaptureViewController.h"
 #include "editor/EditorForm.h"
 #include "editor/toolbox/PictureBox.h"

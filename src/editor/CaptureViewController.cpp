@@ -1,7 +1,7 @@
 #include "editor/CaptureViewController.h"
 
 #include "editor/CaptureViewWidgets.h"
-#include "editor/CopySelection.h"
+#include "document/CopySelection.h"
 #include "editor/EditorForm.h"
 #include "editor/IconList.h"
 #include "editor/IconListForm.h"

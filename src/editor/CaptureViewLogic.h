@@ -1,7 +1,8 @@
 #pragma once
 
-#include "editor/NotXorPen.h"
-#include "editor/Selection.h"
+#include "document/CaptureViewState.h"
+#include "document/NotXorPen.h"
+#include "document/Selection.h"
 
 #include <QImage>
 #include <QPoint>
@@ -47,44 +48,6 @@ struct ToolContext {
     bool editorHidden = false;
     bool zoomOffDrawing = false; // ZoomOffDrawing, "disable for drawing"
     bool zoomOffMoving = false;  // ZoomOffMoving, "disable for moving"
-};
-
-// The selection frame Shape1.
-struct SelectionFrame {
-    FrameRect bounds; // in main-window coordinates
-    FrameShape shape = FrameShape::Rectangle;
-    bool visible = false;
-    QString hint;
-};
-
-struct CaptureViewState {
-    bool windowView = false; // window view (active-window capture) rather than desktop view
-    FrameRect screenPaint;   // ScreenPaint's bounds in the main window
-    QSize windowSize;        // the main window's client size
-    int borderWidth = 0;     // the main window's border width (borderless: 0)
-
-    Selection selection;
-    SelectionFrame Shape1;
-
-    QPoint PressPoint;
-    QPoint LastPointer;
-    QPoint FigureStart;
-    QPoint FigureEnd;
-    QPoint PenPosition; // CaptureImage's pen position
-
-    bool RubberBandDrag = false;
-    bool DrawingDrag = false;
-    bool ControlDrag = false;
-    QPoint GrabOffset;
-
-    bool ErasePending = true;
-    bool PolygonBuilding = false;
-    bool HasVertices = false;
-
-    bool StampPick = false;
-    FrameShape StampPickSavedShape = FrameShape::Rectangle;
-
-    int LastPick = -1; // window view: index of the last picked entry
 };
 
 // Text for the editor's status panel Panel3.

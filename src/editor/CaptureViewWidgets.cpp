@@ -1,6 +1,6 @@
 #include "editor/CaptureViewWidgets.h"
 
-#include "editor/Selection.h"
+#include "document/Selection.h"
 
 #include <QMouseEvent>
 #include <QPainter>

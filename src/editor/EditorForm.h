@@ -1,7 +1,7 @@
 #pragma once
 
+#include "document/Selection.h"
 #include "editor/CaptureViewLogic.h"
-#include "editor/Selection.h"
 #include "editor/tools/FigureTool.h"
 #include "editor/tools/TextTool.h"
 #include "editor/tools/ToolboxState.h"

@@ -1,6 +1,6 @@
 #include "editor/PictureLoader.h"
 
-#include "editor/FileBytes.h"
+#include "document/FileBytes.h"
 #include "editor/IconList.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/IconFile.h"
+#include "document/IconFile.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "editor/TextBox.h"
 
 #include "base/Settings.h"
-#include "capture/CaptureSession.h"
+#include "document/CaptureSession.h"
 #include "editor/CaptureViewWidgets.h"
 #include "editor/EditorForm.h"
 

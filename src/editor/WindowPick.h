@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/WindowList.h"
+#include "document/WindowList.h"
 #include "editor/CaptureViewLogic.h"
 
 #include <QPoint>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/Regions.h"
-#include "editor/Selection.h"
+#include "document/Regions.h"
+#include "document/Selection.h"
 #include "effects/EffectParameters.h"
 
 #include <QImage>
@@ -50,7 +50,7 @@ QString regionFailureMessage(EffectKind kind);
 // The area of CaptureImage an effect may write: a polygon (even-odd, the
 // closing point left out), or a rounded rectangle with corners of
 // min(width / 5, height / 5) or an ellipse in the box (Left, Top, Right + 1,
-// Bottom + 1) under the platform region rules of editor/Regions.h, or the
+// Bottom + 1) under the platform region rules of document/Regions.h, or the
 // whole work area.  nullopt when the polygon region cannot be made: fewer
 // than three vertices besides the closing point enclose nothing.
 struct ClipRegion {

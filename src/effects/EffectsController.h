@@ -2,7 +2,7 @@
 
 #include "base/Settings.h"
 #include "base/ShellPort.h"
-#include "capture/CaptureSession.h"
+#include "document/CaptureSession.h"
 #include "effects/ApplyToSelection.h"
 #include "effects/EffectParameters.h"
 

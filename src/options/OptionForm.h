@@ -1,10 +1,10 @@
 #pragma once
 
+#include "base/Platform.h"
+#include "document/IconFile.h"
 #include "options/OptionControls.h"
 #include "options/OptionsApply.h"
 #include "options/OptionsHost.h"
-#include "editor/IconFile.h"
-#include "base/Platform.h"
 
 #include <QDialog>
 #include <QVector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/Selection.h"
+#include "document/Selection.h"
 #include "options/OptionValues.h"
 
 #include <QImage>

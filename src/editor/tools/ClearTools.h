@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/Regions.h"
-#include "editor/Selection.h"
+#include "document/Regions.h"
+#include "document/Selection.h"
 #include "editor/tools/TextTool.h"
 #include "editor/tools/ToolTypes.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/Regions.h"
+#include "document/Regions.h"
 #include "editor/tools/ToolTypes.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "editor/tools/TextTool.h"
 
-#include "editor/Regions.h"
+#include "document/Regions.h"
 #include "editor/tools/StrokeMask.h"
 
 #include <QFontMetrics>

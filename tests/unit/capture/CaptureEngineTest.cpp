@@ -1,6 +1,6 @@
 #include "PatternImage.h"
 #include "capture/CaptureEngine.h"
-#include "capture/WindowList.h"
+#include "document/WindowList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "PatternImage.h"
 #include "editor/CaptureViewLogic.h"
-#include "editor/CopySelection.h"
-#include "editor/Regions.h"
+#include "document/CopySelection.h"
+#include "document/Regions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "PatternImage.h"
-#include "editor/CopySelection.h"
+#include "document/CopySelection.h"
 #include "editor/tools/ClearTools.h"
 #include "editor/tools/EraseTool.h"
 #include "editor/tools/EyeDropper.h"

@@ -1,5 +1,5 @@
 #include "PatternImage.h"
-#include "editor/NotXorPen.h"
+#include "document/NotXorPen.h"
 #include "editor/tools/ArrowTool.h"
 #include "editor/tools/FigureTool.h"
 #include "editor/tools/RoundRectTool.h"

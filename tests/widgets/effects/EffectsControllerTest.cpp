@@ -1,6 +1,6 @@
 #include "PatternImage.h"
 
-#include "editor/Regions.h"
+#include "document/Regions.h"
 #include "effects/EffectForms.h"
 #include "effects/EffectsController.h"
 

@@ -1,6 +1,6 @@
-#include "editor/CopySelection.h"
+#include "document/CopySelection.h"
 
-#include "editor/Regions.h"
+#include "document/Regions.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "editor/IconFile.h"
+#include "document/IconFile.h"
 
-#include "editor/FileBytes.h"
+#include "document/FileBytes.h"
 
 #include <QFile>
 

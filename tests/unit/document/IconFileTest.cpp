@@ -1,4 +1,4 @@
-#include "editor/IconFile.h"
+#include "document/IconFile.h"
 
 #include "IconTestFiles.h"
 

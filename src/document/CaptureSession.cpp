@@ -1,6 +1,6 @@
-#include "capture/CaptureSession.h"
+#include "document/CaptureSession.h"
 
-#include "editor/CopySelection.h"
+#include "document/CopySelection.h"
 
 namespace orvex {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "editor/Regions.h"
+#include "document/Regions.h"
 
 #include <optional>
 
-#include "editor/NotXorPen.h"
-#include "editor/Selection.h"
+#include "document/NotXorPen.h"
+#include "document/Selection.h"
 
 #include <QImage>
 

@@ -1,4 +1,4 @@
-#include "editor/Selection.h"
+#include "document/Selection.h"
 
 namespace orvex {
 

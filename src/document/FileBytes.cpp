@@ -1,4 +1,4 @@
-#include "editor/FileBytes.h"
+#include "document/FileBytes.h"
 
 #include <QFile>
 

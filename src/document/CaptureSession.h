@@ -1,9 +1,10 @@
 #pragma once
 
-#include "capture/WindowList.h"
-#include "editor/CaptureViewLogic.h"
-#include "editor/EditHistory.h"
-#include "editor/IconFile.h"
+#include "document/CaptureViewState.h"
+#include "document/EditHistory.h"
+#include "document/IconFile.h"
+#include "document/NotXorPen.h"
+#include "document/WindowList.h"
 
 #include <QImage>
 #include <QVector>

@@ -1,4 +1,4 @@
-#include "capture/WindowList.h"
+#include "document/WindowList.h"
 
 namespace orvex {
 

@@ -1,4 +1,4 @@
-#include "editor/NotXorPen.h"
+#include "document/NotXorPen.h"
 
 #include <QPainter>
 #include <QPen>

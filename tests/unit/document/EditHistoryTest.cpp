@@ -1,4 +1,4 @@
-#include "editor/EditHistory.h"
+#include "document/EditHistory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "editor/Regions.h"
+#include "document/Regions.h"
 
 #include <algorithm>
 #include <cstring>
