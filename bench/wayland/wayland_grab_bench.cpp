@@ -7,7 +7,7 @@
 // undo snapshot: the copy, CaptureImage and OriginalImage, the snapshot.
 
 #include "capture/CaptureEngine.h"
-#include "editor/EditHistory.h"
+#include "document/EditHistory.h"
 #include "platform/linux/PortalScreenshot.h"
 #include "platform/wayland/Screencopy.h"
 #include "platform/wayland/WaylandDisplay.h"
