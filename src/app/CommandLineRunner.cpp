@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+#include <utility>
+
 namespace orvex {
 
 CommandLineRunner::CommandLineRunner(Platform &platform, Settings &settings, CaptureSession &session,
@@ -54,9 +56,46 @@ void CommandLineRunner::RunCommandLine(const QStringList &arguments, int workAre
     }
 }
 
+CommandLineRunner::CommandLineSettings CommandLineRunner::keptSettings() const
+{
+    const Settings &s = m_settings;
+    const OutputOptions &o = m_saving.Output;
+    return {s.QuickSaving,   s.WithTaskBar,    s.WithCursor,     s.SoundOn,        s.SendActiveWindow, s.QuickSavePath,
+            s.QuickSaveName, s.DefaultFormat,  s.CaptureDelay,   s.PartLeft,       s.PartTop,          s.PartRight,
+            s.PartBottom,    o.ShowBmpOptions, o.ShowJpgOptions, o.ShowGifOptions, o.ShowPngOptions};
+}
+
+void CommandLineRunner::restoreSettings(const CommandLineSettings &k)
+{
+    Settings &s = m_settings;
+    s.QuickSaving = k.QuickSaving;
+    s.WithTaskBar = k.WithTaskBar;
+    s.WithCursor = k.WithCursor;
+    s.SoundOn = k.SoundOn;
+    s.SendActiveWindow = k.SendActiveWindow;
+    s.QuickSavePath = k.QuickSavePath;
+    s.QuickSaveName = k.QuickSaveName;
+    s.DefaultFormat = k.DefaultFormat;
+    s.CaptureDelay = k.CaptureDelay;
+    s.PartLeft = k.PartLeft;
+    s.PartTop = k.PartTop;
+    s.PartRight = k.PartRight;
+    s.PartBottom = k.PartBottom;
+    OutputOptions &o = m_saving.Output;
+    o.ShowBmpOptions = k.ShowBmp;
+    o.ShowJpgOptions = k.ShowJpg;
+    o.ShowGifOptions = k.ShowGif;
+    o.ShowPngOptions = k.ShowPng;
+    m_shell.settingsChanged();
+}
+
 void CommandLineRunner::RunHandedOver(const QStringList &arguments, const QString &workingDirectory, int workAreaHeight,
                                       const QString &exeFolder, std::function<void(int)> done)
 {
+    // Switches without a command stay for the next capture, as on a start
+    // of one's own; a command's switches are for that command only.
+    if (parseCommandLine(arguments, CommandLineEnvironment{}).action != CommandLineAction::None)
+        m_settingsBefore = keptSettings();
     m_fromSecondStart = true;
     m_handedOverDone = std::move(done);
     m_hideEditorBefore = HideEditorOnCapture;
@@ -77,6 +116,8 @@ void CommandLineRunner::abandonHandedOver()
 
 void CommandLineRunner::finishHandedOver(int status)
 {
+    if (std::optional<CommandLineSettings> kept = std::exchange(m_settingsBefore, std::nullopt))
+        restoreSettings(*kept);
     if (auto done = std::move(m_handedOverDone)) {
         m_handedOverDone = nullptr;
         done(status);

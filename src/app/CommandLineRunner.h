@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace orvex {
 
@@ -72,6 +73,19 @@ public:
 private:
     void endOrGoOn();
     void finishHandedOver(int status);
+
+    // What a command line changes in the settings, kept from before a
+    // second start's command: it is the user's key binding in place of a
+    // hot key, and a hot key leaves the settings alone.
+    struct CommandLineSettings {
+        bool QuickSaving, WithTaskBar, WithCursor, SoundOn, SendActiveWindow;
+        QString QuickSavePath, QuickSaveName;
+        int DefaultFormat, CaptureDelay, PartLeft, PartTop, PartRight, PartBottom;
+        bool ShowBmp, ShowJpg, ShowGif, ShowPng;
+    };
+    CommandLineSettings keptSettings() const;
+    void restoreSettings(const CommandLineSettings &kept);
+    std::optional<CommandLineSettings> m_settingsBefore;
 
     // The kept command line came from a second start.
     bool m_fromSecondStart = false;

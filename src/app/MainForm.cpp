@@ -244,6 +244,10 @@ void TMainForm::listenToSecondStarts()
         m_commandLine->RunHandedOver(arguments, folder, m_capture->workAreaHeight(), m_exeFolder, std::move(done));
     };
     hooks.abandon = [this] { m_commandLine->abandonHandedOver(); };
+    hooks.showRunning = [this] {
+        if (commandState().trayMenu && !QApplication::activeModalWidget())
+            popupTrayMenu();
+    };
     m_secondStarts = std::make_unique<SecondStarts>(*m_platform.instance, std::move(hooks));
 }
 

@@ -38,6 +38,14 @@ void SecondStarts::arrived(quint64 request, const QStringList &arguments, const 
             m_early = Early{request, arguments, workingDirectory};
         return;
     }
+    // A start without switches carries out no command line here either (it
+    // would set every switch's setting to "absent").
+    if (arguments.isEmpty()) {
+        m_instance.answer(request, 0, QString());
+        if (m_hooks.showRunning)
+            m_hooks.showRunning();
+        return;
+    }
     // Only to learn which command it starts; the run parses it again.
     const CommandLineAction action = parseCommandLine(arguments, CommandLineEnvironment{}).action;
     if (m_current || (action != CommandLineAction::None && !m_hooks.mayRun(action))) {

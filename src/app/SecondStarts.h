@@ -28,6 +28,9 @@ public:
         std::function<void(const QStringList &, const QString &, std::function<void(int)> done)> run;
         // The running command's capture ended without finishing it.
         std::function<void()> abandon;
+        // A start without switches (from the desktop's menu): shows that
+        // the program runs.
+        std::function<void()> showRunning;
     };
 
     SecondStarts(SingleInstance &instance, Hooks hooks, QObject *parent = nullptr);

@@ -104,11 +104,17 @@ TEST(HandedOverCommandLine, ARelativeTargetIsTheSecondStartsFolder)
 {
     Running r;
     QDir(r.secondStartFolder.path()).mkdir(QStringLiteral("sub"));
-    r.saving.SaveDialogOverride = [&] { return r.secondStartFolder.filePath(QStringLiteral("sub/shot.bmp")); };
+    QString folderDuringSave;
+    r.saving.SaveDialogOverride = [&] {
+        folderDuringSave = r.settings.QuickSavePath;
+        return r.secondStartFolder.filePath(QStringLiteral("sub/shot.bmp"));
+    };
+    const QString before = r.settings.QuickSavePath;
     r.handOver({QStringLiteral("/c/s/x/woff"), QStringLiteral("sub/shot.bmp")});
     EXPECT_EQ(r.answers, QVector<int>{0});
-    EXPECT_EQ(r.settings.QuickSavePath, r.secondStartFolder.path() + QStringLiteral("/sub/"))
+    EXPECT_EQ(folderDuringSave, r.secondStartFolder.path() + QStringLiteral("/sub/"))
         << "not the running program's folder";
+    EXPECT_EQ(r.settings.QuickSavePath, before) << "the user's quick-save folder comes back";
     EXPECT_TRUE(QFile::exists(r.secondStartFolder.filePath(QStringLiteral("sub/shot.bmp"))));
 }
 
@@ -238,4 +244,48 @@ TEST(SecondStarts, ThoseBeforeStartUpEndsWaitAndAnUndoneCaptureIsAnswered)
     EXPECT_EQ(s.instance.answers.last(), qMakePair(quint64(1), 1));
     EXPECT_EQ(s.instance.messages.last(), secondStartUndoneText());
     EXPECT_FALSE(s.starts.running());
+}
+
+TEST(HandedOverCommandLine, ACommandsSwitchesAreForThatCommandOnly)
+{
+    // The user's own settings, as the Options dialog left them.
+    Running r;
+    r.settings.WithTaskBar = true;
+    r.settings.WithCursor = true;
+    r.settings.SoundOn = false;
+    r.settings.CaptureDelay = 0;
+    bool taskBarDuringCapture = true;
+    r.shell.onRun = [&](Command) {
+        taskBarDuringCapture = r.settings.WithTaskBar;
+        r.session.phase = CapturePhase::DesktopView;
+        r.session.CaptureImage = test::pattern(320, 220);
+        r.session.View.selection.setRect(0, 0, 320, 220);
+        r.runner.captureFinished(true, 220);
+    };
+    // A key binding's "orvex /c/s/x": no /tb, /cur or /moff.
+    r.handOver({QStringLiteral("/c/s/x")});
+    EXPECT_FALSE(taskBarDuringCapture) << "the capture follows its switches";
+    EXPECT_TRUE(r.settings.WithTaskBar) << "and the user's settings come back";
+    EXPECT_TRUE(r.settings.WithCursor);
+    EXPECT_FALSE(r.settings.SoundOn);
+    EXPECT_FALSE(r.settings.QuickSaving);
+
+    // Switches without a command are meant for later: they stay.
+    Running d;
+    d.shell.onRun = nullptr;
+    d.handOver({QStringLiteral("/d=7")});
+    EXPECT_EQ(d.settings.CaptureDelay, 7);
+}
+
+TEST(SecondStarts, AStartWithoutSwitchesRunsNothingAndShowsTheRunningProgram)
+{
+    Starts s;
+    int shown = 0;
+    SecondStarts::Hooks h = s.hooks();
+    h.showRunning = [&] { ++shown; };
+    SecondStarts starts{s.instance, h};
+    starts.begin();
+    s.instance.arrive(1, {});
+    EXPECT_TRUE(s.runs.isEmpty());
+    EXPECT_EQ(shown, 1);
 }
