@@ -13,8 +13,8 @@ struct PlatformCapabilities {
     bool listsWindows = true;
     // Hot keys reach the program while another program has the focus.
     bool grabsKeysGlobally = true;
-    // Hot keys are handed to the desktop's shortcut service, which may ask
-    // the user to confirm or change them.
+    // Hot keys go through the desktop's shortcut service, which may ask the
+    // user to confirm or change them (grabsKeysGlobally is set too).
     bool keysThroughDesktop = false;
     // The screen can be copied again and again cheaply (a live magnifier).
     bool readsScreenLive = true;
@@ -48,12 +48,12 @@ inline QString noLiveScreenText()
 // What the hot keys of the Options dialog do on this desktop.
 inline QString hotKeysText(const PlatformCapabilities &c)
 {
-    if (c.grabsKeysGlobally)
-        return QStringLiteral("These keys work whichever program has the focus. A second start of Tessaly runs on "
-                              "its own and cannot take keys the first one holds.");
     if (c.keysThroughDesktop)
         return QStringLiteral("This desktop asks once whether Tessaly may use these keys, and its keyboard "
                               "settings may give them other keys.");
+    if (c.grabsKeysGlobally)
+        return QStringLiteral("These keys work whichever program has the focus. A second start of Tessaly runs on "
+                              "its own and cannot take keys the first one holds.");
     if (c.secondStartHandsOver)
         return QStringLiteral("This desktop does not let programs watch keys while another program has the "
                               "focus, so these keys do nothing here. Bind keys in the desktop's keyboard "

@@ -1,5 +1,6 @@
 #include "platform/wayland/WaylandPlatform.h"
 
+#include "platform/linux/PortalHotKeys.h"
 #include "platform/linux/PortalScreenshot.h"
 #include "platform/linux/SessionBusInstance.h"
 #include "platform/wayland/SwayWindowTree.h"
@@ -69,11 +70,16 @@ Platform makeWaylandPlatform()
     }
 
     p.cursor = std::make_unique<wayland::WaylandCursorSource>();
-    p.hotKeys = std::make_unique<wayland::NoGlobalHotKeys>();
-    caps.grabsKeysGlobally = false;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (PortalHotKeys::offered(bus)) {
+        p.hotKeys = std::make_unique<PortalHotKeys>(bus);
+        caps.keysThroughDesktop = true;
+    } else {
+        p.hotKeys = std::make_unique<wayland::NoGlobalHotKeys>();
+        caps.grabsKeysGlobally = false;
+    }
     p.windowHints = std::make_unique<wayland::WaylandWindowHints>();
 
-    QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected()) {
         p.instance = std::make_unique<SessionBusInstance>(bus);
         caps.secondStartHandsOver = true;
