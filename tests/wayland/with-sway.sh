@@ -14,7 +14,11 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 test=$1; shift
 
-skip() { echo "SKIPPED: $*"; exit 77; }
+skip() {
+  echo "SKIPPED: $*"
+  rc=77
+  exit 77
+}
 
 SESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/orvex-wayland.XXXXXX") || skip "cannot make a session folder"
 . "$here/session.sh"
