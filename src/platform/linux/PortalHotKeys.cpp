@@ -74,8 +74,7 @@ PortalHotKeys::PortalHotKeys(QDBusConnection bus, QObject *parent) : GlobalHotKe
 {
     qDBusRegisterMetaType<PortalShortcut>();
     qDBusRegisterMetaType<QList<PortalShortcut>>();
-    m_bus.connect(kService, kObject, kShortcuts, QStringLiteral("Activated"), this,
-                  SLOT(onActivated(QDBusMessage)));
+    m_bus.connect(kService, kObject, kShortcuts, QStringLiteral("Activated"), this, SLOT(onActivated(QDBusMessage)));
     // Keys registered one after another are bound together.
     m_bind.setSingleShot(true);
     m_bind.setInterval(0);
@@ -91,8 +90,8 @@ bool PortalHotKeys::offered(QDBusConnection bus)
 {
     if (!bus.isConnected())
         return false;
-    QDBusMessage get = QDBusMessage::createMethodCall(kService, kObject, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                      QStringLiteral("Get"));
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        kService, kObject, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << kShortcuts << QStringLiteral("version");
     return bus.call(get, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
 }
@@ -174,7 +173,8 @@ void PortalHotKeys::closeSession()
 {
     if (m_session.path().isEmpty())
         return;
-    m_bus.call(QDBusMessage::createMethodCall(kService, m_session.path(), QStringLiteral("org.freedesktop.portal.Session"),
+    m_bus.call(QDBusMessage::createMethodCall(kService, m_session.path(),
+                                              QStringLiteral("org.freedesktop.portal.Session"),
                                               QStringLiteral("Close")),
                QDBus::NoBlock);
     m_session = QDBusObjectPath();
@@ -192,7 +192,8 @@ void PortalHotKeys::bindNow()
         return;
     const QString handle = token();
     m_createRequest = listen(handle, SLOT(onSessionCreated(uint, QVariantMap)));
-    QDBusMessage create = QDBusMessage::createMethodCall(kService, kObject, kShortcuts, QStringLiteral("CreateSession"));
+    QDBusMessage create = QDBusMessage::createMethodCall(kService, kObject, kShortcuts,
+                                                         QStringLiteral("CreateSession"));
     QVariantMap options;
     options.insert(QStringLiteral("handle_token"), handle);
     options.insert(QStringLiteral("session_handle_token"), token());
@@ -207,13 +208,14 @@ void PortalHotKeys::bindNow()
 void PortalHotKeys::watch(const QDBusPendingCall &call, std::function<void()> onError)
 {
     auto *w = new QDBusPendingCallWatcher(call, this);
-    connect(w, &QDBusPendingCallWatcher::finished, this, [this, onError = std::move(onError)](QDBusPendingCallWatcher *w) {
-        w->deleteLater();
-        if (w->isError()) {
-            onError();
-            emit bound(false);
-        }
-    });
+    connect(w, &QDBusPendingCallWatcher::finished, this,
+            [this, onError = std::move(onError)](QDBusPendingCallWatcher *w) {
+                w->deleteLater();
+                if (w->isError()) {
+                    onError();
+                    emit bound(false);
+                }
+            });
 }
 
 void PortalHotKeys::onSessionCreated(uint response, const QVariantMap &results)

@@ -15,8 +15,8 @@ class QDBusPendingCall;
 
 namespace orvex {
 
-// Hot keys through the desktop's GlobalShortcuts portal (KDE Plasma, and
-// GNOME from version 48): the program asks for its combinations and the
+// Hot keys through the desktop's GlobalShortcuts portal (KDE Plasma and
+// other desktops that offer it): the program asks for its combinations and the
 // desktop binds them, perhaps after asking the user, who may choose other
 // keys in the desktop's settings.  Every change of the keys binds the whole
 // set again in a new session.

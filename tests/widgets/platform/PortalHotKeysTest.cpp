@@ -86,8 +86,8 @@ private:
     {
         QString sender = m.service().mid(1);
         sender.replace(QLatin1Char('.'), QLatin1Char('_'));
-        const QString request =
-            kObject + QStringLiteral("/request/") + sender + QLatin1Char('/') + options.value("handle_token").toString();
+        const QString request = kObject + QStringLiteral("/request/") + sender + QLatin1Char('/') +
+                                options.value("handle_token").toString();
         m_bus.send(m.createReply(QVariant::fromValue(QDBusObjectPath(request))));
         QDBusMessage r = QDBusMessage::createSignal(request, QStringLiteral("org.freedesktop.portal.Request"),
                                                     QStringLiteral("Response"));
