@@ -31,6 +31,8 @@ public:
 
     bool registerKey(int id, int key, unsigned modifiers) override;
     void unregisterKey(int id) override;
+    // Asked for: the desktop binds it (or lets the user choose another key).
+    bool isRegistered(int id) const override { return m_keys.contains(id); }
     int letterOfKey(quint32 nativeScanCode) const override;
 
     // The trigger the desktop is asked for, in the shortcut notation of the

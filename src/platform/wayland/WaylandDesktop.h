@@ -30,6 +30,7 @@ public:
     using GlobalHotKeys::GlobalHotKeys;
     bool registerKey(int, int, unsigned) override { return false; }
     void unregisterKey(int) override {}
+    bool isRegistered(int) const override { return false; }
     int letterOfKey(quint32 nativeScanCode) const override;
 };
 
