@@ -51,9 +51,10 @@ inline QString hotKeysText(const PlatformCapabilities &c)
     if (c.keysThroughDesktop)
         return QStringLiteral("This desktop asks once whether Tessaly may use these keys, and its keyboard "
                               "settings may give them other keys.");
+    // Where the keys are grabbed as they always were, the page needs no note
+    // (and keeps its rows where users and scripts expect them).
     if (c.grabsKeysGlobally)
-        return QStringLiteral("These keys work whichever program has the focus. A second start of Tessaly runs on "
-                              "its own and cannot take keys the first one holds.");
+        return {};
     if (c.secondStartHandsOver)
         return QStringLiteral("This desktop does not let programs watch keys while another program has the "
                               "focus, so these keys do nothing here. Bind keys in the desktop's keyboard "

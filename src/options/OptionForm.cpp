@@ -102,8 +102,10 @@ void TOptionForm::connectTo(Platform &platform, OptionsHost &host)
 {
     m_platform = &platform;
     m_host = &host;
-    if (HotKeysNote)
+    if (HotKeysNote) {
         HotKeysNote->setText(hotKeysText(platform.capabilities));
+        HotKeysNote->setVisible(!HotKeysNote->text().isEmpty());
+    }
 }
 
 void TOptionForm::setChoosers(std::unique_ptr<OptionChoosers> choosers)

@@ -424,11 +424,13 @@ TEST(OptionForm, Screenshots)
 TEST(OptionForm, TheHotKeysPageSaysWhatTheKeysDoOnThisDesktop)
 {
     Fixture f;
-    EXPECT_TRUE(f.form.HotKeysNote->text().contains(QStringLiteral("whichever program has the focus")));
+    // Keys grabbed on the whole desktop: nothing to explain.
+    EXPECT_TRUE(f.form.HotKeysNote->isHidden());
     // A Wayland desktop without global keys: bind keys to second starts.
     f.fp.platform.capabilities.grabsKeysGlobally = false;
     f.fp.platform.capabilities.secondStartHandsOver = true;
     f.form.connectTo(f.fp.platform, f.host);
+    EXPECT_FALSE(f.form.HotKeysNote->isHidden());
     EXPECT_TRUE(f.form.HotKeysNote->text().contains(QStringLiteral("\"orvex /c\"")));
     EXPECT_TRUE(f.form.HotKeysNote->text().contains(QStringLiteral("do nothing here")));
     f.fp.platform.capabilities.keysThroughDesktop = true;
