@@ -228,6 +228,31 @@ TEST(ZoomWindow, EyeDropperPicksTheShownColourForThePen)
     EXPECT_EQ(f.session.History.undoCount(), undoBefore);
 }
 
+TEST(ZoomWindow, EyeDropperOnTheGridPicksThePictureColour)
+{
+    // At 600% with the grid every sixth row and column of the box is a grid
+    // line drawn inverted; the eye dropper takes the picture's pixel under
+    // the pointer wherever it is, lines and crossings included.
+    ZoomFixture f;
+    f.selectPart();
+    f.editor.ButZoom->click();
+    f.editor.ButPen->click();
+    f.setScale(600);
+    f.zoomForm.BGrid->click();
+    ASSERT_TRUE(f.zoom().grid());
+    for (const QPoint at : {QPoint(5, 5), QPoint(5, 2), QPoint(2, 5), QPoint(11, 3), QPoint(17, 23), QPoint(0, 0)}) {
+        SCOPED_TRACE(QStringLiteral("%1,%2").arg(at.x()).arg(at.y()).toStdString());
+        const QRgb under = test::patternAt(21 + at.x() / 6, 31 + at.y() / 6);
+        f.editor.ButPipi->click();
+        ASSERT_TRUE(f.editor.eyeDropperOn());
+        f.mouse(QEvent::MouseMove, Qt::NoButton, QPointF(at));
+        EXPECT_EQ(f.editor.Image4->picture().pixel(2, 2), under) << "the swatch";
+        f.click(Qt::LeftButton, QPointF(at));
+        EXPECT_EQ(f.editor.pen().colour, under) << "the pen";
+        EXPECT_FALSE(f.editor.eyeDropperOn());
+    }
+}
+
 TEST(ZoomWindow, ChangesMadeOnTheViewSurviveTheNextPixelDrawnInTheWindow)
 {
     ZoomFixture f;
