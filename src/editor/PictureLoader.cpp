@@ -248,6 +248,13 @@ QString pictureFailureText(PictureFormat format)
     }
 }
 
+PictureMessageLook pictureMessageLook(const PictureLoad &load)
+{
+    if (load.iconMessage)
+        return PictureMessageLook{QStringLiteral("Tessaly"), true};
+    return PictureMessageLook{QStringLiteral("Error"), false};
+}
+
 PictureLoad decodePicture(const QByteArray &data, PictureFormat format, const PictureLimits &limits)
 {
     if (format == PictureFormat::Unknown)

@@ -67,4 +67,13 @@ PictureLoad decodePicture(const QByteArray &data, PictureFormat format, const Pi
 // The failure text of a format.
 QString pictureFailureText(PictureFormat format);
 
+// How a failed load's message box looks: the icon reader's messages like
+// every error box of the program (its caption "Tessaly", one Yes button),
+// the picture loader's own with the caption "Error" and OK.
+struct PictureMessageLook {
+    QString caption;
+    bool yesButton = false;
+};
+PictureMessageLook pictureMessageLook(const PictureLoad &load);
+
 } // namespace orvex

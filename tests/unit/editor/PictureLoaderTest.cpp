@@ -232,8 +232,15 @@ TEST_F(PictureFiles, IconFiles)
     EXPECT_EQ(none.outcome, PictureLoad::Outcome::NothingLoaded);
     EXPECT_TRUE(none.message.isEmpty());
 
-    // The single-image reader's messages are error boxes.
+    // The single-image reader's messages are error boxes like every other
+    // of the program: its caption and the Yes button.
     const PictureLoad sixteen = loadPicture(write(QStringLiteral("16.ico"), iconFile(1, {dib(4, 4, 16, v, corner)})));
     EXPECT_EQ(sixteen.message, iconmsg::sixteenBits);
     EXPECT_TRUE(sixteen.iconMessage);
+    EXPECT_EQ(pictureMessageLook(sixteen).caption, QStringLiteral("Tessaly"));
+    EXPECT_TRUE(pictureMessageLook(sixteen).yesButton);
+    // The picture loader's own keep the caption "Error" and OK.
+    const PictureLoad notGif = loadPicture(write(QStringLiteral("x.gif"), QByteArray("not a picture")));
+    EXPECT_EQ(pictureMessageLook(notGif).caption, QStringLiteral("Error"));
+    EXPECT_FALSE(pictureMessageLook(notGif).yesButton);
 }
