@@ -2,6 +2,7 @@
 
 #include "base/Settings.h"
 #include "document/CaptureSession.h"
+#include "document/OutlineLift.h"
 #include "editor/CaptureViewController.h"
 #include "editor/CaptureViewWidgets.h"
 #include "editor/EditorForm.h"
@@ -69,7 +70,10 @@ void ZoomController::show(const QRect &area)
     if (!m_form || m_session.CaptureImage.isNull())
         return;
     m_form->setBackgroundColour(m_settings.BackgroundColor);
-    m_zoom.show(m_session.CaptureImage, usableArea(area));
+    {
+        const OutlineLift lift = liftOutline();
+        m_zoom.show(m_session.CaptureImage, usableArea(area));
+    }
     m_dragButton = Qt::NoButton;
     m_form->showState();
     m_view.tieWindowToView(m_form, true);
@@ -89,7 +93,10 @@ void ZoomController::BRefreshClick()
         return;
     const QSize window = m_session.View.windowSize.isValid() ? m_session.View.windowSize
                                                              : m_session.CaptureImage.size();
-    m_zoom.refresh(m_session.CaptureImage, usableArea(m_session.View.selection.rect()), window);
+    {
+        const OutlineLift lift = liftOutline();
+        m_zoom.refresh(m_session.CaptureImage, usableArea(m_session.View.selection.rect()), window);
+    }
     if (m_form)
         m_form->showState();
 }
@@ -111,6 +118,11 @@ ZoomTools ZoomController::tools() const
     return t;
 }
 
+OutlineLift ZoomController::liftOutline()
+{
+    return OutlineLift(m_session.CaptureImage, m_session.View.selection, frameOutlinePen(m_settings));
+}
+
 void ZoomController::DrawImageMouseDown(Qt::MouseButton button, QPoint at)
 {
     if (m_dragButton != Qt::NoButton)
@@ -119,8 +131,12 @@ void ZoomController::DrawImageMouseDown(Qt::MouseButton button, QPoint at)
     apply(m_zoom.press(button == Qt::RightButton, at, tools()));
 }
 
+// The window's copies hold the picture without a polygon's outline, and
+// what they publish goes under the outline, so that erasing it later
+// leaves nothing of it; the steps recorded hold no outline either.
 void ZoomController::DrawImageMouseMove(QPoint at)
 {
+    const OutlineLift lift = liftOutline();
     apply(m_zoom.move(at, tools(), m_session.CaptureImage, m_session.OriginalImage));
 }
 
@@ -129,6 +145,7 @@ void ZoomController::DrawImageMouseUp(Qt::MouseButton button, QPoint at)
     if (button != m_dragButton)
         return;
     m_dragButton = Qt::NoButton;
+    const OutlineLift lift = liftOutline();
     apply(m_zoom.release(at, tools(), m_session.CaptureImage));
 }
 

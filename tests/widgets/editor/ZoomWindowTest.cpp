@@ -271,6 +271,47 @@ TEST(ZoomWindow, ChangesMadeOnTheViewSurviveTheNextPixelDrawnInTheWindow)
     EXPECT_EQ(test::at(f.session.CaptureImage, 22, 32), kPen);
 }
 
+TEST(ZoomWindow, APolygonOutlineOnTheViewLeavesNoTraceThroughTheWindow)
+{
+    // A polygon drawn on the view across the zoomed part has its outline in
+    // the picture.  Refresh takes the picture again, the right button puts
+    // pixels on the outline back: once the outline is erased, not a pixel of
+    // it is left, and Undo and Redo bring back no part of it either.
+    ZoomFixture f;
+    f.settings.FrameColor = 0x00FF0000;
+    f.selectPart();
+    f.editor.ButZoom->click();
+    f.setScale(300);
+    const QImage clean = f.session.CaptureImage.copy();
+    f.editor.pressShapeButton(SelectionShape::Polygon);
+    auto send = [&](QEvent::Type type, QPoint at) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, QPointF(at), QPointF(f.view->ScreenPaint->mapToGlobal(at)), Qt::LeftButton, held,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(f.view->ScreenPaint, &e);
+    };
+    for (const QPoint p : {QPoint(30, 40), QPoint(100, 40), QPoint(60, 70)}) {
+        f.move(p);
+        send(QEvent::MouseButtonPress, p);
+        send(QEvent::MouseButtonRelease, p);
+    }
+    send(QEvent::MouseButtonDblClick, QPoint(60, 70));
+    send(QEvent::MouseButtonRelease, QPoint(60, 70));
+    ASSERT_EQ(f.session.View.selection.pointCount(), 4);
+    ASSERT_GT(differing(f.session.CaptureImage, clean), 100) << "the outline is drawn";
+
+    f.zoomForm.BRefresh->click();
+    // Pixels (40, 40) and (50, 40) of the picture lie on the outline's top edge.
+    for (const int x : {40, 50})
+        f.click(Qt::RightButton, QPointF(3 * (x - 21) + 1, 3 * (40 - 31) + 1));
+    f.editor.pressShapeButton(SelectionShape::Rectangle);
+    EXPECT_EQ(differing(f.session.CaptureImage, clean), 0);
+    f.view->ButUndoClick();
+    EXPECT_EQ(differing(f.session.CaptureImage, clean), 0);
+    f.view->ButRedoClick();
+    EXPECT_EQ(differing(f.session.CaptureImage, clean), 0);
+}
+
 TEST(ZoomWindow, RefreshFollowsAPartButNotTheWholePicture)
 {
     ZoomFixture f;
