@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QScrollArea>
 #include <QToolButton>
+#include <QWindow>
 
 namespace orvex {
 
@@ -77,8 +78,26 @@ void ZoomController::show(const QRect &area)
     m_dragButton = Qt::NoButton;
     m_form->showState();
     m_view.tieWindowToView(m_form, true);
+    ownByToolbox();
     m_form->show();
     m_form->raise();
+}
+
+void ZoomController::ownByToolbox()
+{
+    // The window opens from the toolbox, which has the focus then.  Owned by
+    // the view, which has not, it was mapped without the focus and flagged
+    // as demanding attention, which put it on the taskbar until the pointer
+    // entered it.  Owned by the toolbox (itself owned by the view) it gets
+    // the focus like any window opened from the active one.
+    TEditorForm *editor = m_view.editor();
+    if (!editor || !editor->isVisible())
+        return;
+    editor->winId();
+    m_form->winId();
+    QWindow *zoom = m_form->windowHandle();
+    if (zoom && editor->windowHandle() && zoom->transientParent() != editor->windowHandle())
+        zoom->setTransientParent(editor->windowHandle());
 }
 
 void ZoomController::hide()

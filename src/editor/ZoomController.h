@@ -55,6 +55,7 @@ private:
     void apply(const ZoomUpdate &update);
     // A polygon's outline off the capture while the result lives.
     OutlineLift liftOutline();
+    void ownByToolbox();
     ZoomTools tools() const;
     // ZoomArea cut to the picture; the whole picture when nothing is left.
     QRect usableArea(const QRect &area) const;
