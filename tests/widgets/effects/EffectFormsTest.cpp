@@ -294,8 +294,39 @@ TEST(EffectForms, TabReachesTheTrackBars)
     reached.removeDuplicates();
     reached.sort();
     EXPECT_EQ(reached, (QStringList{"BTrack", "GTrack", "RTrack"}));
+}
+
+TEST(EffectForms, DraggingATrackBarMovesItAndLeavesTheFocusOnIt)
+{
+    EffectParameters p;
+    QRgb custom = 0xFFC0C0C0u;
+    auto form = makeForm(EffectDialog::Rgb, p, custom);
+    auto *rgb = static_cast<TTrackForm *>(form.get());
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const int before = rgb->GTrack->value();
+    // Drag the thumb to the right end.
+    QStyleOptionSlider opt;
+    opt.initFrom(rgb->GTrack);
+    opt.minimum = rgb->GTrack->minimum();
+    opt.maximum = rgb->GTrack->maximum();
+    opt.sliderPosition = opt.sliderValue = rgb->GTrack->value();
+    opt.orientation = Qt::Horizontal;
+    opt.tickPosition = QSlider::TicksBelow;
+    const QPoint thumb =
+        rgb->GTrack->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, rgb->GTrack).center();
+    const QPoint end(rgb->GTrack->width() - 2, thumb.y());
+    // Through the window, as the window system delivers a drag: the press
+    // gives the focus.
+    QTest::mousePress(rgb->GTrack, Qt::LeftButton, Qt::NoModifier, thumb);
+    QTest::mouseMove(rgb->GTrack, end);
+    QTest::mouseRelease(rgb->GTrack, Qt::LeftButton, Qt::NoModifier, end);
+    QApplication::processEvents();
+    EXPECT_NE(rgb->GTrack->value(), before);
+    EXPECT_TRUE(rgb->GTrack->hasFocus());
     // The thumb picture is 13 x 11 with its key colour in the bottom-left corner.
-    EXPECT_EQ(static_cast<TTrackForm *>(form.get())->GTrack->thumbPicture().size(), QSize(13, 11));
+    EXPECT_EQ(rgb->GTrack->thumbPicture().size(), QSize(13, 11));
 }
 
 TEST(EffectForms, AlphaLastPositionPreviewsNothingButStoresTheTrueAlpha)
