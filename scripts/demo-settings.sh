@@ -22,6 +22,7 @@ escaped=$(printf '%s' "$out" | sed 's/[\\"]/\\&/g')
   printf '"HotFlag4"=dword:00000002\n"HotFlag5"=dword:00000002\n"HotFlag6"=dword:00000002\n'
   printf '"Color rectangle"=dword:000000ff\n"Color background"=dword:00c0c0c0\n"Color line"=dword:00000000\n'
   printf '"Color border"=dword:00000000\n"Color fon"=dword:00ffffff\n"Transparent Color"=dword:00ffffff\n'
+  printf '"Pixelate block"=dword:0000000c\n"Color redact"=dword:00000000\n"OCR language"="eng"\n'
   printf '"Path for file"="%s/"\n"Name for file"="cli-demo"\n"File for cursor"=""\n' "$escaped"
   printf '"HotKey1"="PrintScrn"\n"HotKey2"="PrintScrn"\n"HotKey3"="F"\n"HotKey4"="H"\n"HotKey5"="O"\n"HotKey6"="X"\n'
 } >"$config/Tessaly 3.6/registry.reg"

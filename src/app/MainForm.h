@@ -31,6 +31,7 @@ class TrayMenus;
 class KeyFilter;
 class HotKeyController;
 class CommandLineRunner;
+class SecondStarts;
 class ClipboardController;
 class PrintController;
 
@@ -123,6 +124,9 @@ private:
     void bringToForeground();
     void activateEditor();
     void endProgramNow();
+    void popupTrayMenu();
+    // Command lines handed over by second starts run here.
+    void listenToSecondStarts();
 
     Platform &m_platform;
     QStringList m_arguments;
@@ -145,6 +149,7 @@ private:
     std::unique_ptr<CommandLineRunner> m_commandLine;
     std::unique_ptr<ClipboardController> m_clipboard;
     std::unique_ptr<PrintController> m_print;
+    std::unique_ptr<SecondStarts> m_secondStarts;
     std::unique_ptr<THelpWindow> m_help;
 };
 

@@ -101,6 +101,12 @@ public:
     {
         QMessageBox::critical(nullptr, QStringLiteral("Tessaly"), text, yesButton ? QMessageBox::Yes : QMessageBox::Ok);
     }
+    bool confirm(const QString &text) override
+    {
+        return QMessageBox::question(nullptr, QStringLiteral("Tessaly"), text, QMessageBox::Yes | QMessageBox::No) ==
+               QMessageBox::Yes;
+    }
+    void captureFailed() override { f.m_commandLine->captureFailed(); }
 
     // SaveShell
     QImage selectionPicture() override { return f.m_view->CopySelection(); }
@@ -129,6 +135,7 @@ public:
     void runNow(Command command) override { f.runCommand(command); }
     void applyFrame() override { f.m_view->applyFrame(); }
     void exitNow() override { f.endProgramNow(); }
+    void endCapture() override { f.m_capture->UndoClick(); }
     void settingsChanged() override
     {
         f.m_menus->setHotKeyTexts(HotKeyCaptions(f.m_settings));

@@ -849,8 +849,7 @@ void CaptureViewController::loadPictureFile(const QString &path)
     }
     PictureLoad load = loadPicture(path);
     if (load.outcome == PictureLoad::Outcome::Failed) {
-        QMessageBox::critical(m_editor ? static_cast<QWidget *>(m_editor) : m_host, QStringLiteral("Error"),
-                              load.message, QMessageBox::Ok);
+        showPictureLoadFailure(m_editor ? static_cast<QWidget *>(m_editor) : m_host, load);
     } else if (load.outcome == PictureLoad::Outcome::ChooseIcon) {
         m_shell.setOpenDialog(DialogMarker::IconList);
         TSelIconForm list(IconList(load.iconSource), m_editor ? static_cast<QWidget *>(m_editor) : m_host);

@@ -89,7 +89,7 @@ public:
 
 private:
     bool available() const;
-    void recordChange();
+    void changeRecorded();
 
     Settings &m_settings;
     CaptureSession &m_session;

@@ -92,7 +92,7 @@ TEST(EffectsController, AnEllipseKeepsThePixelsOutsideItAndEachApplyIsOneUndoSte
         f.effects.parameters() = lively();
         const QImage before = f.session.CaptureImage.copy();
         const Selection &s = f.session.View.selection;
-        const RegionSpans inside = ellipticRegion(s.Left, s.Top, s.Right + 1, s.Bottom + 1);
+        const RegionSpans inside = SelectionClipRegion(s)->area;
 
         ASSERT_TRUE(f.effects.applyEffect(kind)) << int(kind);
         int changedInside = 0;
