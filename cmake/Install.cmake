@@ -78,8 +78,10 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.example.org/tessaly/")
 # shlibdeps' sight.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS libqt6svg6)
-# xdg-email sends pictures and xdg-open shows the help and the About links.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
+# xdg-email sends pictures and xdg-open shows the help and the About links;
+# on Wayland, Qt needs its Wayland plugin, and GNOME and KDE lend screen
+# copies through the desktop portal.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-wayland, xdg-desktop-portal")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
 

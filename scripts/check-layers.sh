@@ -73,7 +73,7 @@ function rank(dir) {
     return 4
 }
 function is_platform_impl(path) {
-    return path ~ /^platform\/(x11|linux|fake)\//
+    return path ~ /^platform\/(x11|wayland|linux|fake)\//
 }
 BEGIN {
     n = split(core, list, "\n")

@@ -12,10 +12,11 @@ PACKAGES=(
   libcanberra-dev libpng-dev libjpeg-dev zlib1g-dev libgif-dev libdeflate-dev liblz4-dev
   # text recognition and its English data
   libtesseract-dev tesseract-ocr-eng
+  libwayland-dev wayland-protocols
   # install and package: icons rendered from the SVG, the Debian package
   librsvg2-bin dpkg-dev fakeroot file
   # run
-  xdg-utils fonts-dejavu-core
+  xdg-utils fonts-dejavu-core qt6-wayland
   # test and benchmark
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb icewm xdotool x11-utils x11-xserver-utils x11-apps xterm xclip imagemagick
@@ -23,6 +24,9 @@ PACKAGES=(
   desktop-file-utils appstream lintian man-db
   # printing end to end: a private cupsd with a cups-pdf queue, PDF pages rendered back
   cups cups-client printer-driver-cups-pdf poppler-utils
+  # the Wayland tier: a headless sway session with the desktop portals (the
+  # wlroots portal runs grim), keys typed with wtype
+  sway grim wtype pipewire xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk
   # fuzzing the file readers: clang with libFuzzer and the sanitizers' runtime
   clang libclang-rt-14-dev
 )

@@ -1,7 +1,10 @@
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "base/Settings.h"
+#include "platform/Backend.h"
 #include "platform/linux/DesktopPlatform.h"
+
+#include <QDir>
 
 #include <QApplication>
 
@@ -55,10 +58,8 @@ int main(int argc, char **argv)
     // Past a file-size limit (ulimit -f) a write should fail like on a full
     // disk, with a message and the temporary file removed, not end us.
     std::signal(SIGXFSZ, SIG_IGN);
-    // Screen copies and global hot keys work through X11; on a Wayland
-    // session that means XWayland.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
+    // X11 or Wayland, chosen once, here.
+    orvex::prepareBackend();
     // The capture view shows one picture pixel per screen pixel; at a
     // fractional scale (Xft.dpi 144 is 1.5) widgets cannot be placed on every
     // screen pixel, so whole scales are used.
@@ -66,5 +67,21 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     orvex::prepareDesktopSession();
     orvex::Platform platform = orvex::makeDesktopPlatform(QString::fromLatin1(orvex::kRegistryKeyPath));
-    return orvex::runApplication(platform, QApplication::arguments().mid(1));
+    const QStringList arguments = QApplication::arguments().mid(1);
+    if (platform.instance) {
+        // Without global hot keys the desktop's own key bindings start us
+        // again with switches: those go to the program already running.
+        // A start that ends by itself ("/x" after an action) does not make
+        // itself the one others hand over to.
+        const orvex::CommandLineRequest request = orvex::parseCommandLine(arguments, {});
+        const bool stays = !(request.action != orvex::CommandLineAction::None && request.exitAfterAction);
+        const orvex::SingleInstance::HandOver handOver = platform.instance->handOverOrClaim(arguments,
+                                                                                            QDir::currentPath(), stays);
+        if (handOver.handedOver) {
+            if (!handOver.message.isEmpty())
+                std::fprintf(stderr, "%s\n", handOver.message.toLocal8Bit().constData());
+            return handOver.status;
+        }
+    }
+    return orvex::runApplication(platform, arguments);
 }

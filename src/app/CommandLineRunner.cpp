@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+#include <utility>
+
 namespace orvex {
 
 CommandLineRunner::CommandLineRunner(Platform &platform, Settings &settings, CaptureSession &session,
@@ -12,14 +14,15 @@ CommandLineRunner::CommandLineRunner(Platform &platform, Settings &settings, Cap
     : m_platform(platform), m_settings(settings), m_session(session), m_saving(saving), m_shell(shell)
 {}
 
-void CommandLineRunner::RunCommandLine(const QStringList &arguments, int workAreaHeight, const QString &exeFolder)
+void CommandLineRunner::RunCommandLine(const QStringList &arguments, int workAreaHeight, const QString &exeFolder,
+                                       const QString &workingDirectory)
 {
     CommandLineEnvironment env;
     const QSize screen = m_platform.screen->screenSize();
     env.screenWidth = screen.width();
     env.screenHeight = screen.height();
     env.workAreaHeight = workAreaHeight;
-    env.workingDirectory = QDir::currentPath();
+    env.workingDirectory = workingDirectory.isEmpty() ? QDir::currentPath() : workingDirectory;
     env.defaultFolder = exeFolder;
     env.homeFolder = QDir::homePath();
     const CommandLineRequest r = parseCommandLine(arguments, env);
@@ -49,7 +52,98 @@ void CommandLineRunner::RunCommandLine(const QStringList &arguments, int workAre
     case CommandLineAction::CaptureDesktop: m_shell.runNow(Command::CaptureDesktop); break;
     case CommandLineAction::None:
         // Kept for the next capture or send, which carries out "/s" and "/x".
+        finishHandedOver(0);
         break;
+    }
+}
+
+CommandLineRunner::CommandLineSettings CommandLineRunner::keptSettings() const
+{
+    const Settings &s = m_settings;
+    const OutputOptions &o = m_saving.Output;
+    return {s.QuickSaving,   s.WithTaskBar,    s.WithCursor,     s.SoundOn,        s.SendActiveWindow, s.QuickSavePath,
+            s.QuickSaveName, s.DefaultFormat,  s.CaptureDelay,   s.PartLeft,       s.PartTop,          s.PartRight,
+            s.PartBottom,    o.ShowBmpOptions, o.ShowJpgOptions, o.ShowGifOptions, o.ShowPngOptions};
+}
+
+void CommandLineRunner::restoreSettings(const CommandLineSettings &k)
+{
+    Settings &s = m_settings;
+    s.QuickSaving = k.QuickSaving;
+    s.WithTaskBar = k.WithTaskBar;
+    s.WithCursor = k.WithCursor;
+    s.SoundOn = k.SoundOn;
+    s.SendActiveWindow = k.SendActiveWindow;
+    s.QuickSavePath = k.QuickSavePath;
+    s.QuickSaveName = k.QuickSaveName;
+    s.DefaultFormat = k.DefaultFormat;
+    s.CaptureDelay = k.CaptureDelay;
+    s.PartLeft = k.PartLeft;
+    s.PartTop = k.PartTop;
+    s.PartRight = k.PartRight;
+    s.PartBottom = k.PartBottom;
+    OutputOptions &o = m_saving.Output;
+    o.ShowBmpOptions = k.ShowBmp;
+    o.ShowJpgOptions = k.ShowJpg;
+    o.ShowGifOptions = k.ShowGif;
+    o.ShowPngOptions = k.ShowPng;
+    m_shell.settingsChanged();
+}
+
+void CommandLineRunner::RunHandedOver(const QStringList &arguments, const QString &workingDirectory, int workAreaHeight,
+                                      const QString &exeFolder, std::function<void(int)> done)
+{
+    // Switches without a command stay for the next capture, as on a start
+    // of one's own; a command's switches are for that command only.
+    if (parseCommandLine(arguments, CommandLineEnvironment{}).action != CommandLineAction::None)
+        m_settingsBefore = keptSettings();
+    m_fromSecondStart = true;
+    m_handedOverDone = std::move(done);
+    m_hideEditorBefore = HideEditorOnCapture;
+    CommandLineSaveFailed = false;
+    RunCommandLine(arguments, workAreaHeight, exeFolder, workingDirectory);
+}
+
+void CommandLineRunner::abandonHandedOver()
+{
+    if (!m_fromSecondStart)
+        return;
+    CommandLine.clear();
+    m_saving.ErrorsToStandardError = false;
+    m_fromSecondStart = false;
+    HideEditorOnCapture = m_hideEditorBefore;
+    finishHandedOver(1);
+}
+
+void CommandLineRunner::finishHandedOver(int status)
+{
+    if (std::optional<CommandLineSettings> kept = std::exchange(m_settingsBefore, std::nullopt))
+        restoreSettings(*kept);
+    if (auto done = std::move(m_handedOverDone)) {
+        m_handedOverDone = nullptr;
+        done(status);
+    }
+}
+
+void CommandLineRunner::endOrGoOn()
+{
+    const bool exits = commandLineExits(CommandLine);
+    if (exits && !m_fromSecondStart) {
+        m_shell.exitNow();
+        return;
+    }
+    const bool fromSecondStart = m_fromSecondStart;
+    CommandLine.clear();
+    m_saving.ErrorsToStandardError = false;
+    m_fromSecondStart = false;
+    if (fromSecondStart) {
+        // "/x" ended only the second start; here the capture it made ends,
+        // and the toolbox shows again on the next one.
+        HideEditorOnCapture = m_hideEditorBefore;
+        if (exits)
+            m_shell.endCapture();
+        finishHandedOver(CommandLineSaveFailed ? 1 : 0);
+        CommandLineSaveFailed = false;
     }
 }
 
@@ -75,24 +169,22 @@ void CommandLineRunner::captureFinished(bool takePartRectangle, int workAreaHeig
         if (m_saving.FilesWritten == written)
             CommandLineSaveFailed = true;
     }
-    if (commandLineExits(CommandLine)) {
-        m_shell.exitNow();
+    endOrGoOn();
+}
+
+void CommandLineRunner::captureFailed()
+{
+    if (CommandLine.isEmpty())
         return;
-    }
-    CommandLine.clear();
-    m_saving.ErrorsToStandardError = false;
+    CommandLineSaveFailed = true;
+    endOrGoOn();
 }
 
 void CommandLineRunner::sendFinished(bool failed)
 {
     if (failed && !CommandLine.isEmpty())
         CommandLineSaveFailed = true;
-    if (commandLineExits(CommandLine)) {
-        m_shell.exitNow();
-        return;
-    }
-    CommandLine.clear();
-    m_saving.ErrorsToStandardError = false;
+    endOrGoOn();
 }
 
 } // namespace orvex

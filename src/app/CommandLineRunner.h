@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
 namespace orvex {
 
 class SaveController;
@@ -27,6 +30,8 @@ public:
     virtual void settingsChanged() = 0;
     // "/s": the capture view's Save.
     virtual void saveCapture() = 0;
+    // A second start's "/x": its capture is over, this program goes on.
+    virtual void endCapture() {}
 };
 
 // The command line: parsed once after start-up, its settings applied, its
@@ -37,12 +42,28 @@ public:
     CommandLineRunner(Platform &platform, Settings &settings, CaptureSession &session, SaveController &saving,
                       CommandLineShell &shell);
 
-    void RunCommandLine(const QStringList &arguments, int workAreaHeight, const QString &exeFolder);
+    // Relative targets are taken from workingDirectory (empty: the
+    // program's own).
+    void RunCommandLine(const QStringList &arguments, int workAreaHeight, const QString &exeFolder,
+                        const QString &workingDirectory = {});
+    // A command line that a second start handed over, run like one's own,
+    // except that its "/x" ends the second start and this program goes on
+    // (the capture is ended instead).  `done` gets the second start's exit
+    // status once the capture or send it started has finished, at once when
+    // it starts none.
+    void RunHandedOver(const QStringList &arguments, const QString &workingDirectory, int workAreaHeight,
+                       const QString &exeFolder, std::function<void(int)> done);
+    // The handed-over command's capture was undone before it finished.
+    void abandonHandedOver();
+    bool handedOverRunning() const { return bool(m_handedOverDone); }
     // After a capture: "/s" saves (a desktop capture first takes "/p"'s
     // part), "/x" ends the program.
     void captureFinished(bool takePartRectangle, int workAreaHeight);
     // After a send: "/x" ends the program.
     void sendFinished(bool failed = false);
+    // A capture whose screen copy failed: "/x" ends the program, as a
+    // failure.
+    void captureFailed();
 
     // "/h": the toolbox stays hidden after captures.
     bool HideEditorOnCapture = false;
@@ -52,6 +73,27 @@ public:
     bool CommandLineSaveFailed = false;
 
 private:
+    void endOrGoOn();
+    void finishHandedOver(int status);
+
+    // What a command line changes in the settings, kept from before a
+    // second start's command: it is the user's key binding in place of a
+    // hot key, and a hot key leaves the settings alone.
+    struct CommandLineSettings {
+        bool QuickSaving, WithTaskBar, WithCursor, SoundOn, SendActiveWindow;
+        QString QuickSavePath, QuickSaveName;
+        int DefaultFormat, CaptureDelay, PartLeft, PartTop, PartRight, PartBottom;
+        bool ShowBmp, ShowJpg, ShowGif, ShowPng;
+    };
+    CommandLineSettings keptSettings() const;
+    void restoreSettings(const CommandLineSettings &kept);
+    std::optional<CommandLineSettings> m_settingsBefore;
+
+    // The kept command line came from a second start.
+    bool m_fromSecondStart = false;
+    std::function<void(int)> m_handedOverDone;
+    bool m_hideEditorBefore = false;
+
     Platform &m_platform;
     Settings &m_settings;
     CaptureSession &m_session;

@@ -10,6 +10,7 @@
 #include "app/HotKeyText.h"
 #include "app/KeyFilter.h"
 #include "app/OptionsHostImpl.h"
+#include "app/SecondStarts.h"
 #include "app/ShellAdapters.h"
 #include "app/ToolboxWiring.h"
 #include "app/TrayMenus.h"
@@ -96,8 +97,7 @@ TMainForm::TMainForm(Platform &platform, QStringList arguments, QWidget *parent)
     // to move over the tray icon.
     m_clipboard = std::make_unique<ClipboardController>(m_shells->clipboard, QGuiApplication::clipboard());
     m_outputs = std::make_unique<AppPictureOutputs>(m_settings, *m_saving, *m_clipboard);
-    m_viewOutputs = std::make_unique<CaptureViewOutputs>(m_settings, m_session, *m_view, *m_outputs,
-                                                         m_shells->viewOutputs);
+    m_viewOutputs = std::make_unique<CaptureViewOutputs>(m_settings, *m_view, *m_outputs, m_shells->viewOutputs);
     m_effects = std::make_unique<EffectsController>(m_settings, m_session, m_shells->effects);
     m_commandLine = std::make_unique<CommandLineRunner>(m_platform, m_settings, m_session, *m_saving,
                                                         m_shells->commandLine);
@@ -109,6 +109,7 @@ TMainForm::TMainForm(Platform &platform, QStringList arguments, QWidget *parent)
     m_viewOutputs->registerCommands(*m_router);
     m_clipboard->registerCommands(*m_router);
     registerCommands(*m_router);
+    listenToSecondStarts();
 
     auto state = [this] { return commandState(); };
     m_keys = std::make_unique<KeyFilter>(state, [this](Command c) { m_router->run(c); });
@@ -183,6 +184,34 @@ void TMainForm::start()
     if (!m_arguments.isEmpty())
         QTimer::singleShot(
             0, this, [this] { m_commandLine->RunCommandLine(m_arguments, m_capture->workAreaHeight(), m_exeFolder); });
+    // Then those of second starts.
+    if (m_secondStarts)
+        QTimer::singleShot(0, m_secondStarts.get(), &SecondStarts::begin);
+}
+
+void TMainForm::listenToSecondStarts()
+{
+    if (!m_platform.instance)
+        return;
+    SecondStarts::Hooks hooks;
+    hooks.mayRun = [this](CommandLineAction action) {
+        const bool send = action == CommandLineAction::SendActiveWindow || action == CommandLineAction::SendPart;
+        const bool window = action == CommandLineAction::CaptureActiveWindow;
+        const Command command = send ? Command::SendToFile : window ? Command::CaptureWindow : Command::CaptureDesktop;
+        // Accepted when the router would run it now.
+        const CommandState state = commandState();
+        return state.isEnabled(gateOf(command)) && state.mayRun(command);
+    };
+    hooks.idle = [this] { return m_session.phase == CapturePhase::Idle && !m_capture->sendInProgress(); };
+    hooks.run = [this](const QStringList &arguments, const QString &folder, std::function<void(int)> done) {
+        m_commandLine->RunHandedOver(arguments, folder, m_capture->workAreaHeight(), m_exeFolder, std::move(done));
+    };
+    hooks.abandon = [this] { m_commandLine->abandonHandedOver(); };
+    hooks.showRunning = [this] {
+        if (commandState().trayMenu && !QApplication::activeModalWidget())
+            popupTrayMenu();
+    };
+    m_secondStarts = std::make_unique<SecondStarts>(*m_platform.instance, std::move(hooks));
 }
 
 // ---------------------------------------------------------------- commands
@@ -278,10 +307,8 @@ void TMainForm::TrayNotify(QSystemTrayIcon::ActivationReason reason)
     m_clipboard->refresh();
     const CommandState state = commandState();
     if (reason == QSystemTrayIcon::Context) {
-        if (state.trayMenu) {
-            m_menus->PopupMenu1->popup(QCursor::pos());
-            m_menus->PopupMenu1->activateWindow();
-        }
+        if (state.trayMenu)
+            popupTrayMenu();
     } else if (reason == QSystemTrayIcon::Trigger) {
         TrayClickInputs in;
         in.captureShown = m_session.CaptureShown();
@@ -309,11 +336,27 @@ void TMainForm::TrayNotify(QSystemTrayIcon::ActivationReason reason)
             if (QWidget *modal = QApplication::activeModalWidget()) {
                 modal->raise();
                 modal->activateWindow();
+            } else if (m_platform.capabilities.trayMenuOnClick && state.trayMenu) {
+                // Some status bars show no menu on a right click: the left
+                // click opens it there.
+                popupTrayMenu();
             }
             break;
         }
     }
     refreshCommands();
+}
+
+void TMainForm::popupTrayMenu()
+{
+    QMenu *menu = m_menus->PopupMenu1;
+    // A menu without a window of ours under it becomes a window of its own
+    // where the desktop places windows itself, and a tiling one would
+    // stretch it over the screen; one of fixed size is left floating.
+    if (!m_platform.capabilities.placesWindows)
+        menu->setFixedSize(menu->sizeHint());
+    menu->popup(QCursor::pos());
+    menu->activateWindow();
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
@@ -371,7 +414,9 @@ void TMainForm::showView(const QRect &pixels, bool coverDocks)
     // window manager, which is what a capture without the taskbar wants.
     keepOffTaskbar(*m_platform.windowHints, this);
     m_platform.windowHints->keepAboveDocks(quintptr(winId()), isVisible(), coverDocks);
-    if (coverDocks) {
+    // A desktop that places windows itself would tile a window of the
+    // screen's size somewhere; full screen is the one place it honours.
+    if (coverDocks || !m_platform.capabilities.placesWindows) {
         setGeometry(bounds);
         showFullScreen();
     } else {

@@ -36,6 +36,7 @@ class HunterController;
 class KeyFilter;
 class RotateController;
 class SaveController;
+class SecondStarts;
 class TrayMenus;
 struct ShellAdapters;
 
@@ -144,6 +145,9 @@ private:
     void setBackgroundColour(Colour colour);
     void PopupMenu2Popup();
     bool activateWindowTitled(const QString &title);
+    void popupTrayMenu();
+    // Command lines handed over by second starts run here.
+    void listenToSecondStarts();
 
     Platform &m_platform;
     QStringList m_arguments;
@@ -171,6 +175,7 @@ private:
     // keep those of printing and the depository).
     std::unique_ptr<RotateController> m_rotate;
     std::unique_ptr<HunterController> m_hunter;
+    std::unique_ptr<SecondStarts> m_secondStarts;
     std::unique_ptr<THelpWindow> m_help;
 };
 

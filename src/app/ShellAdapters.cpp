@@ -93,6 +93,17 @@ void CaptureShellAdapter::showError(const QString &text, bool yesButton)
     QMessageBox::critical(nullptr, QStringLiteral("Tessaly"), text, yesButton ? QMessageBox::Yes : QMessageBox::Ok);
 }
 
+bool CaptureShellAdapter::confirm(const QString &text)
+{
+    return QMessageBox::question(nullptr, QStringLiteral("Tessaly"), text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
+void CaptureShellAdapter::captureFailed()
+{
+    f.commandLine().captureFailed();
+}
+
 // ---------------------------------------------------------------- view
 
 void ViewShellAdapter::commandsChanged()
@@ -152,6 +163,11 @@ void CommandLineShellAdapter::settingsChanged()
 void CommandLineShellAdapter::saveCapture()
 {
     f.viewOutputs().SaveItem2Click();
+}
+
+void CommandLineShellAdapter::endCapture()
+{
+    f.capture().UndoClick();
 }
 
 // ---------------------------------------------------------------- clipboard

@@ -77,6 +77,8 @@ public:
     bool writeSentPicture(QImage picture) override;
     void sendFinished(bool failed) override;
     void showError(const QString &text, bool yesButton) override;
+    bool confirm(const QString &text) override;
+    void captureFailed() override;
 
 private:
     TMainForm &f;
@@ -121,6 +123,7 @@ public:
     void exitNow() override;
     void settingsChanged() override;
     void saveCapture() override;
+    void endCapture() override;
 
 private:
     TMainForm &f;

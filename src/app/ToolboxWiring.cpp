@@ -6,7 +6,6 @@
 #include "effects/EffectsController.h"
 
 #include <QColorDialog>
-#include <QFontDialog>
 
 #include <algorithm>
 
@@ -18,7 +17,8 @@ void connectToolbox(TEditorForm &toolbox, QObject *context, const ToolboxParts &
     CaptureViewController *view = &parts.view;
     EffectsController *effects = &parts.effects;
     DialogMarkerPort *markers = &parts.markers;
-    // The toolbox's colour and font dialogs, marked as open while they run.
+    // The toolbox's colour dialog, marked as open while it runs (the font
+    // dialog is the capture view's own).
     QObject::connect(editor, &TEditorForm::colourDialogWanted, context, [editor, markers](QRgb start) {
         QColor chosen;
         {
@@ -27,16 +27,6 @@ void connectToolbox(TEditorForm &toolbox, QObject *context, const ToolboxParts &
         }
         if (chosen.isValid())
             editor->applyDialogColour(chosen.rgb());
-    });
-    QObject::connect(editor, &TEditorForm::setFontClicked, context, [editor, markers] {
-        bool ok = false;
-        QFont font;
-        {
-            DialogMarkerScope open(*markers, DialogMarker::FontDialog);
-            font = QFontDialog::getFont(&ok, editor->textFont(), editor);
-        }
-        if (ok)
-            editor->setTextFont(font);
     });
     // The "..." beside either arrow: the arrow options, stored for the next arrow.
     QObject::connect(editor, &TEditorForm::arrowOptionsClicked, context,

@@ -21,7 +21,7 @@ struct ToolboxParts {
     DialogMarkerPort &markers;
 };
 
-// Connects the toolbox's hooks: its colour and font dialogs, the arrow
+// Connects the toolbox's hooks: its colour dialog, the arrow
 // options, the Goodies' effects and dialogs, the picture panel.  The
 // connections belong to `context`; disconnecting the toolbox from it
 // undoes them.

@@ -40,6 +40,12 @@ public:
     // at once, before this returns.  The callback runs exactly once.
     using GrabDelivery = std::function<void(QImage)>;
     virtual void requestGrab(const QRect &rect, GrabDelivery deliver) { deliver(grab(rect)); }
+
+    // Whether the copies that follow show the pointer as the desktop draws
+    // it.  Only a back end that cannot tell where the pointer is
+    // (PlatformCapabilities::knowsPointer false) and whose desktop can draw
+    // it does anything.
+    virtual void setPointerInCopies(bool on) { (void)on; }
 };
 
 } // namespace orvex

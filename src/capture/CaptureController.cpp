@@ -75,6 +75,13 @@ void CaptureController::CaptureClick()
 {
     if (m_session.phase != CapturePhase::Idle || m_grabPending)
         return;
+    // A desktop that keeps its windows to itself: the window can still be
+    // selected in a capture of the whole desktop.
+    if (!m_platform.capabilities.listsWindows) {
+        if (m_shell.confirm(noWindowListText()))
+            CatchScreenClick();
+        return;
+    }
     m_shell.setPickHints(true);
     if (m_settings.CaptureDelay > 0) {
         m_session.phase = CapturePhase::WindowCountdown;
@@ -112,6 +119,9 @@ void CaptureController::DesktopGrab()
     const QRect area(0, 0, screen.width(), m_settings.WithTaskBar ? screen.height() : m_workAreaHeight);
     m_grabPending = true;
     m_shell.commandsChanged();
+    // Where we cannot see the pointer, the desktop draws it into the copy.
+    if (!m_platform.capabilities.knowsPointer)
+        m_platform.screen->setPointerInCopies(m_settings.WithCursor);
     m_platform.screen->requestGrab(area, [this, area](QImage shot) { deliverDesktop(area, std::move(shot)); });
 }
 
@@ -121,11 +131,14 @@ void CaptureController::deliverDesktop(const QRect &area, QImage shot)
     if (m_session.phase != CapturePhase::DesktopView)
         return; // undone while the copy was on its way
     if (shot.isNull()) {
-        // A failed copy leaves the freshly made pictures as they are.
-        shot = QImage(area.size(), QImage::Format_RGB32);
-        shot.fill(Qt::black);
+        // A desktop that asks first may be told no: a black picture shown,
+        // or saved by "/s", would pass that off as a capture.
+        grabFailed();
+        return;
     }
-    const IconImage *cursor = m_settings.WithCursor && m_session.CursorImages ? &*m_session.CursorImages : nullptr;
+    const IconImage *cursor = m_settings.WithCursor && m_session.CursorImages && m_platform.capabilities.knowsPointer
+                                  ? &*m_session.CursorImages
+                                  : nullptr;
     DesktopCapture capture = prepareDesktopCapture(std::move(shot), m_session.FlipMode, cursor,
                                                    m_platform.cursor->position(),
                                                    QPoint(m_settings.HotSpotX, m_settings.HotSpotY));
@@ -169,6 +182,10 @@ void CaptureController::deliverWindow(const QRect &r, const QVector<WindowInfo> 
     m_grabPending = false;
     if (m_session.phase != CapturePhase::WindowView)
         return;
+    if (shot.isNull()) {
+        grabFailed();
+        return;
+    }
     const QSize screen = m_platform.screen->screenSize();
     const FrameRect &frame = m_session.View.Shape1.bounds;
     const WindowGrabLayout layout = computeWindowGrabLayout(screen.width(), m_workAreaHeight, r,
@@ -198,6 +215,16 @@ void CaptureController::deliverWindow(const QRect &r, const QVector<WindowInfo> 
     // A window capture started from the command line keeps the whole
     // window; only a desktop capture takes the part rectangle.
     m_shell.captureFinished(false);
+}
+
+void CaptureController::grabFailed()
+{
+    m_session.phase = CapturePhase::Idle;
+    m_session.WindowList.clear();
+    m_shell.setPickHints(false);
+    m_shell.commandsChanged();
+    m_shell.showError(QStringLiteral("The screen could not be read: the desktop refused or did not answer."), false);
+    m_shell.captureFailed();
 }
 
 // ------------------------------------------------------------- undo
@@ -243,13 +270,19 @@ void CaptureController::SendItemClick()
     if (m_settings.SendActiveWindow) {
         std::optional<NativeWindow> target = m_platform.windows->activeWindow();
         std::optional<QRect> rect;
-        if (target && !m_shell.ownWindowInFront(*target))
-            rect = m_platform.windows->windowRect(*target);
-        else
-            rect = QRect(QPoint(0, 0), screen); // the desktop window
+        // Where the windows cannot be listed, the whole desktop in the
+        // window's place would pass it off as the window.
+        if (m_platform.capabilities.listsWindows) {
+            if (target && !m_shell.ownWindowInFront(*target))
+                rect = m_platform.windows->windowRect(*target);
+            else
+                rect = QRect(QPoint(0, 0), screen); // the desktop window
+        }
         if (!rect || rect->isEmpty()) {
             m_shell.showError(QStringLiteral("Cannot find the top window."), true);
             endSend();
+            // A command line's "/x" still ends the run, as a failure.
+            m_shell.sendFinished(true);
             return;
         }
         source = *rect;

@@ -44,6 +44,11 @@ public:
     virtual void sendFinished(bool failed) = 0;
     // A message box with the program's caption.
     virtual void showError(const QString &text, bool yesButton) = 0;
+    // A question with "Yes" and "No"; true for "Yes".
+    virtual bool confirm(const QString &text) = 0;
+    // The screen could not be read (the desktop refused); the capture is
+    // over before it was shown (the command line's "/x" follows).
+    virtual void captureFailed() = 0;
 };
 
 // The capture commands: desktop and active-window captures with their
@@ -78,6 +83,7 @@ private:
     void deliverWindow(const QRect &window, const QVector<WindowInfo> &tree, QImage shot);
     void finishSend(bool failed);
     void deliverSend(const QRect &source, const QRect &visible, QImage shot);
+    void grabFailed();
     void endSend();
 
     Platform &m_platform;

@@ -171,6 +171,20 @@ Snapshot makeSnapshot(const QImage &img, const Snapshot *previous)
     return s;
 }
 
+// Whether two snapshots hold the same picture, by their shared tiles.
+bool sameSnapshot(const Snapshot &a, const Snapshot &b)
+{
+    if (a.size != b.size || a.format != b.format || a.bytesPerLine != b.bytesPerLine || a.colorTable != b.colorTable ||
+        a.dotsPerMeterX != b.dotsPerMeterX || a.dotsPerMeterY != b.dotsPerMeterY ||
+        a.devicePixelRatio != b.devicePixelRatio || a.tiles.size() != b.tiles.size() || !a.whole.isNull() ||
+        !b.whole.isNull())
+        return false;
+    for (std::size_t i = 0; i < a.tiles.size(); ++i)
+        if (a.tiles[i].constData() != b.tiles[i].constData())
+            return false;
+    return true;
+}
+
 void copyMetadata(const Snapshot &s, QImage &img)
 {
     if (!s.colorTable.isEmpty() && img.colorTable() != s.colorTable)
@@ -334,13 +348,20 @@ bool EditHistory::PushHistory(const QImage &capture)
 {
     if (!m_active)
         return false;
-    if (!m_undo.empty() && m_synced && capture.cacheKey() == m_syncKey && sameLayout(m_undo.back(), capture)) {
-        m_undo.push_back(m_undo.back()); // unchanged since: every tile shared
-    } else {
-        if (!m_undo.empty())
-            cutIntoTiles(m_undo.back());
-        m_undo.push_back(makeSnapshot(capture, m_undo.empty() ? nullptr : &m_undo.back()));
+    // A picture that equals the newest snapshot is no change: recorded, it
+    // would push real changes out of the history and empty the redo list.
+    if (!m_undo.empty() && m_synced && capture.cacheKey() == m_syncKey && sameLayout(m_undo.back(), capture))
+        return false; // not written to since
+    if (!m_undo.empty())
+        cutIntoTiles(m_undo.back());
+    Snapshot next = makeSnapshot(capture, m_undo.empty() ? nullptr : &m_undo.back());
+    // The snapshot shares every tile that equals the newest one's, so
+    // comparing the tiles' buffers costs nothing more than taking it.
+    if (!m_undo.empty() && sameSnapshot(next, m_undo.back())) {
+        noteSynced(capture);
+        return false;
     }
+    m_undo.push_back(std::move(next));
     noteSynced(capture);
     if (qint64(m_undo.size()) >= qint64(m_depth) + 2)
         m_undo.pop_front();

@@ -33,9 +33,11 @@ public:
     // touching RedoHistory.
     void addFirstSnapshot(const QImage &capture);
 
-    // After every committed change.  Does nothing while undo is inactive
-    // (returns false).  Appends a copy of `capture`, drops the oldest
-    // snapshot when there are now depth + 2, and empties RedoHistory.
+    // After every committed change.  Appends a copy of `capture`, drops the
+    // oldest snapshot when there are now depth + 2, and empties RedoHistory.
+    // Records nothing (and returns false) while undo is inactive, and when
+    // the picture equals the newest snapshot: a change that changed nothing
+    // (Clear All on an untouched picture) takes no place in the history.
     bool PushHistory(const QImage &capture);
 
     // Moves the newest snapshot to RedoHistory and makes the one before it

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,6 +37,7 @@ FileBytes readFileBytes(const QString &path, qint64 maxBytes)
     const QByteArray name = QFile::encodeName(path);
     if (name.isEmpty() || name.contains('\0')) {
         out.error = FileBytesError::CannotOpen;
+        out.systemError = ENOENT;
         return out;
     }
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a
@@ -43,11 +45,13 @@ FileBytes readFileBytes(const QString &path, qint64 maxBytes)
     const Fd fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0) {
         out.error = FileBytesError::CannotOpen;
+        out.systemError = errno;
         return out;
     }
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) {
         out.error = FileBytesError::CannotOpen;
+        out.systemError = errno;
         return out;
     }
     if (!S_ISREG(st.st_mode)) {
@@ -74,6 +78,7 @@ FileBytes readFileBytes(const QString &path, qint64 maxBytes)
             if (errno == EINTR)
                 continue;
             out.error = FileBytesError::CannotOpen;
+            out.systemError = errno;
             return out;
         }
         if (n == 0)
@@ -87,6 +92,13 @@ FileBytes readFileBytes(const QString &path, qint64 maxBytes)
     data.resize(qsizetype(got));
     out.data = std::move(data);
     return out;
+}
+
+QString systemErrorText(int error)
+{
+    char buffer[256] = {};
+    // The GNU strerror_r returns its text, which need not be in the buffer.
+    return QString::fromLocal8Bit(strerror_r(error, buffer, sizeof buffer));
 }
 
 } // namespace orvex

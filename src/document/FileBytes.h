@@ -20,10 +20,14 @@ enum class FileBytesError {
 struct FileBytes {
     QByteArray data;
     FileBytesError error = FileBytesError::None;
+    int systemError = 0; // CannotOpen: the errno of the call that failed
 
     bool ok() const { return error == FileBytesError::None; }
 };
 
 FileBytes readFileBytes(const QString &path, qint64 maxBytes);
+
+// The system's own words for an errno value ("Permission denied").
+QString systemErrorText(int error);
 
 } // namespace orvex

@@ -9,12 +9,14 @@
 #include "editor/ZoomController.h"
 #include "editor/ZoomForm.h"
 #include "editor/TextBox.h"
+#include "editor/TextFontForm.h"
 #include "editor/toolbox/PictureBox.h"
 #include "editor/toolbox/FrameNudge.h"
 #include "editor/tools/ToolboxPreview.h"
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -184,6 +186,9 @@ void CaptureViewController::setEditor(TEditorForm *editor)
                 ScreenPaint->update();
         }
         applyViewUpdate(chooseSelectionShape(m_session.View, shape));
+        // The part keeps its place under the new shape; a polygon not yet
+        // drawn has nothing to restore.
+        m_editor->setClearEnabled(m_session.View.selection.PartSelected && clearRestoresSomething());
     });
     connect(editor, &TEditorForm::toolSwitched, this, &CaptureViewController::applyToolSwitch);
     m_textBox->setEditor(editor);
@@ -208,6 +213,19 @@ void CaptureViewController::setEditor(TEditorForm *editor)
         m_editor->setKeyPreview(m_session.View.selection.PartSelected);
         m_host->setCursor(Qt::ArrowCursor);
     });
+    // "Set font": the font and the colour of the text, marked as open while
+    // the dialog runs.
+    connect(editor, &TEditorForm::setFontClicked, this, [this] {
+        if (!m_editor)
+            return;
+        std::optional<TextFontChoice> chosen;
+        {
+            DialogMarkerScope open(m_shell, DialogMarker::FontDialog);
+            chosen = chooseTextFont(m_editor, m_editor->textFont(), m_editor->textColour());
+        }
+        if (chosen)
+            m_editor->setTextFont(chosen->font, chosen->colour);
+    });
     connect(editor, &TEditorForm::clearRectangleClicked, this, &CaptureViewController::ButClearClick);
     connect(editor, &TEditorForm::clearAllClicked, this, &CaptureViewController::ButClearAllClick);
     connect(editor, &TEditorForm::undoClicked, this, &CaptureViewController::ButUndoClick);
@@ -228,6 +246,7 @@ void CaptureViewController::setEditor(TEditorForm *editor)
         if (f.width > 0 && f.height > 0)
             setSelectionFromFrame(view.selection, f, QPoint(view.screenPaint.left, view.screenPaint.top));
         m_shell.commandsChanged();
+        m_editor->setClearEnabled(clearRestoresSomething());
         if (!m_settings.ZoomOffMoving)
             m_editor->refreshMagnifier(view.LastPointer.x(), view.LastPointer.y());
     });
@@ -380,7 +399,7 @@ void CaptureViewController::applyViewUpdate(const ViewUpdate &u)
     if (u.status && editor)
         editor->setStatusText(u.status->text, u.status->centred ? Qt::AlignCenter : Qt::AlignLeft);
     if (u.clearButton && editor)
-        editor->setClearEnabled(*u.clearButton);
+        editor->setClearEnabled(*u.clearButton && clearRestoresSomething());
     if (u.editorKeyPreview && editor)
         editor->setKeyPreview(*u.editorKeyPreview);
     if (u.cursor != ViewCursor::Unchanged)
@@ -561,8 +580,7 @@ void CaptureViewController::showStampPreview()
 {
     if (!m_editor || m_editor->Image3->canvas().isNull())
         return;
-    m_editor->Image3->canvas() = stampPreview(m_editor->Image3->canvas().size(), 0xFFFFFFFFu, m_stamp.stamp());
-    m_editor->Image3->update();
+    m_editor->Image3->setPicture(stampPreview(m_editor->Image3->canvas().size(), 0xFFFFFFFFu, m_stamp.stamp()));
 }
 
 void CaptureViewController::applyToolResult(const ToolResult &result)
@@ -590,14 +608,10 @@ void CaptureViewController::applyToolSwitch(const ToolSwitchSteps &steps)
     if (!m_session.CaptureShown())
         return;
     CaptureViewState &view = m_session.View;
-    if (steps.resetSelection) {
-        view.Shape1.bounds = {};
-        view.Shape1.visible = false;
-        applyFrame();
-        view.selection.setRect(0, 0, view.screenPaint.width, view.screenPaint.height);
-        view.selection.PartSelected = false;
-        m_shell.commandsChanged();
-    }
+    // The frame is collapsed, not hidden: it stays the view's for the next
+    // selection, which Clear All must be able to reset.
+    if (steps.resetSelection)
+        applyViewUpdate(resetSelection(view));
     m_dropper = EyeDropper();
     // Last, the open edit: a text box is drawn as if Enter were pressed in
     // it, failing that a floating picture is committed.
@@ -612,6 +626,20 @@ void CaptureViewController::recordPicture()
     m_session.History.PushHistory(m_session.CaptureImage);
     m_shell.commandsChanged();
     refreshZoom();
+}
+
+QImage CaptureViewController::CopySelection()
+{
+    if (m_session.CaptureShown())
+        commitPendingText();
+    return m_session.CopySelection(outlinePen());
+}
+
+QImage CaptureViewController::selectionPreview()
+{
+    if (m_session.CaptureShown())
+        commitPendingText();
+    return m_session.selectionPreview();
 }
 
 bool CaptureViewController::commitPendingText()
@@ -684,6 +712,13 @@ void CaptureViewController::EditorItem2Click()
 void CaptureViewController::registerCommands(CommandRegistry &commands)
 {
     commands.add(Command::Editor, [this] { EditorItem2Click(); });
+}
+
+// "Clear rectangle" is offered only where it would restore something.
+bool CaptureViewController::clearRestoresSomething() const
+{
+    const std::optional<RegionSpans> area = clearArea(m_session.View.selection);
+    return area && !area->isEmpty();
 }
 
 void CaptureViewController::ButClearClick()
@@ -808,16 +843,26 @@ void CaptureViewController::BSelectImageClick()
                        "Graphics Interchange Format (*.gif) (*.gif *.GIF);;"
                        "Portable Network Graphics (*.png) (*.png *.PNG);;Icons (*.ico) (*.ico *.ICO);;"
                        "Cursors (*.cur) (*.cur *.CUR)"));
-    if (path.isEmpty())
-        return;
-    // Whatever the file holds, the earlier picture can no longer be blended.
+    if (!path.isEmpty())
+        loadPictureFile(path);
+}
+
+void CaptureViewController::loadPictureFile(const QString &path)
+{
+    // Whatever the file holds, the earlier picture is gone: it can no longer
+    // be blended, and it is not placed should this file fail.
     m_placement.hide();
+    m_placement.disarm();
     m_placement.disableBlend();
     showPlacement();
+    showPicturePreview();
+    if (m_editor) {
+        m_editor->setStatusText(QFileInfo(path).fileName().toLower());
+        m_editor->setStatusHint(path);
+    }
     PictureLoad load = loadPicture(path);
     if (load.outcome == PictureLoad::Outcome::Failed) {
-        QMessageBox::critical(m_editor ? static_cast<QWidget *>(m_editor) : m_host, QStringLiteral("Error"),
-                              load.message, QMessageBox::Ok);
+        showPictureLoadFailure(m_editor ? static_cast<QWidget *>(m_editor) : m_host, load);
     } else if (load.outcome == PictureLoad::Outcome::ChooseIcon) {
         DialogMarkerScope listOpen(m_shell, DialogMarker::IconList);
         TSelIconForm list(IconList(load.iconSource), m_editor ? static_cast<QWidget *>(m_editor) : m_host);
@@ -825,14 +870,15 @@ void CaptureViewController::BSelectImageClick()
             m_placement.armIcon(*list.chosenIcon(), list.chosenIndex());
             showPlacement();
             showPicturePreview();
-        } else if (m_editor) {
-            m_editor->setStatusText(QStringLiteral(" Picture"));
+        } else {
+            applyViewUpdate(resetSelection(m_session.View));
+            if (m_editor)
+                m_editor->setStatusText(QStringLiteral(" Picture"));
         }
     } else if (armLoadedPicture(load)) {
         showPicturePreview();
     }
-    if (m_placement.armed())
-        m_host->setCursor(m_toolCursor[5]);
+    m_host->setCursor(m_placement.armed() ? m_toolCursor[5] : cursorFor(toolCursor(toolContext())));
 }
 
 bool CaptureViewController::armLoadedPicture(const PictureLoad &load)
@@ -853,8 +899,11 @@ void CaptureViewController::armPastedPicture(const QImage &picture)
     if (m_session.View.selection.Shape == SelectionShape::Polygon)
         endPolygonBuilding(m_session.View);
     EraseSelectionOutline(m_session.View, m_session.CaptureImage, outlinePen(), false);
-    // The text being typed is drawn first, as Enter would.
+    // The text being typed is drawn first, as Enter would; then the whole
+    // picture is selected again, or a Copy right after would take the part
+    // selected before.
     commitPendingText();
+    applyViewUpdate(resetSelection(m_session.View));
     m_placement.armFromClipboard(picture);
     showPlacement();
     if (m_editor) {
@@ -936,9 +985,10 @@ bool CaptureViewController::toolboxPictureKey(int key, bool inFlipBox)
         return false;
     if (inFlipBox)
         return flipBoxKey(key);
-    // The toolbox is active after most clicks on it, so Enter and Esc
-    // pressed there are meant for the floating picture as on the view.
-    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)
+    // The toolbox is active after most clicks on it and whenever the pointer
+    // moves over the view, so Enter, Esc and "." pressed there are meant for
+    // the floating picture as on the view.
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape || key == Qt::Key_Period)
         return placementKey(key);
     return false;
 }

@@ -117,13 +117,21 @@ public:
     void applyViewUpdate(const ViewUpdate &update);
     ToolContext toolContext() const;
     OutlinePen outlinePen() const;
-    QImage CopySelection() const { return m_session.CopySelection(outlinePen()); }
+    // The picture every output command takes (save, copy, print, e-mail):
+    // the Selection, with a text still being typed drawn in first, as
+    // choosing another tool would draw it.
+    QImage CopySelection();
+    // What the save's option dialogs preview: the capture over the
+    // Selection's rectangle, the open text drawn in as for CopySelection.
+    QImage selectionPreview();
 
     // --- picture placement: while a picture is armed or floats, clicks and
     // keys on the view go to it first.
     // The Picture tool's "..." (Select picture): the file dialog, the icon
     // list for a file of several images, then the picture is armed.
     void BSelectImageClick();
+    // The file chosen there: loaded, its name shown, and armed.
+    void loadPictureFile(const QString &path);
     // Arms a loaded picture (the Picture tool must be chosen to place it).
     bool armLoadedPicture(const PictureLoad &load);
     // "Paste from clipboard": the next click with any tool places it.
@@ -136,7 +144,7 @@ public:
     // Enter, Esc, Delete or "." in the flip box.
     bool flipBoxKey(int key);
     // A key pressed in the toolbox while a picture floats: the flip box's
-    // keys when it has the focus, else Enter and Esc as on the view.
+    // keys when it has the focus, else Enter, Esc and "." as on the view.
     bool toolboxPictureKey(int key, bool inFlipBox);
     void setPictureFlip(PictureFlip flip);
     // The floating picture goes without being committed (the depository's
@@ -159,6 +167,7 @@ protected:
 
 private:
     bool placementTakesClick() const;
+    bool clearRestoresSomething() const;
     void showPicturePreview();
     bool placementMouseUp(QPoint pos);
     bool placementKeyUsed(PicturePlacement::KeyResult result);

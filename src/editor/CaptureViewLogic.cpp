@@ -95,7 +95,10 @@ ViewUpdate viewMouseDown(CaptureViewState &state, QImage &capture, QPoint pos, c
         state.HasVertices = true;
     }
 
-    if (startsDrawingDrag(ctx.tool) || state.PolygonBuilding) {
+    // Polygon building stays on while BPolygon is down, whatever the tool;
+    // only the tools that select take part in it (a drawing drag would keep
+    // the Stamp tool from picking a stamp).
+    if (startsDrawingDrag(ctx.tool) || (selecting && state.PolygonBuilding)) {
         state.DrawingDrag = true;
         state.PenPosition = pos;
         state.FigureStart = pos;

@@ -82,7 +82,7 @@ void beginDesktopView(CaptureViewState &state, QSize size);
 
 // Left button pressed on ScreenPaint at `pos` (ScreenPaint coordinates).
 // Draws into `capture` when an outline must be erased or a polygon segment
-// completed.
+// completed.  Polygon building concerns the Select and Goodies tools only.
 ViewUpdate viewMouseDown(CaptureViewState &state, QImage &capture, QPoint pos, const ToolContext &ctx,
                          const OutlinePen &pen);
 

@@ -13,7 +13,27 @@ namespace orvex {
 QPoint devicePixelAt(const QWidget &w, QPointF pos)
 {
     const qreal s = w.devicePixelRatioF();
-    return QPoint(int(std::floor(pos.x() * s)), int(std::floor(pos.y() * s)));
+    // A screen pixel divided by the scale and multiplied again may come back
+    // a hair below itself (701 / 3 * 3); the epsilon keeps it.
+    constexpr qreal kEpsilon = 1e-6;
+    return QPoint(int(std::floor(pos.x() * s + kEpsilon)), int(std::floor(pos.y() * s + kEpsilon)));
+}
+
+QPointF exactPosition(const QWidget &w, const QMouseEvent &event)
+{
+    // A window system event reaches the widget with its position (and its
+    // screen position) rounded to whole units; its position in the window
+    // keeps the fraction.  An event made by code carries the widget's own
+    // position there instead, which lies a whole unit or more away unless the
+    // widget sits at the window's corner, where both are the same.
+    const QPointF inWindow = event.scenePosition() - QPointF(w.mapTo(w.window(), QPoint(0, 0)));
+    const QPointF off = inWindow - event.position();
+    return std::abs(off.x()) <= 0.5 && std::abs(off.y()) <= 0.5 ? inWindow : event.position();
+}
+
+QPoint devicePixelAt(const QWidget &w, const QMouseEvent &event)
+{
+    return devicePixelAt(w, exactPosition(w, event));
 }
 
 QRect widgetRectForPixels(const QRect &pixels, qreal scale)
@@ -56,20 +76,20 @@ void TScreenPaint::paintEvent(QPaintEvent *event)
 void TScreenPaint::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
-        emit leftPressed(devicePixelAt(*this, event->position()));
+        emit leftPressed(devicePixelAt(*this, *event));
     else
         QWidget::mousePressEvent(event);
 }
 
 void TScreenPaint::mouseMoveEvent(QMouseEvent *event)
 {
-    emit pointerMoved(devicePixelAt(*this, event->position()));
+    emit pointerMoved(devicePixelAt(*this, *event));
 }
 
 void TScreenPaint::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
-        emit leftReleased(devicePixelAt(*this, event->position()));
+        emit leftReleased(devicePixelAt(*this, *event));
     else
         QWidget::mouseReleaseEvent(event);
 }
@@ -80,7 +100,7 @@ void TScreenPaint::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     // Stands for the second press; the view's rules decide whether it also
     // counts as a press.
-    emit leftDoubleClicked(devicePixelAt(*this, event->position()));
+    emit leftDoubleClicked(devicePixelAt(*this, *event));
 }
 
 TShapeFrame::TShapeFrame(QWidget *parent) : QWidget(parent), m_shape(FrameShape::Rectangle)
@@ -102,9 +122,9 @@ void TShapeFrame::setPixelGeometry(const QRect &pixels)
     update();
 }
 
-QPoint TShapeFrame::framePixelAt(QPointF pos) const
+QPoint TShapeFrame::framePixelAt(const QMouseEvent &event) const
 {
-    return devicePixelAt(*this, pos) - m_offset;
+    return devicePixelAt(*this, event) - m_offset;
 }
 
 void TShapeFrame::setShape(FrameShape shape)
@@ -165,20 +185,20 @@ void TShapeFrame::paintEvent(QPaintEvent *)
 void TShapeFrame::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
-        emit leftPressed(framePixelAt(event->position()));
+        emit leftPressed(framePixelAt(*event));
     else
         QWidget::mousePressEvent(event);
 }
 
 void TShapeFrame::mouseMoveEvent(QMouseEvent *event)
 {
-    emit pointerMoved(framePixelAt(event->position()));
+    emit pointerMoved(framePixelAt(*event));
 }
 
 void TShapeFrame::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
-        emit leftReleased(framePixelAt(event->position()));
+        emit leftReleased(framePixelAt(*event));
     else
         QWidget::mouseReleaseEvent(event);
 }

@@ -4,14 +4,23 @@
 #include <QPen>
 #include <QWidget>
 
+class QMouseEvent;
+
 namespace orvex {
 
 enum class FrameShape;
 
 // The view works in picture pixels, which are device pixels: one picture
-// pixel per screen pixel at any scale.  The device pixel under a pointer
-// position given in the widget's (scaled) coordinates.
+// pixel per screen pixel at any scale.  The device pixel of `w` under a
+// pointer position given in the widget's (scaled) coordinates.
 QPoint devicePixelAt(const QWidget &w, QPointF pos);
+// The device pixel of `w` under the pointer of a mouse event, exactly: the
+// floor of its unrounded position times the scale.  Qt rounds the position it
+// hands a widget to whole units, which at a scale of 2 would move every odd
+// pixel onto the next even one.
+QPoint devicePixelAt(const QWidget &w, const QMouseEvent &event);
+// The unrounded position of a mouse event in `w`'s units.
+QPointF exactPosition(const QWidget &w, const QMouseEvent &event);
 // The widget geometry that covers `pixels` (device pixels) at `scale`.
 QRect widgetRectForPixels(const QRect &pixels, qreal scale);
 
@@ -71,7 +80,7 @@ protected:
 private:
     void updateToolTip();
 
-    QPoint framePixelAt(QPointF pos) const;
+    QPoint framePixelAt(const QMouseEvent &event) const;
 
     FrameShape m_shape;
     QRect m_pixels;  // the frame in device pixels of the parent

@@ -1,6 +1,7 @@
 #include "editor/EditorForm.h"
 
 #include "base/ScreenPpi.h"
+#include "editor/CaptureViewWidgets.h"
 #include "editor/toolbox/Magnifier.h"
 #include "editor/toolbox/PictureBox.h"
 #include "editor/toolbox/StatusLabel.h"
@@ -199,10 +200,12 @@ const GoodyButtonRow kGoodyButtons[] = {
     {"ButRotate", "Transform", "Transform", nullptr, std::nullopt},
 };
 
-// A small picture of a figure kind for its button.
-QIcon figureIcon(FigureKind kind, int side)
+// A small picture of a figure kind for its button, `side` units square,
+// drawn at `scale` screen pixels per unit.
+QPixmap figurePicture(FigureKind kind, int side, int scale)
 {
-    QPixmap pm(side, side);
+    QPixmap pm(side * scale, side * scale);
+    pm.setDevicePixelRatio(scale);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
@@ -226,26 +229,42 @@ QIcon figureIcon(FigureKind kind, int side)
     }
     case FigureKind::Rectangle: p.drawRect(QRectF(m, m * 1.5, e - m, e - m * 2)); break;
     case FigureKind::Ellipse: p.drawEllipse(QRectF(m, m * 1.5, e - m, e - m * 2)); break;
-    case FigureKind::RoundRect: p.drawRoundedRect(QRectF(m, m * 1.5, e - m, e - m * 2), side / 5.0, side / 5.0); break;
+    // Corners small against the box, so that the straight sides show and
+    // the button does not read as a second ellipse at 18 pixels.
+    case FigureKind::RoundRect: p.drawRoundedRect(QRectF(m, m * 1.5, e - m, e - m * 2), side / 7.0, side / 7.0); break;
     }
-    return QIcon(pm);
+    p.end();
+    return pm;
+}
+
+// The picture in screen pixels at one to three pixels per unit, so that a
+// scaled desktop does not show it enlarged.
+QIcon figureIcon(FigureKind kind, int side)
+{
+    QIcon icon;
+    for (int scale = 1; scale <= 3; ++scale)
+        icon.addPixmap(figurePicture(kind, side, scale));
+    return icon;
 }
 
 // The palette: hues left to right, light to dark top to bottom, greys in the
-// last columns.
+// last columns.  The greys come in eight bands from white to black, so that
+// white and black are as easy to hit as any other colour.
 void paintPalette(QImage &image)
 {
     const int w = image.width(), h = image.height();
     if (w <= 0 || h <= 0)
         return;
+    constexpr int kGreyBands = 8;
     const int greys = qMax(1, w / 10);
     const int hues = qMax(1, w - greys);
     for (int y = 0; y < h; ++y) {
         const qreal lightness = h > 1 ? 0.95 - 0.9 * y / (h - 1) : 0.5;
+        const int band = std::min(kGreyBands - 1, y * kGreyBands / h);
+        const int grey = 255 - band * 255 / (kGreyBands - 1);
         for (int x = 0; x < w; ++x) {
-            QColor c = x < hues ? QColor::fromHslF(qreal(x) / hues, 1.0, lightness)
-                                : QColor::fromHslF(0, 0, h > 1 ? 1.0 - qreal(y) / (h - 1) : 0.5);
-            image.setPixel(x, y, c.rgb() | 0xFF000000u);
+            const QRgb c = x < hues ? QColor::fromHslF(qreal(x) / hues, 1.0, lightness).rgb() : qRgb(grey, grey, grey);
+            image.setPixel(x, y, c | 0xFF000000u);
         }
     }
 }
@@ -343,6 +362,7 @@ void TEditorForm::buildToolPanel()
     Image3 = new TPictureBox(Panel9, Qt::white);
     Image3->setObjectName(QStringLiteral("Image3"));
     Image3->setToolTip(QStringLiteral("Line(border) preview"));
+    Image3->setDeviceResolution(true);
     Image3->setFixedHeight(px(30));
     panel9Layout->addWidget(Image3);
     panel5Layout->addWidget(Panel9);
@@ -669,9 +689,12 @@ void TEditorForm::buildPalette(QWidget *parent)
     Panel7->setFrameShadow(QFrame::Sunken);
     Panel7->setFixedHeight(px(44));
     auto *layout = new QHBoxLayout(Panel7);
-    layout->setContentsMargins(px(1), px(1), px(1), px(1));
+    // The swatch's home is right of the palette, not over it: every colour
+    // of the palette, its greys included, stays in reach of the pointer.
+    layout->setContentsMargins(px(1), px(1), px(18) + px(2) * 2, px(1));
     Palett = new TPictureBox(Panel7, Qt::white);
     Palett->setObjectName(QStringLiteral("Palett"));
+    Palett->setDeviceResolution(true);
     Palett->setMouseTracking(true);
     Palett->installEventFilter(this);
     layout->addWidget(Palett);
@@ -812,6 +835,11 @@ void TEditorForm::setStatusText(const QString &text, Qt::Alignment alignment)
 {
     StatusCaption->setAlignment((alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
     StatusCaption->setText(text);
+}
+
+void TEditorForm::setStatusHint(const QString &hint)
+{
+    Panel3->setToolTip(hint);
 }
 
 QString TEditorForm::statusText() const
@@ -956,6 +984,7 @@ TextStyle TEditorForm::textStyle() const
 {
     TextStyle style;
     style.font = m_textFont;
+    style.textColour = m_textColour;
     style.multiLine = RadioMulti->isChecked();
     style.transparent = m_state.transparent;
     style.border = m_state.border;
@@ -972,8 +1001,10 @@ void TEditorForm::drawPreview(PreviewKind kind)
     case PreviewKind::Unchanged: return;
     case PreviewKind::Cleared:
     case PreviewKind::Stamp: Image3->clear(); break;
-    case PreviewKind::Line: Image3->canvas() = linePreview(size, 0xFFFFFFFFu, pen()); break;
-    case PreviewKind::Text: Image3->canvas() = textPreview(size, 0xFFFFFFFFu, textStyle()); break;
+    case PreviewKind::Line: Image3->setPicture(linePreview(size, 0xFFFFFFFFu, pen(), Image3->pixelScale())); break;
+    case PreviewKind::Text:
+        Image3->setPicture(textPreview(size, 0xFFFFFFFFu, textStyle(), Image3->pixelScale()));
+        break;
     }
     Image3->update();
 }
@@ -998,7 +1029,13 @@ void TEditorForm::endEyeDropper(std::optional<QRgb> colour)
 
 void TEditorForm::setTextFont(const QFont &font)
 {
+    setTextFont(font, m_textColour);
+}
+
+void TEditorForm::setTextFont(const QFont &font, QRgb colour)
+{
     m_textFont = font;
+    m_textColour = colour | 0xFF000000u;
     if (m_state.tool == Tool::Text)
         drawPreview(PreviewKind::Text);
     emit textBoxChanged(TextBoxChange::Font);
@@ -1019,7 +1056,7 @@ void TEditorForm::showSwatchColour(QRgb colour)
 void TEditorForm::PalettMouse(QEvent *event)
 {
     const auto *mouse = static_cast<QMouseEvent *>(event);
-    const QPoint at = mouse->position().toPoint();
+    const QPoint at = Palett->pixelAt(exactPosition(*Palett, *mouse));
     const QImage &picture = Palett->picture();
     const bool inside = QRect(QPoint(0, 0), picture.size()).contains(at);
     if (event->type() == QEvent::MouseButtonDblClick) {

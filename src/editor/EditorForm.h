@@ -78,6 +78,9 @@ public:
     // --- status line
     void setStatusText(const QString &text, Qt::Alignment alignment = Qt::AlignLeft);
     QString statusText() const;
+    // The status line's hint (a loaded picture's full path); empty for none.
+    // Every tool button but Picture takes it away.
+    void setStatusHint(const QString &hint);
     Qt::Alignment statusAlignment() const;
 
     // --- magnifier
@@ -126,9 +129,12 @@ public:
     FigureKind figureKind() const { return m_figureKind; }
     bool eyeDropperOn() const { return m_state.eyeDropperOn; }
     TextStyle textStyle() const;
-    // TextFont: what "Set font" chose (the text preview follows).
+    // TextFont and its colour: what "Set font" chose (the text preview, the
+    // open text box and the text drawn follow).  Black at start.
     QFont textFont() const { return m_textFont; }
+    QRgb textColour() const { return m_textColour; }
     void setTextFont(const QFont &font);
+    void setTextFont(const QFont &font, QRgb colour);
     // Colours from the settings at the start of a capture.
     void setDefaultColours(QRgb pen, QRgb textBorder, QRgb textBack);
     // The eye dropper was released: the colour it read (if any) goes to the
@@ -149,7 +155,7 @@ public:
     void setKeyPreview(bool on) { m_keyPreview = on; }
     bool keyPreview() const { return m_keyPreview; }
     // Seen before the key preview: the floating picture's keys (Enter, Esc,
-    // and in the flip box Delete and "." too).  Answers whether the key was
+    // ".", and in the flip box Delete too).  Answers whether the key was
     // used; `inFlipBox` when ComboBox1 has the focus.
     std::function<bool(int key, bool inFlipBox)> pictureKeys;
 
@@ -176,6 +182,7 @@ public:
     QRadioButton *RadioMulti = nullptr;                   // RadioGroup1, with RadioSingle
     QCheckBox *CheckBox1 = nullptr, *CheckBox2 = nullptr; // "tran.", "bor."
     QRadioButton *Rback = nullptr, *Rborder = nullptr;
+    QToolButton *BSetFont = nullptr;
     QWidget *PanelImage = nullptr;
     QToolButton *BSelectImage = nullptr, *BBlendPic = nullptr, *BBlendPicSet = nullptr;
     QComboBox *ComboBox1 = nullptr;
@@ -241,7 +248,6 @@ private:
     QWidget *Panel5 = nullptr;
     QFrame *Panel9 = nullptr;
     QRadioButton *RadioSingle = nullptr;
-    QToolButton *BSetFont = nullptr;
     QFrame *Panel7 = nullptr;
 
     void buildZoomPanel();
@@ -274,6 +280,7 @@ private:
     FigureKind m_figureKind = FigureKind::Line;
     QButtonGroup *m_figureGroup = nullptr;
     QFont m_textFont;
+    QRgb m_textColour = 0xFF000000u;
     QPoint m_swatchGrab;
     Tool m_tool = Tool::Select;
     Shape m_shape = Shape::Rectangle;

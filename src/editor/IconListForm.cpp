@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>
+#include <QPaintDevice>
+#include <QtMath>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
@@ -41,16 +43,34 @@ QVariant IconListModel::data(const QModelIndex &index, int role) const
     if (role == Qt::DisplayRole)
         return m_list.items()[index.row()].text;
     if (role == Qt::DecorationRole)
-        return picture(index.row());
+        return rowPicture(index.row(), TSelIconForm::ItemHeight);
     return QVariant();
 }
 
-QImage IconListModel::picture(int row) const
+QImage IconListModel::rowPicture(int row, int box, qreal pixelRatio) const
 {
+    if (box != m_box || pixelRatio != m_pixelRatio) {
+        m_pictures.clear();
+        m_box = box;
+        m_pixelRatio = pixelRatio;
+    }
     if (const QImage *cached = m_pictures.object(row))
         return *cached;
     const std::optional<IconImage> img = m_list.image(row);
     QImage pic = img ? iconPicture(*img) : QImage();
+    if (!pic.isNull() && box > 0 && (pic.width() > box || pic.height() > box)) {
+        // An icon of 256 x 256 beside a row of 48 would push the row's text
+        // out of sight: the whole picture is made as large as the box allows.
+        const QSize shown = pic.size().scaled(box, box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+        const QSize pixels = (QSizeF(shown) * pixelRatio).toSize().expandedTo(QSize(1, 1));
+        if (pixels.width() < pic.width() || pixels.height() < pic.height()) {
+            pic = pic.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            pic.setDevicePixelRatio(qreal(pixels.width()) / shown.width());
+        } else {
+            // A screen this dense shows every pixel of it in the box.
+            pic.setDevicePixelRatio(qreal(pic.width()) / shown.width());
+        }
+    }
     m_pictures.insert(row, new QImage(pic), int(std::max<qint64>(1, qint64(pic.width()) * pic.height())));
     return pic;
 }
@@ -71,7 +91,9 @@ void IconListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     painter->save();
     painter->setClipRect(option.rect);
     painter->fillRect(option.rect, Qt::white);
-    const QImage pic = model ? model->picture(index.row()) : QImage();
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const QImage pic = model ? model->rowPicture(index.row(), option.rect.height(), ratio) : QImage();
+    const int picWidth = pic.isNull() ? 0 : qCeil(pic.deviceIndependentSize().width());
     const QPoint at = option.rect.topLeft();
     if (!pic.isNull())
         painter->drawImage(at + QPoint(4, 0), pic);
@@ -79,7 +101,7 @@ void IconListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     font.setPointSize(8);
     painter->setFont(font);
     painter->setPen(Qt::blue);
-    const QPoint textAt = at + QPoint(pic.width() + 8, 4);
+    const QPoint textAt = at + QPoint(picWidth + 8, 4);
     painter->drawText(QRect(textAt, QPoint(option.rect.right(), option.rect.bottom())),
                       Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, index.data(Qt::DisplayRole).toString());
     if (option.state & QStyle::State_Selected) {
@@ -187,6 +209,12 @@ void TSelIconForm::reject()
     // Esc and the window's close button cancel as the Cancel button does.
     m_model->clear();
     QDialog::reject();
+}
+
+void showPictureLoadFailure(QWidget *parent, const PictureLoad &load)
+{
+    const PictureMessageLook look = pictureMessageLook(load);
+    QMessageBox::critical(parent, look.caption, load.message, look.yesButton ? QMessageBox::Yes : QMessageBox::Ok);
 }
 
 } // namespace orvex

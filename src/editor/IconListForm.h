@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/IconList.h"
+#include "editor/PictureLoader.h"
 
 #include <QAbstractListModel>
 #include <QCache>
@@ -19,7 +20,7 @@ namespace orvex {
 
 // The rows of the icon list.  An item's picture is decoded when its row is
 // painted, so a file with thousands of images costs what the visible rows
-// cost; recent pictures are kept up to a pixel budget.
+// cost; recent row pictures are kept up to a pixel budget.
 class IconListModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -28,18 +29,26 @@ public:
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
 
-    // The item's picture as iconPicture() makes it; null when it does not decode.
-    QImage picture(int row) const;
+    // The item's picture as its row shows it: iconPicture() at its own size
+    // when it fits a square of `box` device-independent pixels, otherwise
+    // scaled down as a whole to fit it, made for a screen of `pixelRatio`
+    // device pixels per such pixel.  Its device-independent size is what
+    // the row draws.  Null when the image does not decode.
+    QImage rowPicture(int row, int box, qreal pixelRatio = 1.0) const;
     const IconList &list() const { return m_list; }
     void clear();
 
 private:
     IconList m_list;
     mutable QCache<int, QImage> m_pictures;
+    // What the kept pictures were made for.
+    mutable int m_box = 0;
+    mutable qreal m_pixelRatio = 0;
 };
 
 // Draws a row as the list always has: white, the picture at the left with its
-// transparency, the text beside it in small blue letters.
+// transparency (a large one scaled down to the row's height), the text beside
+// it in small blue letters.
 class IconListDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -87,5 +96,9 @@ private:
     QImage m_chosenPicture;
     int m_chosenIndex = -1;
 };
+
+// The error box of a picture that could not be loaded, looking as
+// pictureMessageLook() says.
+void showPictureLoadFailure(QWidget *parent, const PictureLoad &load);
 
 } // namespace orvex

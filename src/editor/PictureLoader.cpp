@@ -2,6 +2,7 @@
 
 #include "document/FileBytes.h"
 #include "editor/IconList.h"
+#include "editor/PictureLoaderChecks.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -12,6 +13,8 @@
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
 
 namespace orvex {
 
@@ -26,6 +29,7 @@ constexpr int kMaxJpegScans = 100;
 struct JpegErrors {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
+    bool damaged = false;
 };
 
 [[noreturn]] void jpegFail(j_common_ptr cinfo)
@@ -33,7 +37,21 @@ struct JpegErrors {
     std::longjmp(reinterpret_cast<JpegErrors *>(cinfo->err)->jump, 1);
 }
 
-void jpegQuiet(j_common_ptr, int) {}
+// The library goes on past data that ends early or does not decode, filling
+// the rest of the picture with grey; its warnings are the only sign.
+void jpegWarnings(j_common_ptr cinfo, int level)
+{
+    if (level >= 0)
+        return; // trace messages
+    switch (cinfo->err->msg_code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_MUST_RESYNC:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_ARITH_BAD_CODE: reinterpret_cast<JpegErrors *>(cinfo->err)->damaged = true; break;
+    default: break;
+    }
+}
 
 void jpegProgress(j_common_ptr cinfo)
 {
@@ -47,6 +65,7 @@ struct JpegJob {
     PictureLimits limits;
     QImage image;
     bool tooLarge = false;
+    bool damaged = false; // its data ends early or does not decode
 };
 
 // No C++ object with a destructor lives in this frame or the library's
@@ -58,7 +77,7 @@ bool runJpeg(JpegJob *job)
     jpeg_progress_mgr progress{};
     cinfo.err = jpeg_std_error(&errors.pub);
     errors.pub.error_exit = jpegFail;
-    errors.pub.emit_message = jpegQuiet;
+    errors.pub.emit_message = jpegWarnings;
     progress.progress_monitor = jpegProgress;
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&cinfo);
@@ -98,8 +117,10 @@ bool runJpeg(JpegJob *job)
     while (cinfo.output_scanline < cinfo.output_height) {
         const int y = int(cinfo.output_scanline);
         JSAMPROW row = cmyk ? cmykRow[0] : job->image.scanLine(y);
-        if (jpeg_read_scanlines(&cinfo, &row, 1) != 1)
+        if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) {
+            errors.damaged = true;
             break;
+        }
         if (cmyk) {
             quint32 *dst = reinterpret_cast<quint32 *>(job->image.scanLine(y));
             for (JDIMENSION x = 0; x < cinfo.output_width; ++x) {
@@ -114,6 +135,13 @@ bool runJpeg(JpegJob *job)
                 dst[x] = 0xFF000000u | ((c * k / 255) << 16) | ((m * k / 255) << 8) | (ye * k / 255);
             }
         }
+    }
+    // Judged before the end: a file that lacks only its end marker has
+    // every pixel.
+    if (errors.damaged) {
+        job->damaged = true;
+        jpeg_destroy_decompress(&cinfo);
+        return false;
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
@@ -248,6 +276,13 @@ QString pictureFailureText(PictureFormat format)
     }
 }
 
+PictureMessageLook pictureMessageLook(const PictureLoad &load)
+{
+    if (load.iconMessage)
+        return PictureMessageLook{QStringLiteral("Tessaly"), true};
+    return PictureMessageLook{QStringLiteral("Error"), false};
+}
+
 PictureLoad decodePicture(const QByteArray &data, PictureFormat format, const PictureLimits &limits)
 {
     if (format == PictureFormat::Unknown)
@@ -255,25 +290,43 @@ PictureLoad decodePicture(const QByteArray &data, PictureFormat format, const Pi
     if (format != PictureFormat::Icon && data.size() > limits.maxFileBytes)
         return failed(format, picturemsg::tooLarge);
     bool tooLarge = false;
+    // Damaged: the file starts as the format does but is cut short or does
+    // not decode.  Without that start it is not of the format at all.
+    bool signature = false, damaged = false;
     QImage image;
     switch (format) {
     case PictureFormat::Icon: return decodeIcon(data);
     case PictureFormat::Jpeg: {
+        signature = hasJpegSignature(data);
         JpegJob job;
         job.data = &data;
         job.limits = limits;
         if (runJpeg(&job))
             image = job.image;
         tooLarge = job.tooLarge;
+        damaged = job.damaged;
         break;
     }
-    case PictureFormat::Bmp: image = readWithQt(data, "bmp", limits, tooLarge); break;
-    case PictureFormat::Gif: image = readWithQt(data, "gif", limits, tooLarge); break;
-    case PictureFormat::Png: image = readWithQt(data, "png", limits, tooLarge); break;
+    case PictureFormat::Bmp:
+        signature = hasBmpSignature(data);
+        image = readWithQt(data, "bmp", limits, tooLarge);
+        damaged = !image.isNull() && bmpCutShort(data);
+        break;
+    case PictureFormat::Gif:
+        signature = hasGifSignature(data);
+        image = readWithQt(data, "gif", limits, tooLarge);
+        damaged = !image.isNull() && gifFirstImageIncomplete(data);
+        break;
+    case PictureFormat::Png:
+        signature = hasPngSignature(data);
+        image = readWithQt(data, "png", limits, tooLarge);
+        break;
     case PictureFormat::Unknown: break;
     }
     if (tooLarge)
         return failed(format, picturemsg::tooLarge);
+    if (damaged || (image.isNull() && signature))
+        return failed(format, picturemsg::damaged);
     if (image.isNull())
         return failed(format, pictureFailureText(format));
     if (format == PictureFormat::Gif || format == PictureFormat::Png)
@@ -295,10 +348,13 @@ PictureLoad loadPicture(const QString &path, const PictureLimits &limits)
     switch (file.error) {
     case FileBytesError::None: return decodePicture(file.data, format, limits);
     case FileBytesError::TooLarge: return failed(format, picturemsg::tooLarge);
-    case FileBytesError::CannotOpen:
-    case FileBytesError::NotRegularFile: break;
+    case FileBytesError::CannotOpen: break;
+    case FileBytesError::NotRegularFile:
+        // A FIFO or a device is never read: it could block, or never end.
+        return failed(format, picturemsg::cannotOpen(QStringLiteral("Not a regular file")),
+                      format == PictureFormat::Icon);
     }
-    return failed(format, pictureFailureText(format), format == PictureFormat::Icon);
+    return failed(format, picturemsg::cannotOpen(systemErrorText(file.systemError)), format == PictureFormat::Icon);
 }
 
 } // namespace orvex

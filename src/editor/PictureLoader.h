@@ -33,6 +33,12 @@ inline const QString notWindowsImage = QStringLiteral("This file isn't a Windows
 inline const QString notGif = QStringLiteral("This file isn't a GIF file.");
 inline const QString notPng = QStringLiteral("This file isn't a PNG file.");
 inline const QString tooLarge = QStringLiteral("This picture is too large.");
+inline const QString damaged = QStringLiteral("This file is damaged or cut short.");
+// `reason` is the system's, such as "Permission denied".
+inline QString cannotOpen(const QString &reason)
+{
+    return QStringLiteral("Cannot open this file: %1.").arg(reason);
+}
 } // namespace picturemsg
 
 struct PictureLoad {
@@ -66,5 +72,14 @@ PictureLoad decodePicture(const QByteArray &data, PictureFormat format, const Pi
 
 // The failure text of a format.
 QString pictureFailureText(PictureFormat format);
+
+// How a failed load's message box looks: the icon reader's messages like
+// every error box of the program (its caption "Tessaly", one Yes button),
+// the picture loader's own with the caption "Error" and OK.
+struct PictureMessageLook {
+    QString caption;
+    bool yesButton = false;
+};
+PictureMessageLook pictureMessageLook(const PictureLoad &load);
 
 } // namespace orvex

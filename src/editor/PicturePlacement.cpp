@@ -47,6 +47,19 @@ bool PicturePlacement::armFromFile(const PictureLoad &load)
     return true;
 }
 
+void PicturePlacement::disarm()
+{
+    m_fileArmed = false;
+    m_clipboardArmed = false;
+    if (!m_floating) {
+        m_fromFile = false;
+        m_fromClipboard = false;
+        m_source = QImage();
+        m_icon.reset();
+        refreshShown();
+    }
+}
+
 void PicturePlacement::armIcon(const IconImage &icon, int index)
 {
     PictureLoad load;

@@ -80,6 +80,9 @@ public:
     void disableBlend() { m_blendEnabled = false; }
     // A tool switch drops a paste that is still waiting for its click.
     void disarmClipboard() { m_clipboardArmed = false; }
+    // A load that failed, or an icon list left without a choice: nothing is
+    // left to place, the picture loaded earlier included.
+    void disarm();
     // The flip box is enabled only while a placed picture floats.
     bool flipEnabled() const { return m_floating && !armed(); }
     const QImage &preview() const { return m_source; }

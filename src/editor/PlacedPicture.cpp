@@ -49,7 +49,7 @@ void TPlacedPicture::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    m_grab = devicePixelAt(*this, event->position()) - m_offset;
+    m_grab = devicePixelAt(*this, *event) - m_offset;
     m_dragging = true;
     emit dragStarted();
 }
@@ -58,7 +58,7 @@ void TPlacedPicture::mouseMoveEvent(QMouseEvent *event)
 {
     if (!m_dragging || !parentWidget())
         return;
-    const QPoint topLeft = devicePixelAt(*parentWidget(), mapToParent(event->position())) - m_grab;
+    const QPoint topLeft = devicePixelAt(*parentWidget(), exactPosition(*this, *event) + QPointF(pos())) - m_grab;
     setPixelPosition(topLeft);
     emit dragged(topLeft);
 }

@@ -63,8 +63,9 @@ void TTextEdit::keyPressEvent(QKeyEvent *event)
 void TTextEdit::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
-        m_grab = event->position().toPoint();
+        m_grab = exactPosition(*this, *event) + QPointF(mapTo(window(), QPoint(0, 0)));
         m_dragging = true;
+        emit dragStarted();
         setCursor(Qt::SizeAllCursor);
     }
     QLineEdit::mousePressEvent(event);
@@ -78,7 +79,7 @@ void TTextEdit::mouseMoveEvent(QMouseEvent *event)
         QLineEdit::mouseMoveEvent(event);
         return;
     }
-    emit dragged(pos() + event->position().toPoint() - m_grab);
+    emit dragged(exactPosition(*this, *event) + QPointF(mapTo(window(), QPoint(0, 0))) - m_grab);
 }
 
 void TTextEdit::mouseReleaseEvent(QMouseEvent *event)
@@ -98,12 +99,14 @@ TextBoxController::TextBoxController(const Settings &settings, CaptureSession &s
     Edit1 = new TTextEdit(screenPaint);
     connect(Edit1, &TTextEdit::enterPressed, this, [this] { emit committed(commit()); });
     connect(Edit1, &TTextEdit::escapePressed, this, &TextBoxController::escape);
-    connect(Edit1, &TTextEdit::dragged, this, [this](QPoint topLeft) {
+    connect(Edit1, &TTextEdit::dragStarted, this, [this] { m_dragFrom = m_tool.box().topLeft(); });
+    connect(Edit1, &TTextEdit::dragged, this, [this](QPointF moved) {
         // Kept inside the view, as the selection frame is.
         const qreal s = scale();
         const QRect box = m_tool.box();
         const QSize area = m_session.CaptureImage.size();
-        const int left = int(std::lround(topLeft.x() * s)), top = int(std::lround(topLeft.y() * s));
+        const int left = m_dragFrom.x() + int(std::lround(moved.x() * s));
+        const int top = m_dragFrom.y() + int(std::lround(moved.y() * s));
         QPoint to = box.topLeft();
         if (left >= 0 && left + box.width() <= area.width())
             to.setX(left);
@@ -169,9 +172,20 @@ ToolResult TextBoxController::open(QPoint pos)
     return result;
 }
 
+// A hidden edit that keeps the focus still takes the view's keys (and
+// types a "." into the next box): the view gets them back, also when
+// another window is active and the view's window only remembers the edit
+// as the widget to give the keys to.
+void TextBoxController::hideBox()
+{
+    if (Edit1->hasFocus() || Edit1->window()->focusWidget() == Edit1)
+        Edit1->clearFocus();
+    Edit1->hide();
+}
+
 void TextBoxController::closeBox()
 {
-    Edit1->hide();
+    hideBox();
     if (m_editor && m_editor->isVisible())
         m_editor->activateWindow();
 }
@@ -202,7 +216,7 @@ void TextBoxController::drop()
         return;
     m_tool.setText(Edit1->text());
     m_tool.drop();
-    Edit1->hide();
+    hideBox();
 }
 
 void TextBoxController::setWidth(int width)

@@ -23,8 +23,10 @@ public:
 signals:
     void enterPressed();
     void escapePressed();
-    // Dragged to `topLeft` (parent widget coordinates).
-    void dragged(QPoint topLeft);
+    // A left press starts a drag; the pointer has since moved by `moved`
+    // (widget units, unrounded: at a scale of 2 half a unit is a pixel).
+    void dragStarted();
+    void dragged(QPointF moved);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -33,7 +35,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    QPoint m_grab;
+    QPointF m_grab;
     bool m_dragging = false;
 };
 
@@ -88,6 +90,7 @@ private:
     void place();
     void applyLook();
     void closeBox();
+    void hideBox();
     int boxHeight() const;
     qreal scale() const;
     // The toolbox's text options (the defaults without a toolbox).
@@ -99,6 +102,7 @@ private:
     QPointer<TEditorForm> m_editor;
     TextTool m_tool;
     QRgb m_boxColour = 0xFFFFFFFFu;
+    QPoint m_dragFrom; // the box's corner when the drag began
 };
 
 // The font Edit1 shows at the view's `scale` so that its text has the pixel

@@ -5,10 +5,9 @@
 
 namespace orvex {
 
-CaptureViewOutputs::CaptureViewOutputs(const Settings &settings, const CaptureSession &session,
-                                       const CaptureViewController &view, PictureOutputs &outputs,
+CaptureViewOutputs::CaptureViewOutputs(const Settings &settings, CaptureViewController &view, PictureOutputs &outputs,
                                        ViewOutputsShell &shell)
-    : m_settings(settings), m_session(session), m_view(view), m_outputs(outputs), m_shell(shell)
+    : m_settings(settings), m_view(view), m_outputs(outputs), m_shell(shell)
 {}
 
 void CaptureViewOutputs::registerCommands(CommandRegistry &commands)
@@ -26,9 +25,10 @@ void CaptureViewOutputs::SaveItem2Click()
         m_outputs.saveQuickly(m_view.CopySelection(), PictureSource::CaptureView);
     } else {
         // The selection is cut only once the dialogs are confirmed; they
-        // show the capture over its rectangle meanwhile.
+        // show the capture over its rectangle meanwhile, an open text
+        // drawn in as in the file.
         m_outputs.saveWithDialog(
-            OutgoingPicture([this] { return m_view.CopySelection(); }, [this] { return m_session.selectionPreview(); }),
+            OutgoingPicture([this] { return m_view.CopySelection(); }, [this] { return m_view.selectionPreview(); }),
             PictureSource::CaptureView);
     }
     m_shell.afterViewSave();

@@ -3,7 +3,6 @@
 #include "base/Command.h"
 #include "base/PictureOutputs.h"
 #include "base/Settings.h"
-#include "document/CaptureSession.h"
 
 namespace orvex {
 
@@ -27,8 +26,8 @@ public:
 // their keys all hand it to the PictureOutputs, as the other windows do.
 class CaptureViewOutputs {
 public:
-    CaptureViewOutputs(const Settings &settings, const CaptureSession &session, const CaptureViewController &view,
-                       PictureOutputs &outputs, ViewOutputsShell &shell);
+    CaptureViewOutputs(const Settings &settings, CaptureViewController &view, PictureOutputs &outputs,
+                       ViewOutputsShell &shell);
 
     // Save, Copy, Print and Send e-mail.
     void registerCommands(CommandRegistry &commands);
@@ -41,8 +40,7 @@ public:
 
 private:
     const Settings &m_settings;
-    const CaptureSession &m_session;
-    const CaptureViewController &m_view;
+    CaptureViewController &m_view;
     PictureOutputs &m_outputs;
     ViewOutputsShell &m_shell;
 };

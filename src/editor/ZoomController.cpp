@@ -2,6 +2,7 @@
 
 #include "base/Settings.h"
 #include "document/CaptureSession.h"
+#include "document/OutlineLift.h"
 #include "editor/CaptureViewController.h"
 #include "editor/CaptureViewWidgets.h"
 #include "editor/EditorForm.h"
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QScrollArea>
 #include <QToolButton>
+#include <QWindow>
 
 namespace orvex {
 
@@ -69,12 +71,33 @@ void ZoomController::show(const QRect &area)
     if (!m_form || m_session.CaptureImage.isNull())
         return;
     m_form->setBackgroundColour(m_settings.BackgroundColor);
-    m_zoom.show(m_session.CaptureImage, usableArea(area));
+    {
+        const OutlineLift lift = liftOutline();
+        m_zoom.show(m_session.CaptureImage, usableArea(area));
+    }
     m_dragButton = Qt::NoButton;
     m_form->showState();
     m_view.tieWindowToView(m_form, true);
+    ownByToolbox();
     m_form->show();
     m_form->raise();
+}
+
+void ZoomController::ownByToolbox()
+{
+    // The window opens from the toolbox, which has the focus then.  Owned by
+    // the view, which has not, it was mapped without the focus and flagged
+    // as demanding attention, which put it on the taskbar until the pointer
+    // entered it.  Owned by the toolbox (itself owned by the view) it gets
+    // the focus like any window opened from the active one.
+    TEditorForm *editor = m_view.editor();
+    if (!editor || !editor->isVisible())
+        return;
+    editor->winId();
+    m_form->winId();
+    QWindow *zoom = m_form->windowHandle();
+    if (zoom && editor->windowHandle() && zoom->transientParent() != editor->windowHandle())
+        zoom->setTransientParent(editor->windowHandle());
 }
 
 void ZoomController::hide()
@@ -89,7 +112,10 @@ void ZoomController::BRefreshClick()
         return;
     const QSize window = m_session.View.windowSize.isValid() ? m_session.View.windowSize
                                                              : m_session.CaptureImage.size();
-    m_zoom.refresh(m_session.CaptureImage, usableArea(m_session.View.selection.rect()), window);
+    {
+        const OutlineLift lift = liftOutline();
+        m_zoom.refresh(m_session.CaptureImage, usableArea(m_session.View.selection.rect()), window);
+    }
     if (m_form)
         m_form->showState();
 }
@@ -111,6 +137,11 @@ ZoomTools ZoomController::tools() const
     return t;
 }
 
+OutlineLift ZoomController::liftOutline()
+{
+    return OutlineLift(m_session.CaptureImage, m_session.View.selection, frameOutlinePen(m_settings));
+}
+
 void ZoomController::DrawImageMouseDown(Qt::MouseButton button, QPoint at)
 {
     if (m_dragButton != Qt::NoButton)
@@ -119,8 +150,12 @@ void ZoomController::DrawImageMouseDown(Qt::MouseButton button, QPoint at)
     apply(m_zoom.press(button == Qt::RightButton, at, tools()));
 }
 
+// The window's copies hold the picture without a polygon's outline, and
+// what they publish goes under the outline, so that erasing it later
+// leaves nothing of it; the steps recorded hold no outline either.
 void ZoomController::DrawImageMouseMove(QPoint at)
 {
+    const OutlineLift lift = liftOutline();
     apply(m_zoom.move(at, tools(), m_session.CaptureImage, m_session.OriginalImage));
 }
 
@@ -129,6 +164,7 @@ void ZoomController::DrawImageMouseUp(Qt::MouseButton button, QPoint at)
     if (button != m_dragButton)
         return;
     m_dragButton = Qt::NoButton;
+    const OutlineLift lift = liftOutline();
     apply(m_zoom.release(at, tools(), m_session.CaptureImage));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/OutlineLift.h"
 #include "editor/tools/ZoomView.h"
 
 #include <QObject>
@@ -52,6 +53,9 @@ private:
     void DrawImageMouseMove(QPoint at);
     void DrawImageMouseUp(Qt::MouseButton button, QPoint at);
     void apply(const ZoomUpdate &update);
+    // A polygon's outline off the capture while the result lives.
+    OutlineLift liftOutline();
+    void ownByToolbox();
     ZoomTools tools() const;
     // ZoomArea cut to the picture; the whole picture when nothing is left.
     QRect usableArea(const QRect &area) const;

@@ -100,13 +100,17 @@ std::optional<ClipRegion> SelectionClipRegion(const Selection &s)
         r.area = polygonRegion(s.PolygonPoints, count);
         return r;
     }
+    // The round regions leave out one column and one row more than a
+    // rectangle does; asked one pixel larger still, they cover Left..Right
+    // and Top..Bottom, every pixel of the effects' work area, and an
+    // ellipse stays symmetric about the middle of that span.
     if (s.Shape == SelectionShape::RoundRect) {
         const int d = std::min((s.Right - s.Left) / 5, (s.Bottom - s.Top) / 5);
         r.whole = false;
-        r.area = roundRectRegion(s.Left, s.Top, s.Right + 1, s.Bottom + 1, d, d);
+        r.area = roundRectRegion(s.Left, s.Top, s.Right + 2, s.Bottom + 2, d, d);
     } else if (s.Shape == SelectionShape::Ellipse) {
         r.whole = false;
-        r.area = ellipticRegion(s.Left, s.Top, s.Right + 1, s.Bottom + 1);
+        r.area = ellipticRegion(s.Left, s.Top, s.Right + 2, s.Bottom + 2);
     }
     return r;
 }

@@ -54,9 +54,8 @@ QString regionFailureMessage(EffectKind kind);
 
 // The area of CaptureImage an effect may write: a polygon (even-odd, the
 // closing point left out), or a rounded rectangle with corners of
-// min(width / 5, height / 5) or an ellipse in the box (Left, Top, Right + 1,
-// Bottom + 1) under the platform region rules of document/Regions.h, or the
-// whole work area.  nullopt when the polygon region cannot be made: fewer
+// min(width / 5, height / 5) or an ellipse that span columns Left..Right and
+// rows Top..Bottom inclusive, or the whole work area.  nullopt when the polygon region cannot be made: fewer
 // than three vertices besides the closing point enclose nothing.
 struct ClipRegion {
     bool whole = true; // no clipping: Rectangle, none, or a polygon without points

@@ -1,7 +1,6 @@
 #include "effects/EffectForm.h"
 
 #include <QGuiApplication>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -55,6 +54,7 @@ TEffectTrackBar::TEffectTrackBar(QWidget *parent, int maximum, int tick, QRgb th
     setTickPosition(QSlider::TicksBelow);
     setPageStep(tick);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 QRect TEffectTrackBar::channelRect() const
@@ -76,15 +76,8 @@ QRect TEffectTrackBar::thumbRect() const
     return QRect(QPoint(x, channelRect().center().y() - m_thumb.height() / 2), m_thumb.size());
 }
 
-void TEffectTrackBar::handFocusOn()
-{
-    if (m_focusTarget && !m_focusTarget->hasFocus() && (hasFocus() || !window()->focusWidget()))
-        m_focusTarget->setFocus();
-}
-
 void TEffectTrackBar::paintEvent(QPaintEvent *)
 {
-    handFocusOn();
     QPainter p(this);
     QStyleOptionSlider opt;
     initStyleOption(&opt);
@@ -102,12 +95,14 @@ void TEffectTrackBar::paintEvent(QPaintEvent *)
                 row[x] = 0;
     }
     p.drawImage(thumbRect(), thumb);
-}
-
-void TEffectTrackBar::mousePressEvent(QMouseEvent *event)
-{
-    QSlider::mousePressEvent(event);
-    handFocusOn();
+    if (hasFocus()) {
+        // The channel and thumb are drawn by hand, so the style's focus mark
+        // (which some styles show only after Tab) is replaced by a dotted
+        // frame: the keys must not move a bar nobody can see is chosen.
+        p.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
 }
 
 TEffectForm::TEffectForm(QWidget *parent, EffectDialog kind, QSize clientSize, Colour background,
@@ -176,7 +171,6 @@ TEffectTrackBar *TEffectForm::addTrackBar(const QString &name, const QString &ca
     auto *bar = new TEffectTrackBar(this, maximum, tick, thumbColour);
     bar->setObjectName(name);
     bar->setGeometry(geometry);
-    bar->setFocusTarget(Button1);
     connect(bar, &QSlider::valueChanged, this, [this] { UpdatePreview(); });
     auto *panel = new QLabel(this);
     panel->setObjectName(panelName);

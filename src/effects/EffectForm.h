@@ -30,24 +30,20 @@ private:
 
 // The effect dialogs' track bar: tick marks below, a plain black-edged white
 // channel and a 13 x 11 thumb picture whose bottom-left pixel's colour is
-// left unpainted.  It never keeps the keyboard focus: each paint and each
-// press hands it to the dialog's OK button.
+// left unpainted.  It takes the keyboard focus from a click or Tab and then
+// moves with the arrow, Page, Home and End keys; Enter and Esc go on to the
+// dialog (OK, Cancel).
 class TEffectTrackBar : public QSlider {
 public:
     TEffectTrackBar(QWidget *parent, int maximum, int tick, QRgb thumbColour);
-    void setFocusTarget(QWidget *w) { m_focusTarget = w; }
     const QImage &thumbPicture() const { return m_thumb; }
     QRect channelRect() const;
     QRect thumbRect() const;
 
 protected:
     void paintEvent(QPaintEvent *) override;
-    void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    void handFocusOn();
-
-    QWidget *m_focusTarget = nullptr;
     QImage m_thumb;
 };
 
@@ -73,7 +69,7 @@ public:
     void setPreviewSource(EffectPreviewSource source) { m_source = std::move(source); }
 
     // The show handler: fits the boxes, loads the controls, previews and
-    // hands the focus to OK.  Runs by itself at the first show.
+    // gives OK the focus.  Runs by itself at the first show.
     void FormShow();
     // The effect the controls describe now.
     virtual EffectTransform currentTransform() const = 0;

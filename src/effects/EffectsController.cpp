@@ -1,5 +1,7 @@
 #include "effects/EffectsController.h"
 
+#include "document/OutlineLift.h"
+
 #include "effects/AlphaBlend.h"
 #include "effects/EffectForms.h"
 #include "effects/PixelateForm.h"
@@ -75,7 +77,15 @@ bool EffectsController::applyEffect(EffectKind kind)
         m_shell.showProgress(work.width() * work.height());
         progress = [this](int rowsDone, int width, int) { m_shell.setProgress(rowsDone * width); };
     }
-    const EffectOutcome outcome = ApplyToSelection(m_session.CaptureImage, selection, transform, progress);
+    EffectOutcome outcome;
+    {
+        // The effect changes the picture under a polygon's outline, not the
+        // outline, and the step recorded holds no outline either.
+        const OutlineLift lift(m_session.CaptureImage, selection, frameOutlinePen(m_settings));
+        outcome = ApplyToSelection(m_session.CaptureImage, selection, transform, progress);
+        if (outcome.applied)
+            m_session.History.PushHistory(m_session.CaptureImage);
+    }
     if (withProgress) {
         m_shell.hideProgress();
         // The wait text goes whether or not the effect could be applied: the
@@ -88,7 +98,7 @@ bool EffectsController::applyEffect(EffectKind kind)
             m_shell.enableClear();
         return false;
     }
-    recordChange();
+    changeRecorded();
     return true;
 }
 
@@ -104,12 +114,11 @@ EffectTransform EffectsController::transformFor(EffectKind kind) const
     return EffectTransform::fromParameters(kind, m_parameters);
 }
 
-// The picture changed under the selection: shown, recorded as one step, and
-// Clear can take it back.
-void EffectsController::recordChange()
+// The picture changed under the selection and the step is recorded: it is
+// shown, and Clear can take it back.
+void EffectsController::changeRecorded()
 {
     m_shell.repaintView();
-    m_session.History.PushHistory(m_session.CaptureImage);
     m_shell.enableClear();
     m_shell.commandsChanged();
 }
@@ -121,8 +130,16 @@ bool EffectsController::openEffectDialog(EffectKind kind)
         return false;
     const Selection &s = m_session.View.selection;
     const QSize selectionSize(std::max(0, s.Right - s.Left), std::max(0, s.Bottom - s.Top));
-    if (kind == EffectKind::ColorBlend)
-        m_session.UnderPictureBitmap = previewBlock(m_session.CaptureImage, QPoint(s.Left, s.Top), selectionSize);
+    // The Before box shows, and the blend starts from, the picture without a
+    // polygon's outline, as the effect will change it.
+    QImage previewPicture;
+    {
+        const OutlineLift lift(m_session.CaptureImage, s, frameOutlinePen(m_settings));
+        if (kind == EffectKind::ColorBlend)
+            m_session.UnderPictureBitmap = previewBlock(m_session.CaptureImage, QPoint(s.Left, s.Top), selectionSize);
+        else
+            previewPicture = previewBlock(m_session.CaptureImage, QPoint(s.Left, s.Top), selectionSize);
+    }
 
     bool ok = false;
     {
@@ -150,7 +167,7 @@ bool EffectsController::openEffectDialog(EffectKind kind)
         if (kind == EffectKind::ColorBlend)
             form->setPreviewSource({m_session.UnderPictureBitmap, QPoint(0, 0), selectionSize});
         else
-            form->setPreviewSource({m_session.CaptureImage, QPoint(s.Left, s.Top), selectionSize});
+            form->setPreviewSource({previewPicture, QPoint(0, 0), selectionSize});
         ok = form->exec() == QDialog::Accepted;
     }
     if (ok)
@@ -184,9 +201,13 @@ bool EffectsController::blendPicture(const QImage &picture, QPoint at)
     if (!available())
         return false;
     const int alpha = blendAlpha(m_parameters.BlendPosition);
-    if (!blendPlacedPicture(m_session.CaptureImage, m_session.UnderPictureBitmap, picture, at, alpha))
-        return false;
-    recordChange();
+    {
+        const OutlineLift lift(m_session.CaptureImage, m_session.View.selection, frameOutlinePen(m_settings));
+        if (!blendPlacedPicture(m_session.CaptureImage, m_session.UnderPictureBitmap, picture, at, alpha))
+            return false;
+        m_session.History.PushHistory(m_session.CaptureImage);
+    }
+    changeRecorded();
     return true;
 }
 

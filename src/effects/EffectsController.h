@@ -91,7 +91,7 @@ public:
 
 private:
     bool available() const;
-    void recordChange();
+    void changeRecorded();
 
     Settings &m_settings;
     CaptureSession &m_session;

@@ -6,6 +6,7 @@
 #include "options/OptionSamples.h"
 #include "widgets/EnterEscFocus.h"
 
+#include <QLabel>
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -101,6 +102,10 @@ void TOptionForm::connectTo(Platform &platform, OptionsHost &host)
 {
     m_platform = &platform;
     m_host = &host;
+    if (HotKeysNote) {
+        HotKeysNote->setText(hotKeysText(platform.capabilities));
+        HotKeysNote->setVisible(!HotKeysNote->text().isEmpty());
+    }
 }
 
 void TOptionForm::setChoosers(std::unique_ptr<OptionChoosers> choosers)

@@ -15,6 +15,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -78,6 +79,8 @@ public:
         QCheckBox *alt, *ctrl, *shift;
         QComboBox *combo;
     };
+    // What the keys do on this desktop.
+    QLabel *HotKeysNote = nullptr;
     HotKeyRowWidgets HotKeyRows[kHotKeyRowCount];
 
 private:

@@ -358,6 +358,10 @@ void TOptionForm::buildHotKeysPage(QWidget *page)
         connect(w.combo, &QComboBox::activated, this, [this, i](int index) { ComboHotKeyChange(i, index); });
     }
     grid->setColumnStretch(4, 1);
+    HotKeysNote = new QLabel(keys);
+    HotKeysNote->setObjectName(QStringLiteral("HotKeysNote"));
+    HotKeysNote->setWordWrap(true);
+    grid->addWidget(HotKeysNote, kHotKeyRowCount * 2, 0, 1, 5);
     scroll->setWidget(keys);
     static_cast<QVBoxLayout *>(page->layout())->addWidget(scroll, 1);
 }

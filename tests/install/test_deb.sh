@@ -43,7 +43,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libc6 libqt6widgets6 libqt6svg6 libxcb1 libcanberra0; do
   grep -qE "(^|, )$lib( |,|$)" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
-[ "$(dpkg-deb -f "$deb" Recommends)" = xdg-utils ] || fail "Recommends is: $(dpkg-deb -f "$deb" Recommends)"
+[ "$(dpkg-deb -f "$deb" Recommends)" = "xdg-utils, qt6-wayland, xdg-desktop-portal" ] || fail "Recommends is: $(dpkg-deb -f "$deb" Recommends)"
 
 # The unpacked tree as a software centre sees it: the metadata finds its
 # desktop entry and icon.

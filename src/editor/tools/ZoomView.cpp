@@ -114,20 +114,14 @@ QImage ZoomSession::render(const QRect &part) const
     return out;
 }
 
-std::optional<QRgb> ZoomSession::shownColour(QPoint paintPos) const
+std::optional<QRgb> ZoomSession::colourUnder(QPoint paintPos) const
 {
-    const QSize size = paintSize();
-    if (m_working.isNull() || !QRect(QPoint(0, 0), size).contains(paintPos))
+    if (m_working.isNull() || !QRect(QPoint(0, 0), paintSize()).contains(paintPos))
         return std::nullopt;
+    // The grid is drawn over the picture for the eye; a colour picked on a
+    // line must still be one of the picture's.
     const QPoint p = pixelAt(paintPos);
-    QRgb c = reinterpret_cast<const QRgb *>(m_working.constScanLine(p.y()))[p.x()] | 0xFF000000u;
-    if (m_grid && m_scale > 1) {
-        const bool onRow = (paintPos.y() + 1) % m_scale == 0 && paintPos.y() + 1 < size.height();
-        const bool onColumn = (paintPos.x() + 1) % m_scale == 0 && paintPos.x() + 1 < size.width();
-        if (onRow != onColumn)
-            c ^= 0x00FFFFFFu;
-    }
-    return c;
+    return reinterpret_cast<const QRgb *>(m_working.constScanLine(p.y()))[p.x()] | 0xFF000000u;
 }
 
 void ZoomSession::publish(QImage &capture)
@@ -200,7 +194,7 @@ ZoomUpdate ZoomSession::move(QPoint paintPos, const ZoomTools &t, QImage &captur
         u.repaint = true;
     }
     if (t.eyeDropperOn) {
-        if (const auto c = shownColour(paintPos))
+        if (const auto c = colourUnder(paintPos))
             m_dropperColour = c;
         u.swatch = m_dropperColour;
     }
@@ -213,7 +207,7 @@ ZoomUpdate ZoomSession::release(QPoint paintPos, const ZoomTools &t, QImage &cap
     const QPoint p = pixelAt(paintPos);
     if (t.eyeDropperOn) {
         if (!m_dropperColour)
-            m_dropperColour = shownColour(paintPos);
+            m_dropperColour = colourUnder(paintPos);
         u.penColour = m_dropperColour;
         u.eyeDropperEnds = true;
         m_dropperColour.reset();

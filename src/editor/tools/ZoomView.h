@@ -87,8 +87,9 @@ public:
     // capture at 1500% would not fit in memory, so the window draws just
     // what is exposed.
     QImage render(const QRect &part) const;
-    // The colour DrawImage shows at a paint-box position; none outside.
-    std::optional<QRgb> shownColour(QPoint paintPos) const;
+    // The picture's colour under a paint-box position, whatever the grid
+    // draws over it; none outside.
+    std::optional<QRgb> colourUnder(QPoint paintPos) const;
 
     // Mouse on DrawImage, positions in paint-box pixels.  A left press with
     // Pencil or Erase (eye dropper off) starts drawing; the pencil puts down
@@ -98,7 +99,7 @@ public:
     // Restoring copies the pixel back from the source copy; the pencil draws
     // to the pixel; the eraser copies a square of side 2 x PenWidth from
     // OriginalImage; each publishes at once.  The eye dropper reads the
-    // colour shown.
+    // picture's colour under the pointer (never a grid line's).
     ZoomUpdate move(QPoint paintPos, const ZoomTools &tools, QImage &capture, const QImage &original);
     // A pencil stroke, or a restore with the Pencil tool, is published and
     // recorded; eraser strokes and restores with other tools (published as

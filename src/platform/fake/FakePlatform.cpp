@@ -83,6 +83,8 @@ void FakeScreenGrabber::deliverGrabs()
 QImage FakeScreenGrabber::grab(const QRect &rect)
 {
     ++grabCalls;
+    if (refuse)
+        return {};
     QImage out(rect.size(), QImage::Format_RGB32);
     out.fill(Qt::black);
     QPainter p(&out);

@@ -59,6 +59,11 @@ public:
     void requestGrab(const QRect &rect, GrabDelivery deliver) override;
     // Delivers the waiting grabs (pictures taken now), oldest first.
     void deliverGrabs();
+    // When set, every copy fails (a desktop that refused).
+    bool refuse = false;
+    // What setPointerInCopies was last told.
+    std::optional<bool> pointerInCopies;
+    void setPointerInCopies(bool on) override { pointerInCopies = on; }
 };
 
 class FakeWindowTree : public WindowTree {

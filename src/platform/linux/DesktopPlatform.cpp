@@ -1,5 +1,6 @@
 #include "platform/linux/DesktopPlatform.h"
 
+#include "platform/Backend.h"
 #include "platform/RegistryFile.h"
 #include "platform/linux/CanberraSound.h"
 #include "platform/linux/SessionBus.h"
@@ -11,11 +12,21 @@
 #include "platform/x11/X11WindowHints.h"
 #include "platform/x11/X11WindowTree.h"
 #include "platform/x11/XConnection.h"
+#include "platform/wayland/WaylandPlatform.h"
+
+#include <QGuiApplication>
 
 namespace orvex {
 
 Platform makeDesktopPlatform(const QString &registryKeyPath)
 {
+    if (backendFor(QGuiApplication::platformName()) == Backend::Wayland) {
+        Platform p = makeWaylandPlatform();
+        p.registry = std::make_unique<RegistryFile>(RegistryFile::defaultPath(), registryKeyPath);
+        p.sound = std::make_unique<CanberraSound>();
+        p.mail = std::make_unique<XdgMailClient>();
+        return p;
+    }
     Platform p;
     p.registry = std::make_unique<RegistryFile>(RegistryFile::defaultPath(), registryKeyPath);
     // Qt's own connection, so that grabbed keys arrive in its event loop.

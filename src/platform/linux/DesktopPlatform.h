@@ -6,7 +6,8 @@
 
 namespace orvex {
 
-// The real desktop (X11 and Linux services); the settings live under the
+// The real desktop: X11 or Wayland, whichever Qt runs on (see Backend.h),
+// with the Linux services; the settings live under the
 // registry key path given (a section of the registry file).
 Platform makeDesktopPlatform(const QString &registryKeyPath);
 

@@ -122,6 +122,36 @@ TEST(EditHistory, SnapshotsMoveWithoutCopiesAndStayIndependent)
     EXPECT_EQ(valueOf(all[3]), 0xFF);
 }
 
+// A change that leaves the picture as it was records nothing, however often
+// it comes (Clear All pressed again and again), so that it pushes no real
+// change out of the history and keeps what can be redone.
+TEST(EditHistory, AnUnchangedPictureRecordsNothing)
+{
+    Session s(10, 1);
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        s.capture.fill(0xFF000000u); // the capture again
+        EXPECT_EQ(s.history.PushHistory(s.capture), i == 0);
+    }
+    EXPECT_EQ(s.history.undoCount(), 3); // 0, 1, 0
+    ASSERT_TRUE(s.history.Undo(s.capture));
+    EXPECT_EQ(valueOf(s.capture), 1) << "the real change comes back with one Undo";
+
+    // Drawn again in place with the same colour, or not touched at all: no
+    // snapshot, and the undone picture can still be redone.
+    s.capture.fill(0xFF000001u);
+    EXPECT_FALSE(s.history.PushHistory(s.capture));
+    EXPECT_FALSE(s.history.PushHistory(s.capture));
+    EXPECT_EQ(s.history.redoCount(), 1);
+    ASSERT_TRUE(s.history.Redo(s.capture));
+    EXPECT_EQ(valueOf(s.capture), 0);
+
+    // One pixel is a change.
+    s.capture.setPixel(7, 5, 0xFF123456u);
+    EXPECT_TRUE(s.history.PushHistory(s.capture));
+    EXPECT_EQ(s.history.undoCount(), 4);
+}
+
 TEST(EditHistory, FirstSnapshotAndInactiveUndo)
 {
     EditHistory h(10, false);

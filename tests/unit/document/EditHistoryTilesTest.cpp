@@ -88,11 +88,15 @@ TEST(EditHistoryTiles, RandomEditsUndoAndRedoMatchFullSnapshots)
             const int action = rng.next(10);
             if (action < 6) {
                 edit(capture, original, rng);
-                ASSERT_TRUE(history.PushHistory(capture));
-                undo.push_back(capture.copy());
-                if (int(undo.size()) >= c.depth + 2)
-                    undo.pop_front();
-                redo.clear();
+                // A picture equal to the newest snapshot is no change.
+                const bool changed = capture != undo.back();
+                ASSERT_EQ(history.PushHistory(capture), changed);
+                if (changed) {
+                    undo.push_back(capture.copy());
+                    if (int(undo.size()) >= c.depth + 2)
+                        undo.pop_front();
+                    redo.clear();
+                }
             } else if (action < 8) {
                 const bool can = undo.size() >= 2;
                 if (can && rng.next(3) == 0) // drawn but not recorded: Undo must drop it too
@@ -151,7 +155,8 @@ TEST(EditHistoryTiles, UndoWritesOnlyTheCallersPicture)
 
 // The memory a change costs follows what it touched: a dot costs one
 // tile, a picture of one colour one tile's worth, a second identical
-// picture nothing; tiles that left the two newest snapshots shrink.
+// picture is no change and costs nothing; tiles that left the two newest
+// snapshots shrink.
 TEST(EditHistoryTiles, MemoryFollowsTheTouchedPixels)
 {
     // Like a screen: every row different, but little changes along a row.
@@ -176,6 +181,11 @@ TEST(EditHistoryTiles, MemoryFollowsTheTouchedPixels)
     // snapshot and is packed.
     EXPECT_LT(history.memoryBytes(), base + 2 * tile);
     EXPECT_GT(history.memoryBytes(), base);
+    // The same picture again is no change and costs nothing.
+    const qint64 held = history.memoryBytes();
+    EXPECT_FALSE(history.PushHistory(capture));
+    EXPECT_EQ(history.memoryBytes(), held);
+    capture.fill(Qt::black);
     history.PushHistory(capture);
     // The first two pictures are in neither of the two newest snapshots.
     EXPECT_LT(history.memoryBytes(), base / 2);

@@ -8,10 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QImageWriter>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace orvex;
 using namespace orvex::testicons;
@@ -129,10 +134,15 @@ TEST_F(PictureFiles, FailuresSayWhichFormatWasExpected)
     };
     const Case cases[] = {
         {"x.bmp", "not a bitmap at all", picturemsg::notWindowsImage},
-        {"x.gif", "GIF89a", picturemsg::notGif},
-        {"x.png", png.left(30), picturemsg::notPng},
-        {"x.jpg", "\xff\xd8\xff\xe0 cut", picturemsg::notWindowsImage},
+        {"x.gif", "GIF90a", picturemsg::notGif},
+        {"x.png", png.mid(1), picturemsg::notPng},
+        {"x.jpg", "\xff\xd9\xff\xe0 cut", picturemsg::notWindowsImage},
         {"x.jpeg", QByteArray(), picturemsg::notWindowsImage},
+        // Their formats' start, then nothing that decodes: damaged.
+        {"y.gif", "GIF89a", picturemsg::damaged},
+        {"y.png", png.left(30), picturemsg::damaged},
+        {"y.jpg", "\xff\xd8\xff\xe0 cut", picturemsg::damaged},
+        {"y.bmp", "BM and nothing of a bitmap", picturemsg::damaged},
         // The extension decides, not the content.
         {"png.gif", png, picturemsg::notGif},
         {"png.bmp", png, picturemsg::notWindowsImage},
@@ -148,7 +158,105 @@ TEST_F(PictureFiles, FailuresSayWhichFormatWasExpected)
         EXPECT_TRUE(r.picture.isNull());
     }
     EXPECT_EQ(loadPicture(write(QStringLiteral("x.tif"), png)).outcome, PictureLoad::Outcome::NothingLoaded);
-    EXPECT_EQ(loadPicture(dir.filePath(QStringLiteral("missing.png"))).message, picturemsg::notPng);
+}
+
+namespace {
+
+QByteArray progressiveJpeg(const QImage &img)
+{
+    QByteArray d;
+    QBuffer b(&d);
+    b.open(QIODevice::WriteOnly);
+    QImageWriter w(&b, "jpeg");
+    w.setProgressiveScanWrite(true);
+    w.setQuality(90);
+    EXPECT_TRUE(w.write(img));
+    return d;
+}
+
+// A 4 x 3 bitmap of 8 bits per pixel, compressed with RLE8: a run of four,
+// an end of line, an absolute run of four, an end of line, a run of four
+// and the end of the bitmap.
+QByteArray rle8Bitmap()
+{
+    const QByteArray bits("\x04\x01\x00\x00\x00\x04\x02\x03\x02\x03\x00\x00\x04\x03\x00\x01", 16);
+    QByteArray palette;
+    for (int i = 0; i < 256; ++i)
+        palette += QByteArray(1, char(i * 40)) + QByteArray(1, char(255 - i * 40)) + QByteArray(1, char(i)) +
+                   QByteArray(1, 0);
+    const quint32 offset = 14 + 40 + quint32(palette.size());
+    return QByteArray("BM", 2) + le32(offset + quint32(bits.size())) + le32(0) + le32(offset) + le32(40) + le32(4) +
+           le32(3) + le16(1) + le16(8) + le32(1) + le32(quint32(bits.size())) + le32(0) + le32(0) + le32(256) +
+           le32(0) + palette + bits;
+}
+
+} // namespace
+
+TEST_F(PictureFiles, DamagedOrCutShortFilesAreRefused)
+{
+    // Each picture loads whole; cut short anywhere after its signature, or
+    // damaged inside its pixel data, it is refused with its own message
+    // instead of loading with the missing part filled in.
+    const QImage src = pattern(40, 30);
+    QByteArray damagedJpeg = encodeJpeg(src, 90);
+    const int sos = damagedJpeg.indexOf("\xff\xda");
+    ASSERT_GT(sos, 0);
+    damagedJpeg.replace((sos + damagedJpeg.size()) / 2, 2, QByteArray("\xff\xd9", 2));
+    struct Case {
+        const char *name;
+        QByteArray data;
+    };
+    const Case cases[] = {
+        {"baseline.jpg", encodeJpeg(src, 90)},
+        {"progressive.jpg", progressiveJpeg(src)},
+        {"rgb.bmp", qtEncoded(src, "bmp")},
+        {"indexed.bmp", qtEncoded(src.convertToFormat(QImage::Format_Indexed8), "bmp")},
+        {"rle.bmp", rle8Bitmap()},
+        {"x.gif", encodeGif(src, GifOptions{})},
+        {"x.png", qtEncoded(src, "png")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const PictureLoad whole = loadPicture(write(QString::fromLatin1(c.name), c.data));
+        ASSERT_TRUE(whole.loaded()) << whole.message.toStdString();
+        for (double part : {0.3, 0.6, 0.9}) {
+            SCOPED_TRACE(part);
+            const qsizetype cut = std::max<qsizetype>(8, qsizetype(c.data.size() * part));
+            const PictureLoad r = loadPicture(write(QString::fromLatin1(c.name), c.data.left(cut)));
+            EXPECT_EQ(r.message.toStdString(), picturemsg::damaged.toStdString());
+            EXPECT_EQ(r.outcome, PictureLoad::Outcome::Failed);
+            EXPECT_TRUE(r.picture.isNull());
+        }
+    }
+    const PictureLoad damaged = loadPicture(write(QStringLiteral("damaged.jpg"), damagedJpeg));
+    EXPECT_EQ(damaged.message.toStdString(), picturemsg::damaged.toStdString());
+}
+
+TEST_F(PictureFiles, AFileThatCannotBeOpenedSaysWhy)
+{
+    const QString file = write(QStringLiteral("plain.png"), qtEncoded(pattern(4, 4), "png"));
+    struct Case {
+        QString path;
+        int error;
+    };
+    QVector<Case> cases = {
+        {dir.filePath(QStringLiteral("missing.png")), ENOENT},
+        {file + QStringLiteral("/inside.gif"), ENOTDIR}, // a file taken for a folder
+        {dir.filePath(QStringLiteral("missing.ico")), ENOENT},
+    };
+    // Without permission to read; the super-user reads it anyway.
+    const QString locked = write(QStringLiteral("locked.jpg"), encodeJpeg(pattern(4, 4), 80));
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0), 0);
+    if (::geteuid() != 0)
+        cases.append({locked, EACCES});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const PictureLoad r = loadPicture(c.path);
+        EXPECT_EQ(r.outcome, PictureLoad::Outcome::Failed);
+        EXPECT_EQ(r.message.toStdString(),
+                  picturemsg::cannotOpen(QString::fromLocal8Bit(std::strerror(c.error))).toStdString());
+        EXPECT_TRUE(r.message.startsWith(QStringLiteral("Cannot open this file")));
+    }
 }
 
 TEST_F(PictureFiles, SizeAndPixelsAreBoundedBeforeDecoding)
@@ -192,16 +300,22 @@ TEST_F(PictureFiles, SizeAndPixelsAreBoundedBeforeDecoding)
 
 TEST_F(PictureFiles, SpecialFilesAreRefusedWithoutBlocking)
 {
+    const QString notRegular = picturemsg::cannotOpen(QStringLiteral("Not a regular file"));
     const QString fifo = dir.filePath(QStringLiteral("pipe.png"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    EXPECT_EQ(loadPicture(fifo).message, picturemsg::notPng);
+    EXPECT_EQ(loadPicture(fifo).message, notRegular);
     const QString zero = dir.filePath(QStringLiteral("zero.gif"));
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
-    EXPECT_EQ(loadPicture(zero).message, picturemsg::notGif);
+    EXPECT_EQ(loadPicture(zero).message, notRegular);
+    EXPECT_EQ(loadPicture(dir.path() + QStringLiteral("/.")).outcome, PictureLoad::Outcome::NothingLoaded);
+    const QString folder = dir.filePath(QStringLiteral("folder.bmp"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    EXPECT_EQ(loadPicture(folder).message, notRegular);
+    // An icon's is the icon reader's box.
     const QString zeroIcon = dir.filePath(QStringLiteral("zero.ico"));
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zeroIcon));
     const PictureLoad icon = loadPicture(zeroIcon);
-    EXPECT_EQ(icon.message, iconmsg::cannotOpen);
+    EXPECT_EQ(icon.message, notRegular);
     EXPECT_TRUE(icon.iconMessage);
 }
 
@@ -232,8 +346,15 @@ TEST_F(PictureFiles, IconFiles)
     EXPECT_EQ(none.outcome, PictureLoad::Outcome::NothingLoaded);
     EXPECT_TRUE(none.message.isEmpty());
 
-    // The single-image reader's messages are error boxes.
+    // The single-image reader's messages are error boxes like every other
+    // of the program: its caption and the Yes button.
     const PictureLoad sixteen = loadPicture(write(QStringLiteral("16.ico"), iconFile(1, {dib(4, 4, 16, v, corner)})));
     EXPECT_EQ(sixteen.message, iconmsg::sixteenBits);
     EXPECT_TRUE(sixteen.iconMessage);
+    EXPECT_EQ(pictureMessageLook(sixteen).caption, QStringLiteral("Tessaly"));
+    EXPECT_TRUE(pictureMessageLook(sixteen).yesButton);
+    // The picture loader's own keep the caption "Error" and OK.
+    const PictureLoad notGif = loadPicture(write(QStringLiteral("x.gif"), QByteArray("not a picture")));
+    EXPECT_EQ(pictureMessageLook(notGif).caption, QStringLiteral("Error"));
+    EXPECT_FALSE(pictureMessageLook(notGif).yesButton);
 }

@@ -78,9 +78,11 @@ TEST(ZoomView, GridAbsentAtOneHundredPercent)
     EXPECT_EQ(test::at(shown, 0, 2), p00 ^ 0x00FFFFFFu);
     EXPECT_EQ(test::at(shown, 2, 2), p00);
     EXPECT_EQ(test::at(shown, 11, 8), test::patternAt(8, 7)); // after the last cell: no line
-    EXPECT_EQ(z.shownColour({2, 0}), p00 ^ 0x00FFFFFFu);
-    EXPECT_EQ(z.shownColour({2, 2}), p00);
-    EXPECT_FALSE(z.shownColour({12, 0}).has_value());
+    // The colour under a line or a crossing is the picture's.
+    EXPECT_EQ(z.colourUnder({2, 0}), p00);
+    EXPECT_EQ(z.colourUnder({2, 2}), p00);
+    EXPECT_EQ(z.colourUnder({3, 2}), test::patternAt(6, 5));
+    EXPECT_FALSE(z.colourUnder({12, 0}).has_value());
 
     z.toggleGrid();
     shown = z.render();

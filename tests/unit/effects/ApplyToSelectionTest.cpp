@@ -88,9 +88,9 @@ TEST(ApplyFrame, EllipseKeepsOutsidePixelsForEveryEffect)
     const Selection s = selection(SelectionShape::Ellipse, 5, 8, 45, 38);
     const std::optional<ClipRegion> clip = SelectionClipRegion(s);
     ASSERT_TRUE(clip && !clip->whole);
-    // Inscribed in the box given as (Left, Top, Right + 1, Bottom + 1).
-    EXPECT_EQ(clip->area.spans, ellipticRegion(5, 8, 46, 39).spans);
-    EXPECT_TRUE(QRect(5, 8, 41, 31).contains(clip->area.boundingRect()));
+    // Inscribed in columns 5..45 and rows 8..38.
+    EXPECT_EQ(clip->area.spans, ellipticRegion(5, 8, 47, 40).spans);
+    EXPECT_EQ(clip->area.boundingRect(), QRect(5, 8, 41, 31));
     for (const EffectTransform &t : kEveryEffect) {
         QImage img = capture.copy();
         const EffectOutcome o = ApplyToSelection(img, s, t);
@@ -109,6 +109,43 @@ TEST(ApplyFrame, EllipseKeepsOutsidePixelsForEveryEffect)
         EXPECT_GT(inside, 500) << int(t.kind);
         for (const Span &sp : o.changed.spans)
             EXPECT_TRUE(clip->area.contains(sp.x0, sp.y) && clip->area.contains(sp.x1 - 1, sp.y));
+    }
+}
+
+TEST(ApplyFrame, EllipseAndRoundRectSpanLeftToRightAndTopToBottom)
+{
+    // The clip region of a round shape spans Left..Right and Top..Bottom
+    // inclusive, as the work area of every effect but inverse and the colour
+    // blend does: an ellipse from column 201 to 330 reaches both 201 and
+    // 330, and is as wide on the left of its middle as on the right.
+    QImage capture(360, 200, QImage::Format_RGB32);
+    capture.fill(rgb(250, 3, 90)); // grey and pixelate change every pixel of it
+    for (SelectionShape shape : {SelectionShape::Ellipse, SelectionShape::RoundRect}) {
+        for (const EffectTransform &t : {EffectTransform::grey(), EffectTransform::redact(qRgb(0, 0, 0))}) {
+            SCOPED_TRACE(int(shape) * 100 + int(t.kind));
+            const Selection s = selection(shape, 201, 41, 330, 160);
+            QImage img = capture.copy();
+            const EffectOutcome o = ApplyToSelection(img, s, t);
+            ASSERT_TRUE(o.applied);
+            const QVector<QPoint> changed = changedPixels(capture, img);
+            ASSERT_FALSE(changed.isEmpty());
+            QRect box;
+            for (QPoint p : changed)
+                box |= QRect(p, QSize(1, 1));
+            EXPECT_EQ(box, QRect(QPoint(201, 41), QPoint(330, 160)));
+            EXPECT_EQ(SelectionClipRegion(s)->area.boundingRect(), box);
+            // Each row's run is centred on the middle of 201..330.
+            for (int y = 41; y <= 160; ++y) {
+                int x0 = 1000, x1 = -1;
+                for (int x = 195; x < 340; ++x) {
+                    if (px(img, x, y) != px(capture, x, y)) {
+                        x0 = std::min(x0, x);
+                        x1 = std::max(x1, x);
+                    }
+                }
+                ASSERT_EQ(x0 - 201, 330 - x1) << "row " << y;
+            }
+        }
     }
 }
 
@@ -137,11 +174,11 @@ TEST(ApplyFrame, RoundRectCorners)
 {
     // Right - Left = 100, Bottom - Top = 40: corners of 8 x 8.
     const Selection s = selection(SelectionShape::RoundRect, 0, 0, 100, 40);
-    const RegionSpans expected = roundRectRegion(0, 0, 101, 41, 8, 8);
+    const RegionSpans expected = roundRectRegion(0, 0, 102, 42, 8, 8);
     const std::optional<ClipRegion> clip = SelectionClipRegion(s);
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->area.spans, expected.spans);
-    EXPECT_NE(clip->area.spans, roundRectRegion(0, 0, 101, 41, 20, 20).spans);
+    EXPECT_NE(clip->area.spans, roundRectRegion(0, 0, 102, 42, 20, 20).spans);
 }
 
 TEST(ApplyFrame, PolygonEvenOddAndFailure)

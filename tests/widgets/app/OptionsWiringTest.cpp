@@ -193,8 +193,13 @@ TEST(OptionsWiring, UndoOffOrANewDepthStartsTheHistoryAgain)
         OptionsFixture f;
         f.form->runCommand(Command::CaptureDesktop);
         ASSERT_TRUE(f.form->session().viewShown());
-        f.form->view().ButClearAllClick();
-        f.form->view().ButClearAllClick();
+        // A pencil stroke, and Clear All taking it back: two steps to undo.
+        CaptureViewController &view = f.form->view();
+        f.editor.ButPen->click();
+        view.ScreenPaintMouseDown(QPoint(10, 10));
+        view.ScreenPaintMouseMove(QPoint(60, 30));
+        view.ScreenPaintMouseUp(QPoint(60, 30));
+        view.ButClearAllClick();
         ASSERT_EQ(f.form->session().History.undoCount(), 3);
         ASSERT_TRUE(f.editor.ButUndo->isEnabled());
         ASSERT_TRUE(f.answer([&] { f.form->runCommand(Command::Options); }, c.edit, true));

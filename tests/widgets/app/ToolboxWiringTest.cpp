@@ -141,13 +141,13 @@ TEST(ToolboxWiring, BlendLaysTheCommittedPictureOverWhatWasUnderIt)
     EXPECT_EQ(s.CaptureImage.pixel(48, 30), original.pixel(48, 30)) << "right of the picture";
     EXPECT_EQ(s.CaptureImage.pixel(40, 35), original.pixel(40, 35)) << "below the picture";
 
-    // Blending again starts from what was under it, not from the last blend.
+    // Blending again starts from what was under it, not from the last blend:
+    // the picture stays as it is, which is no change to record.
     const QImage once = s.CaptureImage.copy();
     f.editor.BBlendPic->click();
     EXPECT_EQ(s.CaptureImage, once);
+    EXPECT_EQ(s.History.undoCount(), undo + 1);
 
-    f.editor.ButUndo->click();
-    EXPECT_EQ(s.CaptureImage, once);
     f.editor.ButUndo->click();
     EXPECT_EQ(s.CaptureImage, committed);
     EXPECT_FALSE(f.editor.BBlendPic->isEnabled()) << "Undo leaves nothing to blend";

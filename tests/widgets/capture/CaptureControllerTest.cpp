@@ -50,6 +50,15 @@ struct FakeCaptureShell : test::FakeShellPort<CaptureShell> {
         sendFailures << failed;
     }
     void showError(const QString &text, bool) override { errors << text; }
+    bool confirmAnswer = false;
+    QStringList questions;
+    bool confirm(const QString &text) override
+    {
+        questions << text;
+        return confirmAnswer;
+    }
+    int failedCaptures = 0;
+    void captureFailed() override { ++failedCaptures; }
 };
 
 struct CaptureFixture {
@@ -291,4 +300,85 @@ TEST(SendToFile, ActiveWindowIsWrittenWithItsFrame)
     f.capture->SendItemClick();
     ASSERT_EQ(f.shell.sent.size(), 1);
     EXPECT_EQ(f.shell.sent.first(), f.fake.screen->screen.copy(50, 40, 60, 30));
+}
+
+// ---------------------------------------------------------------- what the desktop allows
+
+TEST(DesktopWithoutWindowList, ActiveWindowCaptureOffersTheDesktopToSelectFrom)
+{
+    CaptureFixture f;
+    f.fake.platform.capabilities.listsWindows = false;
+    f.capture->CaptureClick();
+    ASSERT_EQ(f.shell.questions, QStringList{noWindowListText()});
+    EXPECT_EQ(f.session.phase, CapturePhase::Idle) << "declined: nothing happens";
+    EXPECT_EQ(f.fake.screen->grabCalls, 0);
+
+    f.shell.confirmAnswer = true;
+    f.capture->CaptureClick();
+    EXPECT_EQ(f.session.phase, CapturePhase::DesktopView) << "accepted: the desktop, to select the window in";
+    EXPECT_EQ(f.shell.toolboxShows, 1);
+    EXPECT_TRUE(f.session.WindowList.isEmpty());
+}
+
+TEST(DesktopWithoutWindowList, SendingTheActiveWindowFailsInsteadOfSendingTheDesktop)
+{
+    CaptureFixture f(SettingsBits::Default | SettingsBits::SendActiveWindow);
+    f.fake.platform.capabilities.listsWindows = false;
+    f.capture->SendItemClick();
+    EXPECT_TRUE(f.shell.sent.isEmpty());
+    EXPECT_EQ(f.shell.errors, QStringList{QStringLiteral("Cannot find the top window.")});
+    EXPECT_EQ(f.shell.sendFailures, QVector<bool>{true}) << "a command line's /x still ends, as a failure";
+    EXPECT_FALSE(f.capture->sendInProgress());
+}
+
+TEST(DesktopThatRefuses, ARefusedCopyShowsNoBlackPictureAndEndsTheCaptureAsAFailure)
+{
+    for (bool window : {false, true}) {
+        CaptureFixture f;
+        f.fake.screen->refuse = true;
+        f.fake.screen->deferGrabs = true;
+        f.fake.windows->active = 3;
+        f.fake.windows->trees[3] = {{3, QStringLiteral("Frame"), QRect(50, 40, 60, 30)}};
+        if (window)
+            f.capture->CaptureClick();
+        else
+            f.capture->CatchScreenClick();
+        f.fake.screen->deliverGrabs();
+        EXPECT_EQ(f.session.phase, CapturePhase::Idle) << window;
+        EXPECT_FALSE(f.shell.desktopArea) << "no view shown";
+        EXPECT_FALSE(f.shell.windowLayout) << "no view shown";
+        EXPECT_TRUE(f.session.CaptureImage.isNull());
+        EXPECT_EQ(f.shell.errors.size(), 1);
+        EXPECT_EQ(f.shell.failedCaptures, 1);
+        EXPECT_TRUE(f.shell.capturesFinished.isEmpty()) << "no /s of a picture that is not there";
+        EXPECT_EQ(f.fake.sound->plays, 0);
+        // The next capture works again.
+        f.fake.screen->refuse = false;
+        f.capture->CatchScreenClick();
+        f.fake.screen->deliverGrabs();
+        EXPECT_EQ(f.session.phase, CapturePhase::DesktopView);
+    }
+}
+
+TEST(DesktopWithoutPointer, TheDesktopDrawsThePointerInsteadOfUs)
+{
+    CaptureFixture f(SettingsBits::Default | SettingsBits::WithCursor);
+    f.fake.platform.capabilities.knowsPointer = false;
+    QImage arrow(8, 8, QImage::Format_ARGB32_Premultiplied);
+    arrow.fill(qRgb(255, 0, 255));
+    f.fake.cursor->cursor = CursorPicture{arrow, QPoint(0, 0)};
+    f.fake.cursor->pos = QPoint(40, 30);
+    f.capture->CatchScreenClick();
+    EXPECT_EQ(f.fake.screen->pointerInCopies, std::optional<bool>(true));
+    EXPECT_EQ(f.session.CaptureImage, f.fake.screen->screen.copy(0, 0, 320, 220))
+        << "no picture drawn at a position we cannot know";
+
+    CaptureFixture g;
+    g.fake.platform.capabilities.knowsPointer = false;
+    g.capture->CatchScreenClick();
+    EXPECT_EQ(g.fake.screen->pointerInCopies, std::optional<bool>(false));
+    // Where the pointer is known, copies are left alone.
+    CaptureFixture h(SettingsBits::Default | SettingsBits::WithCursor);
+    h.capture->CatchScreenClick();
+    EXPECT_FALSE(h.fake.screen->pointerInCopies);
 }

@@ -76,6 +76,61 @@ TEST(IconListForm, ListsEveryImageAndSelectsTheFirst)
     EXPECT_EQ(model->rowCount(), 0) << "the list is cleared";
 }
 
+TEST(IconListForm, LargeImagesAreScaledDownSoThatEveryRowShowsItsText)
+{
+    // 256 x 256, 16 x 16 and a wide 200 x 20 image: each row shows its
+    // picture inside a box of the row's height and its blue text beside it,
+    // inside the list.
+    QImage big(256, 256, QImage::Format_ARGB32);
+    big.fill(qRgb(255, 0, 0));
+    QImage wide(200, 20, QImage::Format_ARGB32);
+    wide.fill(qRgb(0, 160, 0));
+    auto black = [](int, int) { return 0u; };
+    Form f(iconFile(1, {pngImage(big), dib(16, 16, 4, black, none), pngImage(wide)}));
+    f.show();
+    const QAbstractItemModel *model = f.form.ListBox1->model();
+    ASSERT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(model->index(0, 0).data().toString(), QStringLiteral("256x256 High colors"));
+    const QImage shot = f.form.ListBox1->viewport()->grab().toImage();
+    const int box = TSelIconForm::ItemHeight;
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE(r);
+        const QRect row = f.form.ListBox1->visualRect(model->index(r, 0));
+        ASSERT_EQ(row.height(), box);
+        ASSERT_LE(row.right(), shot.width() - 1);
+        // The picture stays in its box: nothing of it right of the box (the
+        // selected row's dotted frame on the row's edge left out).
+        int rightmost = -1, blue = 0;
+        for (int y = row.top() + 1; y < row.bottom(); ++y) {
+            for (int x = row.left() + 1; x < row.right(); ++x) {
+                const QRgb c = shot.pixel(x, y);
+                if (c == qRgb(255, 0, 0) || c == qRgb(0, 160, 0) || c == qRgb(0, 0, 0))
+                    rightmost = std::max(rightmost, x);
+                else if (qBlue(c) == 255 && qRed(c) < 128 && qGreen(c) < 128)
+                    ++blue;
+            }
+        }
+        EXPECT_GE(rightmost, row.left() + 4);
+        EXPECT_LT(rightmost, row.left() + 4 + box);
+        EXPECT_GT(blue, 20) << "the row's text is in sight";
+    }
+    // The large picture fills its box, scaled as a whole.
+    const QRect first = f.form.ListBox1->visualRect(model->index(0, 0));
+    EXPECT_EQ(shot.pixel(first.left() + 4 + 2, first.top() + 2), qRgb(255, 0, 0));
+    EXPECT_EQ(shot.pixel(first.left() + 4 + box - 3, first.top() + box - 3), qRgb(255, 0, 0));
+    // On a screen of two device pixels per pixel the box holds twice the
+    // pixels: 256 x 256 is made 96 x 96, 200 x 20 is made 96 x 8.
+    const auto *rows = qobject_cast<const IconListModel *>(model);
+    ASSERT_NE(rows, nullptr);
+    const QImage sharp = rows->rowPicture(0, box, 2.0);
+    EXPECT_EQ(sharp.size(), QSize(96, 96));
+    EXPECT_EQ(sharp.deviceIndependentSize(), QSizeF(48, 48));
+    EXPECT_EQ(rows->rowPicture(2, box, 2.0).deviceIndependentSize(), QSizeF(48, 4));
+    // Choosing it still takes the image at its own size.
+    f.form.Button1Click();
+    EXPECT_EQ(f.form.chosenPicture().size(), QSize(256, 256));
+}
+
 TEST(IconListForm, EarlyStopShowsTheMessageAndSelectsNothing)
 {
     auto v = [](int, int) { return 0u; };

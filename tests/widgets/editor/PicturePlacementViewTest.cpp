@@ -161,8 +161,8 @@ TEST(PicturePlacementView, PictureControlsFollowThePlacement)
 }
 
 // Keys pressed while the toolbox is the active window: in the flip box
-// Enter commits and Esc, Delete and "." drop; elsewhere in the toolbox Enter
-// and Esc act as on the view.  Other keys are left to the control.
+// Enter commits and Esc, Delete and "." drop; elsewhere in the toolbox Enter,
+// Esc and "." act as on the view.  Other keys are left to the control.
 TEST(PicturePlacementView, ToolboxKeysReachTheFloatingPicture)
 {
     struct Case {
@@ -171,10 +171,11 @@ TEST(PicturePlacementView, ToolboxKeysReachTheFloatingPicture)
         bool floatsAfter;
         bool committed;
     } cases[] = {
-        {Qt::Key_Return, true, false, true},  {Qt::Key_Enter, true, false, true},
-        {Qt::Key_Escape, true, false, false}, {Qt::Key_Delete, true, false, false},
-        {Qt::Key_Period, true, false, false}, {Qt::Key_A, true, true, false},
-        {Qt::Key_Return, false, false, true}, {Qt::Key_Escape, false, false, false},
+        {Qt::Key_Return, true, false, true},   {Qt::Key_Enter, true, false, true},
+        {Qt::Key_Escape, true, false, false},  {Qt::Key_Delete, true, false, false},
+        {Qt::Key_Period, true, false, false},  {Qt::Key_A, true, true, false},
+        {Qt::Key_Return, false, false, true},  {Qt::Key_Escape, false, false, false},
+        {Qt::Key_Period, false, false, false},
     };
     for (const Case &c : cases) {
         PlacementFixture f;

@@ -1,9 +1,15 @@
 #include "widgets/ViewHarness.h"
 
 #include "editor/TextBox.h"
+#include "editor/TextFontForm.h"
 #include "editor/toolbox/PictureBox.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFontDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
@@ -77,11 +83,11 @@ TEST(TextBoxView, ClickOpensTheBoxAQuarterPointerAboveAndEnterDrawsItThere)
         const int top = 100 - pointerHeight(1) / 4;
         EXPECT_EQ(v.edit()->geometry(), QRect(40, top, 120, v.edit()->height()));
         EXPECT_EQ(v.session.CaptureImage, v.original) << "nothing is drawn while typing";
-        EXPECT_EQ(v.session.History.undoCount(), 2) << "the open box records the unchanged picture";
+        EXPECT_EQ(v.session.History.undoCount(), 1) << "the unchanged picture is no change to record";
 
         v.key(Qt::Key_Return);
         EXPECT_FALSE(v.edit()->isVisible());
-        EXPECT_EQ(v.session.History.undoCount(), 3);
+        EXPECT_EQ(v.session.History.undoCount(), 2);
 
         // The toolbox's defaults: black text and border 1 wide, white back.
         TextStyle style;
@@ -114,7 +120,7 @@ TEST(TextBoxView, EscAndEmptyEnterDrawNothingAndTheNextBoxShowsTheLastText)
     v.key(Qt::Key_Escape);
     EXPECT_FALSE(v.edit()->isVisible());
     EXPECT_EQ(v.session.CaptureImage, v.original);
-    EXPECT_EQ(v.session.History.undoCount(), 2) << "only the opening was recorded";
+    EXPECT_EQ(v.session.History.undoCount(), 1) << "nothing changed, nothing was recorded";
 
     v.click(QPoint(90, 120));
     EXPECT_TRUE(v.edit()->isVisible());
@@ -129,7 +135,7 @@ TEST(TextBoxView, EscAndEmptyEnterDrawNothingAndTheNextBoxShowsTheLastText)
     v.key(Qt::Key_Enter);
     EXPECT_FALSE(v.edit()->isVisible());
     EXPECT_EQ(v.session.CaptureImage, v.original);
-    EXPECT_EQ(v.session.History.undoCount(), 3);
+    EXPECT_EQ(v.session.History.undoCount(), 1);
 
     // A tool switch after Esc has nothing to draw.
     v.click(QPoint(90, 120));
@@ -202,7 +208,7 @@ TEST(TextBoxView, ToolSwitchDrawsAnOpenBoxExceptTheTextButtonItself)
         v.editor.pressToolButton(c.button);
         EXPECT_EQ(v.edit()->isVisible(), !c.draws);
         EXPECT_EQ(v.session.CaptureImage != v.original, c.draws);
-        EXPECT_EQ(v.session.History.undoCount(), c.draws ? 3 : 2);
+        EXPECT_EQ(v.session.History.undoCount(), c.draws ? 2 : 1);
     }
 }
 
@@ -215,7 +221,7 @@ TEST(TextBoxView, PastingAPictureDrawsTheTextFirst)
     v.view->armPastedPicture(picture);
     EXPECT_FALSE(v.edit()->isVisible());
     EXPECT_NE(v.session.CaptureImage, v.original);
-    EXPECT_EQ(v.session.History.undoCount(), 3);
+    EXPECT_EQ(v.session.History.undoCount(), 2);
 }
 
 TEST(TextBoxView, TextOptionsReachTheOpenBox)
@@ -292,4 +298,93 @@ TEST(TextBoxView, APaletteClickWithTranChecksLeavesTheBoxWhiteAndColoursTheBorde
     // Transparent: inside the frame the picture shows through.
     EXPECT_EQ(v.session.CaptureImage.pixel(box.left() + 1, box.top() + 1),
               v.original.pixel(box.left() + 1, box.top() + 1));
+}
+
+namespace {
+
+struct MarkerShell : test::CountingViewShell {
+    DialogMarker marker = DialogMarker::None;
+    void setOpenDialog(DialogMarker m) override { marker = m; }
+};
+
+// Pixels of `area` in `colour`'s hue (red over white, smoothed or not) and
+// dark ones.
+struct Inks {
+    int coloured = 0, dark = 0;
+};
+Inks inksIn(const QImage &image, const QRect &area)
+{
+    Inks n;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            n.coloured += qRed(p) > 150 && qGreen(p) < 140 && qGreen(p) == qBlue(p);
+            n.dark += qRed(p) < 80 && qGreen(p) < 80 && qBlue(p) < 80;
+        }
+    return n;
+}
+
+} // namespace
+
+// "Set font" chooses the text's colour with its font: the toolbox's preview,
+// the open box and the letters drawn take it; Cancel keeps what was there.
+TEST(TextBoxView, SetFontGivesTheTextItsColour)
+{
+    test::ViewHarness<MarkerShell> v;
+    v.settings.TextWidth = 120;
+    v.createView(QSize(320, 220));
+    QImage white(320, 220, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    v.showDesktop(white);
+    v.editor.SpeedButShowEditorClick();
+    v.editor.pressToolButton(ToolButton::Text);
+    v.click(QPoint(60, 80));
+    TTextEdit *edit = v.view->textBox().Edit1;
+    ASSERT_TRUE(edit->isVisible());
+    edit->clear();
+    QTest::keyClicks(edit, QStringLiteral("Hello"));
+
+    const QRgb red = 0xFFD00000u;
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        DialogMarker during = DialogMarker::None;
+        QString title;
+        QColor sample;
+        QTimer::singleShot(0, [&] {
+            auto *form = qobject_cast<TTextFontForm *>(QApplication::activeModalWidget());
+            ASSERT_NE(form, nullptr);
+            during = v.shell.marker;
+            title = form->windowTitle();
+            form->askColour = [red](QRgb, QWidget *) { return std::optional<QRgb>(red); };
+            form->ButColor->click();
+            for (const QLineEdit *e : form->FontDialog1->findChildren<QLineEdit *>())
+                if (e->alignment().testFlag(Qt::AlignHCenter))
+                    sample = e->palette().color(QPalette::Text);
+            form->Buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+        });
+        v.editor.BSetFont->click();
+        EXPECT_EQ(during, DialogMarker::FontDialog);
+        EXPECT_EQ(title, QStringLiteral("Font"));
+        EXPECT_EQ(sample, QColor::fromRgb(red)) << "the dialog's sample shows the colour";
+        EXPECT_EQ(v.shell.marker, DialogMarker::None);
+        EXPECT_EQ(v.editor.textColour(), ok ? red : 0xFF000000u);
+        EXPECT_EQ(edit->palette().color(QPalette::Text), QColor::fromRgb(v.editor.textColour()));
+    }
+    // "Example" inside the preview's frame is written in red.
+    const QImage &preview = v.editor.Image3->picture();
+    const Inks sample = inksIn(preview, preview.rect().adjusted(5, 5, -5, -5));
+    EXPECT_GT(sample.coloured, 10);
+    EXPECT_EQ(sample.dark, 0);
+
+    ASSERT_TRUE(edit->isVisible()) << "the box is still open for the Enter";
+    QTest::keyClick(edit, Qt::Key_Return);
+    const TextStyle style = v.editor.textStyle();
+    const TextLayout layout = layoutText(style, v.view->textBox().box(), QStringLiteral("Hello"),
+                                         FontMeasure(style.font));
+    ASSERT_TRUE(layout.frame);
+    // Inside the black border only red letters on white.
+    const Inks drawn = inksIn(v.session.CaptureImage, layout.frame->adjusted(1, 1, -1, -1));
+    EXPECT_GT(drawn.coloured, 10);
+    EXPECT_EQ(drawn.dark, 0);
+    EXPECT_EQ(v.session.CaptureImage.pixel(layout.frame->topLeft()), 0xFF000000u);
 }

@@ -4,8 +4,10 @@
 #include "widgets/FakePictureOutputs.h"
 #include "widgets/ViewHarness.h"
 
+#include "editor/TextBox.h"
 #include "editor/ViewOutputs.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace orvex;
@@ -30,7 +32,7 @@ struct OutputsFixture : test::ViewHarness<> {
         createView(QSize(320, 220));
         outputsShell.log = &log;
         outputs.onSend = [this](const QString &way) { log << way; };
-        viewOutputs = std::make_unique<CaptureViewOutputs>(settings, session, *view, outputs, outputsShell);
+        viewOutputs = std::make_unique<CaptureViewOutputs>(settings, *view, outputs, outputsShell);
     }
     ~OutputsFixture() { view->endView(); }
     // An ellipse over part of the picture: the copy differs from the
@@ -40,6 +42,17 @@ struct OutputsFixture : test::ViewHarness<> {
         editor.pressShapeButton(SelectionShape::Ellipse);
         drag(QPoint(40, 30), QPoint(140, 110));
         ASSERT_TRUE(session.View.selection.PartSelected);
+    }
+    // A text typed into the Text tool's box, the box still open.
+    void typeText()
+    {
+        settings.TextWidth = 120;
+        editor.pressToolButton(ToolButton::Text);
+        click(QPoint(60, 80));
+        TTextEdit *edit = view->textBox().Edit1;
+        ASSERT_TRUE(edit->isVisible());
+        edit->clear();
+        QTest::keyClicks(edit, QStringLiteral("typed"));
     }
 };
 
@@ -102,6 +115,40 @@ TEST(ViewOutputs, SaveWithTheDialogsCutsTheSelectionOnlyWhenConfirmed)
     f.viewOutputs->SaveItem2Click();
     EXPECT_EQ(cuts, 1);
     EXPECT_EQ(f.outputs.last().picture, f.view->CopySelection());
+}
+
+// A text still open in its box goes out with the picture, whichever way
+// it leaves, and the option dialogs preview it too.
+TEST(ViewOutputs, AnOpenTextIsDrawnBeforeThePictureLeaves)
+{
+    const struct {
+        const char *name;
+        void (CaptureViewOutputs::*command)();
+        bool quickSaving;
+    } cases[] = {
+        {"quick save", &CaptureViewOutputs::SaveItem2Click, true},
+        {"save with the dialogs", &CaptureViewOutputs::SaveItem2Click, false},
+        {"copy", &CaptureViewOutputs::CopyItem2Click, false},
+        {"print", &CaptureViewOutputs::PrintItem2Click, false},
+        {"mail", &CaptureViewOutputs::SendmailClick, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        OutputsFixture f;
+        f.showDesktop(QSize(320, 220));
+        const QImage original = f.session.CaptureImage.copy();
+        f.typeText();
+        const int stepsBefore = f.session.History.undoCount();
+        f.settings.QuickSaving = c.quickSaving;
+        ((*f.viewOutputs).*c.command)();
+        EXPECT_FALSE(f.view->textBox().Edit1->isVisible()) << "the box was closed";
+        EXPECT_NE(f.session.CaptureImage, original) << "the text was drawn";
+        EXPECT_EQ(f.session.History.undoCount(), stepsBefore + 1) << "as one step";
+        ASSERT_EQ(f.outputs.sent.size(), 1u);
+        EXPECT_EQ(f.outputs.last().picture, f.session.CaptureImage);
+        if (!c.quickSaving && c.command == &CaptureViewOutputs::SaveItem2Click)
+            EXPECT_EQ(f.outputs.last().preview, f.session.CaptureImage);
+    }
 }
 
 // Copy with nothing to copy (no capture) puts nothing anywhere and leaves

@@ -228,6 +228,31 @@ TEST(ZoomWindow, EyeDropperPicksTheShownColourForThePen)
     EXPECT_EQ(f.session.History.undoCount(), undoBefore);
 }
 
+TEST(ZoomWindow, EyeDropperOnTheGridPicksThePictureColour)
+{
+    // At 600% with the grid every sixth row and column of the box is a grid
+    // line drawn inverted; the eye dropper takes the picture's pixel under
+    // the pointer wherever it is, lines and crossings included.
+    ZoomFixture f;
+    f.selectPart();
+    f.editor.ButZoom->click();
+    f.editor.ButPen->click();
+    f.setScale(600);
+    f.zoomForm.BGrid->click();
+    ASSERT_TRUE(f.zoom().grid());
+    for (const QPoint at : {QPoint(5, 5), QPoint(5, 2), QPoint(2, 5), QPoint(11, 3), QPoint(17, 23), QPoint(0, 0)}) {
+        SCOPED_TRACE(QStringLiteral("%1,%2").arg(at.x()).arg(at.y()).toStdString());
+        const QRgb under = test::patternAt(21 + at.x() / 6, 31 + at.y() / 6);
+        f.editor.ButPipi->click();
+        ASSERT_TRUE(f.editor.eyeDropperOn());
+        f.mouse(QEvent::MouseMove, Qt::NoButton, QPointF(at));
+        EXPECT_EQ(f.editor.Image4->picture().pixel(2, 2), under) << "the swatch";
+        f.click(Qt::LeftButton, QPointF(at));
+        EXPECT_EQ(f.editor.pen().colour, under) << "the pen";
+        EXPECT_FALSE(f.editor.eyeDropperOn());
+    }
+}
+
 TEST(ZoomWindow, ChangesMadeOnTheViewSurviveTheNextPixelDrawnInTheWindow)
 {
     ZoomFixture f;
@@ -244,6 +269,47 @@ TEST(ZoomWindow, ChangesMadeOnTheViewSurviveTheNextPixelDrawnInTheWindow)
     f.click(Qt::LeftButton, QPointF(1, 1));
     EXPECT_EQ(differing(f.session.CaptureImage, withLine), 1) << "the line is still there";
     EXPECT_EQ(test::at(f.session.CaptureImage, 22, 32), kPen);
+}
+
+TEST(ZoomWindow, APolygonOutlineOnTheViewLeavesNoTraceThroughTheWindow)
+{
+    // A polygon drawn on the view across the zoomed part has its outline in
+    // the picture.  Refresh takes the picture again, the right button puts
+    // pixels on the outline back: once the outline is erased, not a pixel of
+    // it is left, and Undo and Redo bring back no part of it either.
+    ZoomFixture f;
+    f.settings.FrameColor = 0x00FF0000;
+    f.selectPart();
+    f.editor.ButZoom->click();
+    f.setScale(300);
+    const QImage clean = f.session.CaptureImage.copy();
+    f.editor.pressShapeButton(SelectionShape::Polygon);
+    auto send = [&](QEvent::Type type, QPoint at) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, QPointF(at), QPointF(f.view->ScreenPaint->mapToGlobal(at)), Qt::LeftButton, held,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(f.view->ScreenPaint, &e);
+    };
+    for (const QPoint p : {QPoint(30, 40), QPoint(100, 40), QPoint(60, 70)}) {
+        f.move(p);
+        send(QEvent::MouseButtonPress, p);
+        send(QEvent::MouseButtonRelease, p);
+    }
+    send(QEvent::MouseButtonDblClick, QPoint(60, 70));
+    send(QEvent::MouseButtonRelease, QPoint(60, 70));
+    ASSERT_EQ(f.session.View.selection.pointCount(), 4);
+    ASSERT_GT(differing(f.session.CaptureImage, clean), 100) << "the outline is drawn";
+
+    f.zoomForm.BRefresh->click();
+    // Pixels (40, 40) and (50, 40) of the picture lie on the outline's top edge.
+    for (const int x : {40, 50})
+        f.click(Qt::RightButton, QPointF(3 * (x - 21) + 1, 3 * (40 - 31) + 1));
+    f.editor.pressShapeButton(SelectionShape::Rectangle);
+    EXPECT_EQ(differing(f.session.CaptureImage, clean), 0);
+    f.view->ButUndoClick();
+    EXPECT_EQ(differing(f.session.CaptureImage, clean), 0);
+    f.view->ButRedoClick();
+    EXPECT_EQ(differing(f.session.CaptureImage, clean), 0);
 }
 
 TEST(ZoomWindow, RefreshFollowsAPartButNotTheWholePicture)

@@ -186,7 +186,117 @@ TEST(EffectForms, OkStoresWhatTheControlsShowAndThePreviewFollows)
     EXPECT_EQ(p.SharpKind, 0);
 }
 
-TEST(EffectForms, ClickingATrackBarLeavesTheFocusOnOk)
+namespace {
+
+// A key as X11 delivers it to the focus widget: held for `repeats` repeats,
+// each an auto-repeated release and press, then let go.  The window paints
+// between the keys, as it does on a desktop.
+void holdKey(Qt::Key key, int repeats = 0)
+{
+    auto send = [key](QEvent::Type type, bool autoRepeat) {
+        QWidget *w = QApplication::focusWidget();
+        // The last release may find the dialog closed by its press.
+        if (type == QEvent::KeyRelease && !w)
+            return;
+        ASSERT_NE(w, nullptr);
+        QKeyEvent e(type, key, Qt::NoModifier, QString(), autoRepeat);
+        QApplication::sendEvent(w, &e);
+        QApplication::processEvents();
+    };
+    send(QEvent::KeyPress, false);
+    for (int i = 0; i < repeats; ++i) {
+        send(QEvent::KeyRelease, true);
+        send(QEvent::KeyPress, true);
+    }
+    send(QEvent::KeyRelease, false);
+}
+
+// The parameter a dialog's track bar stores.
+int storedPosition(EffectDialog kind, const EffectParameters &p, const QString &bar)
+{
+    switch (kind) {
+    case EffectDialog::Gamma: return p.GammaPosition;
+    case EffectDialog::AlphaBlending: return p.BlendPosition;
+    case EffectDialog::Hls:
+        return bar == "HTrack" ? p.HuePosition : bar == "LTrack" ? p.LightnessPosition : p.SaturationPosition;
+    case EffectDialog::Rgb: return bar == "RTrack" ? p.RedPosition : bar == "GTrack" ? p.GreenPosition : p.BluePosition;
+    default: return -1;
+    }
+}
+
+} // namespace
+
+TEST(EffectForms, TrackBarsTakeTheFocusAndTheKeys)
+{
+    // A click on a track bar leaves the focus on it, and the arrow, Page,
+    // Home and End keys move it, held keys repeating; Enter still ends the
+    // dialog with OK and Esc with Cancel.
+    for (EffectDialog kind : {EffectDialog::Gamma, EffectDialog::AlphaBlending, EffectDialog::Hls, EffectDialog::Rgb}) {
+        for (bool ok : {true, false}) {
+            EffectParameters p;
+            QRgb custom = 0xFFC0C0C0u;
+            auto form = makeForm(kind, p, custom);
+            form->show();
+            form->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+            QApplication::processEvents();
+            EXPECT_TRUE(form->Button1->hasFocus()) << "OK has the focus when the dialog opens";
+            const QList<QSlider *> bars = form->findChildren<QSlider *>();
+            ASSERT_FALSE(bars.isEmpty());
+            auto *bar = dynamic_cast<TEffectTrackBar *>(bars.last());
+            ASSERT_NE(bar, nullptr);
+            SCOPED_TRACE((form->windowTitle() + QLatin1Char(' ') + bar->objectName()).toStdString());
+
+            // A click on the thumb: no move, the focus stays on the bar.
+            const int start = bar->value();
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->thumbRect().center());
+            QApplication::processEvents();
+            ASSERT_TRUE(bar->hasFocus());
+            EXPECT_EQ(bar->value(), start);
+
+            holdKey(Qt::Key_Right, 2);
+            EXPECT_EQ(bar->value(), start + 3);
+            holdKey(Qt::Key_Home);
+            EXPECT_EQ(bar->value(), 0);
+            holdKey(Qt::Key_PageUp);
+            EXPECT_EQ(bar->value(), bar->pageStep());
+            holdKey(Qt::Key_End);
+            EXPECT_EQ(bar->value(), bar->maximum());
+            holdKey(Qt::Key_Left, 1);
+            EXPECT_EQ(bar->value(), bar->maximum() - 2);
+            EXPECT_TRUE(bar->hasFocus());
+            // The After box follows the keys.
+            EXPECT_EQ(form->PreviewResult, effectPreview(form->PreviewSource, form->currentTransform()));
+
+            holdKey(ok ? Qt::Key_Return : Qt::Key_Escape);
+            EXPECT_EQ(form->result(), ok ? QDialog::Accepted : QDialog::Rejected);
+            EXPECT_FALSE(form->isVisible());
+            EXPECT_EQ(storedPosition(kind, p, bar->objectName()), ok ? bar->maximum() - 2 : start);
+        }
+    }
+}
+
+TEST(EffectForms, TabReachesTheTrackBars)
+{
+    EffectParameters p;
+    QRgb custom = 0xFFC0C0C0u;
+    auto form = makeForm(EffectDialog::Rgb, p, custom);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QApplication::processEvents();
+    QStringList reached;
+    for (int i = 0; i < 8; ++i) {
+        holdKey(Qt::Key_Tab);
+        if (auto *bar = dynamic_cast<TEffectTrackBar *>(QApplication::focusWidget()))
+            reached.append(bar->objectName());
+    }
+    reached.removeDuplicates();
+    reached.sort();
+    EXPECT_EQ(reached, (QStringList{"BTrack", "GTrack", "RTrack"}));
+}
+
+TEST(EffectForms, DraggingATrackBarMovesItAndLeavesTheFocusOnIt)
 {
     EffectParameters p;
     QRgb custom = 0xFFC0C0C0u;
@@ -207,16 +317,14 @@ TEST(EffectForms, ClickingATrackBarLeavesTheFocusOnOk)
     const QPoint thumb =
         rgb->GTrack->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, rgb->GTrack).center();
     const QPoint end(rgb->GTrack->width() - 2, thumb.y());
-    auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
-        QMouseEvent e(type, at, rgb->GTrack->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
-        QApplication::sendEvent(rgb->GTrack, &e);
-    };
-    send(QEvent::MouseButtonPress, thumb, Qt::LeftButton);
-    send(QEvent::MouseMove, end, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, end, Qt::NoButton);
+    // Through the window, as the window system delivers a drag: the press
+    // gives the focus.
+    QTest::mousePress(rgb->GTrack, Qt::LeftButton, Qt::NoModifier, thumb);
+    QTest::mouseMove(rgb->GTrack, end);
+    QTest::mouseRelease(rgb->GTrack, Qt::LeftButton, Qt::NoModifier, end);
     QApplication::processEvents();
     EXPECT_NE(rgb->GTrack->value(), before);
-    EXPECT_TRUE(form->Button1->hasFocus());
+    EXPECT_TRUE(rgb->GTrack->hasFocus());
     // The thumb picture is 13 x 11 with its key colour in the bottom-left corner.
     EXPECT_EQ(rgb->GTrack->thumbPicture().size(), QSize(13, 11));
 }

@@ -81,7 +81,7 @@ TEST(EffectsController, AnEllipseKeepsThePixelsOutsideItAndEachApplyIsOneUndoSte
         f.effects.parameters() = lively();
         const QImage before = f.session.CaptureImage.copy();
         const Selection &s = f.session.View.selection;
-        const RegionSpans inside = ellipticRegion(s.Left, s.Top, s.Right + 1, s.Bottom + 1);
+        const RegionSpans inside = SelectionClipRegion(s)->area;
 
         ASSERT_TRUE(f.effects.applyEffect(kind)) << int(kind);
         int changedInside = 0;
@@ -175,10 +175,12 @@ TEST(EffectsController, DialogsSetTheirMarkerAndOkAppliesAtOnce)
             EXPECT_EQ(during, c.marker);
             EXPECT_EQ(caption, dialogTitle(c.marker));
             EXPECT_EQ(f.shell.marker, DialogMarker::None);
-            // The defaults of gamma, RGB and HLS change nothing visible;
-            // what counts is one recorded step after OK and none after
-            // Cancel.
-            EXPECT_EQ(f.session.History.undoCount(), ok ? 2 : 1) << int(c.kind);
+            // The defaults of gamma, RGB and HLS change nothing visible,
+            // which is no step to record; any other OK records one, Cancel
+            // none.
+            const bool changed = f.session.CaptureImage != before;
+            EXPECT_TRUE(ok || !changed) << int(c.kind);
+            EXPECT_EQ(f.session.History.undoCount(), changed ? 2 : 1) << int(c.kind);
             if (!ok) {
                 EXPECT_EQ(f.session.CaptureImage, before);
             }

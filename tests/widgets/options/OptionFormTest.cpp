@@ -5,6 +5,10 @@
 #include <QListWidget>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -415,4 +419,21 @@ TEST(OptionForm, Screenshots)
             }
         },
         false);
+}
+
+TEST(OptionForm, TheHotKeysPageSaysWhatTheKeysDoOnThisDesktop)
+{
+    Fixture f;
+    // Keys grabbed on the whole desktop: nothing to explain.
+    EXPECT_TRUE(f.form.HotKeysNote->isHidden());
+    // A Wayland desktop without global keys: bind keys to second starts.
+    f.fp.platform.capabilities.grabsKeysGlobally = false;
+    f.fp.platform.capabilities.secondStartHandsOver = true;
+    f.form.connectTo(f.fp.platform, f.host);
+    EXPECT_FALSE(f.form.HotKeysNote->isHidden());
+    EXPECT_TRUE(f.form.HotKeysNote->text().contains(QStringLiteral("\"orvex /c\"")));
+    EXPECT_TRUE(f.form.HotKeysNote->text().contains(QStringLiteral("do nothing here")));
+    f.fp.platform.capabilities.keysThroughDesktop = true;
+    f.form.connectTo(f.fp.platform, f.host);
+    EXPECT_TRUE(f.form.HotKeysNote->text().contains(QStringLiteral("asks once")));
 }
