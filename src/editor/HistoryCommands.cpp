@@ -46,8 +46,8 @@ void HistoryCommands::clearAll()
     m_view.m_pictures->placement().hide();
     m_view.m_pictures->show();
     m_view.textBox().drop();
-    m_view.applyViewUpdate(restoreAll(view, session.CaptureImage, session.OriginalImage, m_view.outlinePen(),
-                                      m_view.polygonButtonDown()));
+    m_view.applyViewUpdate(
+        restoreAll(view, session.CaptureImage, session.OriginalImage, m_view.outlinePen(), m_view.polygonButtonDown()));
     TEditorForm *editor = m_view.editor();
     // The frame belongs to the view for as long as it is shown, even at
     // 0 x 0 (a polygon, or after a click): the selection is reset every time.

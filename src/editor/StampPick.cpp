@@ -35,9 +35,8 @@ private:
 } // namespace
 
 StampViewTool::StampViewTool(CaptureViewController &view)
-    : m_view(view),
-      m_altWatcher(std::make_unique<ProgramEventWatcher>(
-          [this](QObject *watched, QEvent *event) { altSeen(watched, event); }))
+    : m_view(view), m_altWatcher(std::make_unique<ProgramEventWatcher>(
+                        [this](QObject *watched, QEvent *event) { altSeen(watched, event); }))
 {}
 
 StampViewTool::~StampViewTool() = default;
