@@ -10,6 +10,7 @@ namespace orvex {
 
 class CaptureViewController;
 class EffectsController;
+class RotateController;
 class TEditorForm;
 
 // What the toolbox's buttons reach outside the editor.
@@ -19,6 +20,8 @@ struct ToolboxParts {
     const CaptureSession &session;
     Settings &settings;
     DialogMarkerPort &markers;
+    // "Transform"'s window; none before the windows exist.
+    RotateController *rotate = nullptr;
 };
 
 // Connects the toolbox's hooks: its colour dialog, the arrow
