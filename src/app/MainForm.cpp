@@ -338,6 +338,7 @@ void TMainForm::TrayNotify(QSystemTrayIcon::ActivationReason reason)
         in.windowPick = m_session.WindowPickMode();
         in.catchScreenEnabled = state.isEnabled(MenuItem::CatchScreen);
         in.sending = m_capture->sendInProgress();
+        in.hunterOpen = m_hunterOpen;
         in.dialog = markers().openDialog();
         in.lastSaveName = m_saving->LastSaveName;
         const TrayClick click = trayClick(in);

@@ -81,9 +81,9 @@ TEST(WindowsWiring, TheHunterHoldsTheCaptureCommandsWhileItIsOpen)
     f.whileOpen([&] { f.item(MenuItem::HunterItem)->trigger(); },
                 [&] {
                     EXPECT_EQ(QApplication::activeModalWidget(), f.hunterForm.get());
-                    for (MenuItem held : {MenuItem::CatchScreen, MenuItem::Capture, MenuItem::HunterItem,
-                                          MenuItem::SendItem, MenuItem::OptionsItem1, MenuItem::AboutItem1,
-                                          MenuItem::DepositoryItem1})
+                    for (MenuItem held :
+                         {MenuItem::CatchScreen, MenuItem::Capture, MenuItem::HunterItem, MenuItem::SendItem,
+                          MenuItem::OptionsItem1, MenuItem::AboutItem1, MenuItem::DepositoryItem1})
                         EXPECT_FALSE(f.item(held)->isEnabled()) << menuRow(held).name;
                     EXPECT_TRUE(f.item(MenuItem::UndoItem1)->isEnabled());
                     EXPECT_TRUE(f.fake.hotKeys->isRegistered(HunterController::FinishHotKeyId));
@@ -92,8 +92,8 @@ TEST(WindowsWiring, TheHunterHoldsTheCaptureCommandsWhileItIsOpen)
                     EXPECT_EQ(f.form->session().phase, CapturePhase::Idle);
                 });
     EXPECT_FALSE(f.hunterForm->isVisible());
-    for (MenuItem back : {MenuItem::CatchScreen, MenuItem::HunterItem, MenuItem::OptionsItem1,
-                          MenuItem::DepositoryItem1})
+    for (MenuItem back :
+         {MenuItem::CatchScreen, MenuItem::HunterItem, MenuItem::OptionsItem1, MenuItem::DepositoryItem1})
         EXPECT_TRUE(f.item(back)->isEnabled()) << menuRow(back).name;
     EXPECT_FALSE(f.item(MenuItem::UndoItem1)->isEnabled());
     EXPECT_FALSE(f.fake.hotKeys->isRegistered(HunterController::FinishHotKeyId));
