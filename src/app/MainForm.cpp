@@ -46,6 +46,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace orvex {
 
 namespace {
@@ -396,6 +398,12 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
             for (QWidget *top : QApplication::topLevelWidgets())
                 if (top->inherits("QSystemTrayIconSys") && top->windowHandle())
                     top->windowHandle()->setTransientParent(w->windowHandle());
+        // Like the toolbox, the tray program's own windows stay out of the
+        // taskbar.  The hint goes on before each mapping, which follows this
+        // event (the widget already counts as visible).
+        const QWidget *own[] = {m_windows.HunterForm, m_windows.DepositForm, m_windows.RotateForm};
+        if (std::find(std::begin(own), std::end(own), w) != std::end(own))
+            m_platform.windowHints->keepOffTaskbar(quintptr(w->winId()), false);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -67,6 +67,8 @@ ctrl_key d
 wait_for 5 depository_window || fail "Ctrl+D showed no depository beside the view"
 DEPO=$(depository_window)
 sleep 0.5
+off_taskbar() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR; }
+wait_for 5 off_taskbar "$DEPO" || fail "the depository is in the taskbar: $(xprop -id "$DEPO" _NET_WM_STATE)"
 shot with-slots
 read -r dx dy _ _ < <(client_geometry "$DEPO")
 beside=$(pixel_at "$E2E_WORK/with-slots.png" $((dx + BESIDE_X)) $((dy + BESIDE_Y)))
@@ -122,6 +124,7 @@ tray_menu_choose 6
 wait_for 5 depository_window || fail "the tray menu's Screenshot Depository showed no window"
 DEPO=$(depository_window)
 sleep 0.5
+wait_for 5 off_taskbar "$DEPO" || fail "the modal depository is in the taskbar"
 
 # Another program gets Print Screen meanwhile, and nothing is captured.
 xev -geometry 300x200+700+300 -event keyboard >"$E2E_WORK/xev.log" 2>&1 &

@@ -41,6 +41,8 @@ above() {
 tray_menu_choose 3
 wait_for 5 hunter_window || fail "the tray's Hunter opened no window"
 HUNTER=$(hunter_window)
+off_taskbar() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR; }
+wait_for 5 off_taskbar "$HUNTER" || fail "the Hunter is in the taskbar: $(xprop -id "$HUNTER" _NET_WM_STATE)"
 # In the middle of the screen, where dialogs open.
 read -r sw sh < <(screen_size)
 xdotool windowmove "$HUNTER" $((sw / 2 - 105)) $((sh / 2 - 137))

@@ -46,6 +46,8 @@ click_in "$TOOLBOX" "$GOODIES_X" "$GOODIES_Y"
 click_in "$TOOLBOX" "$TRANSFORM_X" "$TRANSFORM_Y"
 wait_for 5 transform_window || fail "Transform showed no window"
 TW=$(transform_window)
+off_taskbar() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR; }
+wait_for 5 off_taskbar "$TW" || fail "the window is in the taskbar: $(xprop -id "$TW" _NET_WM_STATE)"
 click_in "$TW" "$ANGLE_X" "$ANGLE_Y"
 xdotool key ctrl+a type 90
 click_in "$TW" "$ROTATE_X" "$ROTATE_Y"
