@@ -272,3 +272,33 @@ TEST(WindowsWiring, TransformWorksOnACopyOfTheSelectionAndCopyFeedsTheDepository
     EXPECT_FALSE(f.rotateForm->isVisible());
     QGuiApplication::clipboard()->clear();
 }
+
+// The Hunter's Copy goes out through the program's outputs: the frozen
+// picture on the clipboard and, with the depository on, into it as 24 bits.
+TEST(WindowsWiring, TheHuntersCopyLandsInTheDepository)
+{
+    WindowsFixture f;
+    f.store("Settings", SettingsBits::Default | SettingsBits::DepositoryOn);
+    f.start({.depository = true, .hunter = true});
+    QGuiApplication::clipboard()->clear();
+    QImage frozen;
+    f.whileOpen([&] { f.item(MenuItem::HunterItem)->trigger(); },
+                [&] {
+                    f.hunterForm->ButCapture->click();
+                    QTest::qWait(3 * HunterController::TickMs);
+                    f.hunterForm->ButCapture->click();
+                    ASSERT_FALSE(f.form->hunter()->hunting());
+                    ASSERT_TRUE(f.hunterForm->ButCopy->isEnabled());
+                    frozen = f.form->hunter()->outputPicture();
+                    f.hunterForm->ButCopy->click();
+                });
+    ASSERT_FALSE(frozen.isNull());
+    EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+              frozen.convertToFormat(QImage::Format_RGB32));
+    const DepositoryController *depository = f.form->outputs().depository();
+    ASSERT_EQ(depository->store().count(), 1);
+    EXPECT_EQ(depository->currentImage().depth(), 24);
+    EXPECT_EQ(depository->currentImage().convertToFormat(QImage::Format_RGB32),
+              frozen.convertToFormat(QImage::Format_RGB32));
+    QGuiApplication::clipboard()->clear();
+}
