@@ -6,6 +6,9 @@
 #include "widgets/MessageBoxes.h"
 
 #include "app/AppPictureOutputs.h"
+#include "editor/CaptureViewController.h"
+#include "editor/CaptureViewWidgets.h"
+#include "editor/PlacedPicture.h"
 #include "app/HotKeyController.h"
 #include "app/HotKeyText.h"
 #include "base/PlatformCapabilities.h"
@@ -212,7 +215,9 @@ TEST(WindowsWiring, ExitClosesTheModalDepositoryAndKeepsTheKeysReleased)
 }
 
 // Beside a capture the depository (Ctrl+D's item) is not modal: the keys and
-// the marker are left alone, and the capture's end takes the window away.
+// the marker are left alone.  "Clear depository" also drops the picture
+// pasted onto the capture and not yet placed for good; the capture's end
+// takes the window away.
 TEST(WindowsWiring, TheDepositoryBesideACaptureIsNotModal)
 {
     WindowsFixture f;
@@ -222,6 +227,13 @@ TEST(WindowsWiring, TheDepositoryBesideACaptureIsNotModal)
     ASSERT_TRUE(f.form->session().viewShown());
     f.form->runCommand(Command::Copy);
     ASSERT_EQ(f.form->outputs().depository()->store().count(), 1);
+    // Pasted and placed by a click: it floats over the capture.
+    f.form->runCommand(Command::Paste);
+    QWidget *view = f.form->view().ScreenPaint;
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(40, 30));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(40, 30));
+    ASSERT_TRUE(f.form->view().placement().floating());
+    const QImage underneath = f.form->session().CaptureImage.copy();
     f.item(MenuItem::DepositoryItem2)->trigger();
     EXPECT_TRUE(f.depositForm->isVisible());
     EXPECT_FALSE(f.depositForm->isModal());
@@ -230,6 +242,9 @@ TEST(WindowsWiring, TheDepositoryBesideACaptureIsNotModal)
     f.depositForm->ButClear->click();
     EXPECT_EQ(f.form->outputs().depository()->store().count(), 0);
     EXPECT_TRUE(QGuiApplication::clipboard()->image().isNull());
+    EXPECT_FALSE(f.form->view().placement().floating());
+    EXPECT_FALSE(f.form->view().Image2->isVisible());
+    EXPECT_EQ(f.form->session().CaptureImage, underneath) << "the dropped picture was committed";
     f.form->runCommand(Command::UndoCapture);
     EXPECT_FALSE(f.depositForm->isVisible());
 }
