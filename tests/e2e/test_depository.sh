@@ -70,11 +70,13 @@ sleep 0.5
 off_taskbar() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR; }
 wait_for 5 off_taskbar "$DEPO" || fail "the depository is in the taskbar: $(xprop -id "$DEPO" _NET_WM_STATE)"
 shot with-slots
+# Client points at 96 PPI grow with the desktop's scale, as click_in's do.
+s=${QT_SCALE_FACTOR:-1}
 read -r dx dy _ _ < <(client_geometry "$DEPO")
-beside=$(pixel_at "$E2E_WORK/with-slots.png" $((dx + BESIDE_X)) $((dy + BESIDE_Y)))
+beside=$(pixel_at "$E2E_WORK/with-slots.png" $((dx + BESIDE_X * s)) $((dy + BESIDE_Y * s)))
 for slot in "$SLOT0_X $SLOT0_Y" "$SLOT1_X $SLOT1_Y"; do
   set -- $slot
-  [ "$(pixel_at "$E2E_WORK/with-slots.png" $((dx + $1)) $((dy + $2)))" != "$beside" ] ||
+  [ "$(pixel_at "$E2E_WORK/with-slots.png" $((dx + $1 * s)) $((dy + $2 * s)))" != "$beside" ] ||
     fail "the depository shows no thumbnail at ($1, $2)"
 done
 
@@ -86,7 +88,7 @@ wait_for 5 clipboard_png chosen1 || fail "a click on the first thumbnail put no 
 same_picture chosen1 copied1 "the first thumbnail"
 # A double click, as a hand makes it, on the second one.
 read -r dx dy _ _ < <(client_geometry "$DEPO")
-xdotool mousemove $((dx + SLOT1_X)) $((dy + SLOT1_Y)) click --repeat 2 --delay 80 1
+xdotool mousemove $((dx + SLOT1_X * s)) $((dy + SLOT1_Y * s)) click --repeat 2 --delay 80 1
 sleep 0.3
 wait_for 5 clipboard_png chosen2 || fail "a double click on the second thumbnail put no picture on the clipboard"
 same_picture chosen2 copied2 "the second thumbnail"
