@@ -9,6 +9,7 @@
 #include "app/HotKeyController.h"
 #include "app/HotKeyText.h"
 #include "app/KeyFilter.h"
+#include "app/LaterWindows.h"
 #include "app/OptionsHostImpl.h"
 #include "app/SecondStarts.h"
 #include "app/ShellAdapters.h"
@@ -45,8 +46,6 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QWindow>
-
-#include <algorithm>
 
 namespace orvex {
 
@@ -138,23 +137,7 @@ void TMainForm::registerCommands(CommandRegistry &commands)
     commands.add(Command::About, [this] { AboutItem1Click(); });
     commands.add(Command::Options, [this] { OptionsItem1Click(); });
     commands.add(Command::Exit, [this] { CloseItem1Click(); });
-    commands.add(Command::Hunter, [this] {
-        if (!m_hunter)
-            return;
-        // The capture commands wait while the window is up, also when it
-        // ends with an error.
-        struct Closed {
-            TMainForm &f;
-            ~Closed() { f.setHunterOpen(false); }
-        };
-        setHunterOpen(true);
-        Closed closed{*this};
-        m_hunter->HunterItemClick();
-    });
-    commands.add(Command::Depository, [this] {
-        if (DepositoryController *depository = m_outputs->depository())
-            depository->DepositoryItem1Click();
-    });
+    registerLaterWindowCommands(commands, *this);
 }
 
 DialogMarkerPort &TMainForm::markers() const
@@ -398,12 +381,7 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
             for (QWidget *top : QApplication::topLevelWidgets())
                 if (top->inherits("QSystemTrayIconSys") && top->windowHandle())
                     top->windowHandle()->setTransientParent(w->windowHandle());
-        // Like the toolbox, the tray program's own windows stay out of the
-        // taskbar.  The hint goes on before each mapping, which follows this
-        // event (the widget already counts as visible).
-        const QWidget *own[] = {m_windows.HunterForm, m_windows.DepositForm, m_windows.RotateForm};
-        if (std::find(std::begin(own), std::end(own), w) != std::end(own))
-            m_platform.windowHints->keepOffTaskbar(quintptr(w->winId()), false);
+        keepLaterWindowOffTaskbar(m_windows, *m_platform.windowHints, w);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -587,7 +565,7 @@ void TMainForm::CloseItem1Click()
     if (m_quitting)
         return;
     m_quitting = true;
-    closeWindowsBeforeExit();
+    closeLaterWindows(m_windows);
     if (m_settings.SaveOnExit)
         SaveSettings();
     m_session.History.clear();
@@ -601,24 +579,12 @@ void TMainForm::CloseItem1Click()
     qApp->quit();
 }
 
-void TMainForm::closeWindowsBeforeExit()
-{
-    // The Hunter stores its size and gives its finish key back as it
-    // closes, which the settings written next must include; a depository
-    // opened from the tray ends its modal wait (and, since the program is
-    // ending, does not take the hot keys again).
-    if (m_windows.HunterForm && m_windows.HunterForm->isVisible())
-        m_windows.HunterForm->close();
-    if (m_windows.DepositForm && m_windows.DepositForm->isVisible())
-        m_windows.DepositForm->close();
-}
-
 void TMainForm::EndSession()
 {
     if (m_quitting)
         return;
     m_quitting = true;
-    closeWindowsBeforeExit();
+    closeLaterWindows(m_windows);
     if (m_settings.SaveOnExit)
         SaveSettings();
     m_outputs->removeAttachments();
@@ -631,7 +597,7 @@ void TMainForm::endProgramNow()
     hide();
     m_menus->trayIcon()->hide();
     m_quitting = true;
-    closeWindowsBeforeExit();
+    closeLaterWindows(m_windows);
     m_hotKeys->UnregisterHotKeys();
     m_outputs->removeAttachments();
     QCoreApplication::exit(m_commandLine->CommandLineSaveFailed ? 1 : 0);
