@@ -9,6 +9,7 @@
 #include "app/HotKeyController.h"
 #include "app/HotKeyText.h"
 #include "app/KeyFilter.h"
+#include "app/LaterWindows.h"
 #include "app/OptionsHostImpl.h"
 #include "app/SecondStarts.h"
 #include "app/ShellAdapters.h"
@@ -136,23 +137,7 @@ void TMainForm::registerCommands(CommandRegistry &commands)
     commands.add(Command::About, [this] { AboutItem1Click(); });
     commands.add(Command::Options, [this] { OptionsItem1Click(); });
     commands.add(Command::Exit, [this] { CloseItem1Click(); });
-    commands.add(Command::Hunter, [this] {
-        if (!m_hunter)
-            return;
-        // The capture commands wait while the window is up, also when it
-        // ends with an error.
-        struct Closed {
-            TMainForm &f;
-            ~Closed() { f.setHunterOpen(false); }
-        };
-        setHunterOpen(true);
-        Closed closed{*this};
-        m_hunter->HunterItemClick();
-    });
-    commands.add(Command::Depository, [this] {
-        if (DepositoryController *depository = m_outputs->depository())
-            depository->DepositoryItem1Click();
-    });
+    registerLaterWindowCommands(commands, *this);
 }
 
 DialogMarkerPort &TMainForm::markers() const
@@ -475,7 +460,7 @@ void TMainForm::CloseItem1Click()
     if (m_quitting)
         return;
     m_quitting = true;
-    closeWindowsBeforeExit();
+    closeLaterWindows(m_windows);
     if (m_settings.SaveOnExit)
         SaveSettings();
     m_session.History.clear();
@@ -489,24 +474,12 @@ void TMainForm::CloseItem1Click()
     qApp->quit();
 }
 
-void TMainForm::closeWindowsBeforeExit()
-{
-    // The Hunter stores its size and gives its finish key back as it
-    // closes, which the settings written next must include; a depository
-    // opened from the tray ends its modal wait (and, since the program is
-    // ending, does not take the hot keys again).
-    if (m_windows.HunterForm && m_windows.HunterForm->isVisible())
-        m_windows.HunterForm->close();
-    if (m_windows.DepositForm && m_windows.DepositForm->isVisible())
-        m_windows.DepositForm->close();
-}
-
 void TMainForm::EndSession()
 {
     if (m_quitting)
         return;
     m_quitting = true;
-    closeWindowsBeforeExit();
+    closeLaterWindows(m_windows);
     if (m_settings.SaveOnExit)
         SaveSettings();
     m_outputs->removeAttachments();
@@ -519,7 +492,7 @@ void TMainForm::endProgramNow()
     hide();
     m_menus->trayIcon()->hide();
     m_quitting = true;
-    closeWindowsBeforeExit();
+    closeLaterWindows(m_windows);
     m_hotKeys->UnregisterHotKeys();
     m_outputs->removeAttachments();
     QCoreApplication::exit(m_commandLine->CommandLineSaveFailed ? 1 : 0);

@@ -1,5 +1,6 @@
 #include "app/MainForm.h"
 
+#include "app/LaterWindows.h"
 #include "app/TrayMenus.h"
 #include "capture/CaptureController.h"
 #include "clipboard/ClipboardController.h"
@@ -28,6 +29,7 @@ void TMainForm::TrayNotify(QSystemTrayIcon::ActivationReason reason)
         in.windowPick = m_session.WindowPickMode();
         in.catchScreenEnabled = state.isEnabled(MenuItem::CatchScreen);
         in.sending = m_capture->sendInProgress();
+        in.hunterOpen = m_hunterOpen;
         in.dialog = markers().openDialog();
         in.lastSaveName = m_saving->LastSaveName;
         const TrayClick click = trayClick(in);
@@ -85,6 +87,7 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
             for (QWidget *top : QApplication::topLevelWidgets())
                 if (top->inherits("QSystemTrayIconSys") && top->windowHandle())
                     top->windowHandle()->setTransientParent(w->windowHandle());
+        keepLaterWindowOffTaskbar(m_windows, *m_platform.windowHints, w);
     }
     return QWidget::eventFilter(watched, event);
 }
