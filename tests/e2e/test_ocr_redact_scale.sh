@@ -1,0 +1,4 @@
+# Hiding secrets and copying text on a desktop at scale 2 (see ocr_walk.sh):
+# the proposals' frames and the filled boxes in screen pixels.
+export QT_SCALE_FACTOR=2
+. "$(dirname "$0")/ocr_walk.sh"
