@@ -19,7 +19,7 @@ LINE="The quick brown fox jumps over 4711 lazy dogs"
 # colour white.
 seed_registry '"Settings"=dword:00000423' '"Color fon"=dword:00ffffff'
 xsetroot -solid '#4a6a8a'
-xterm -geometry 64x6+60+80 -fa 'DejaVu Sans Mono' -fs 13 -T ocr-term \
+xterm -geometry 64x6+560+120 -fa 'DejaVu Sans Mono' -fs 13 -T ocr-term \
   -e sh -c "printf '%s\n' '$LINE' 'contact: $EMAIL' 'token: $TOKEN'; exec sleep 600" &
 XTERM_PID=$!
 trap 'kill $XTERM_PID 2>/dev/null; cleanup_orvex' EXIT
@@ -57,7 +57,7 @@ TOOLBOX=$(toolbox_window)
 # box left open.
 expand_toolbox
 click_in "$TOOLBOX" 15 256
-xdotool mousemove 300 450 mousedown 1
+xdotool mousemove 900 600 mousedown 1
 sleep 0.1
 xdotool mouseup 1
 sleep 0.5
