@@ -46,6 +46,9 @@ box=$(word_box ghp_) || fail "the token is not read on the screen: $(cat "$E2E_W
 read -r tx ty tw th <<<"$box"
 [ "$tw" -gt 300 ] || fail "the token's words do not span the token: $box"
 
+# OCR_WALK_LAYOUT: the keyboard layout the keys are pressed on (a German one
+# swaps Y and Z).
+setxkbmap "${OCR_WALK_LAYOUT:-us}"
 orvex_start
 wait_for 10 tray_icon_centre || fail "the icon is not docked in the tray"
 tray_menu_choose 1
@@ -136,4 +139,4 @@ crop "$E2E_WORK/before.png" "$pw" "$ph" 0 0 "$E2E_WORK/before-part.png"
 n=$(pixels_differ "$E2E_WORK/undone.png" "$E2E_WORK/before-part.png")
 [ "$n" -lt 50 ] || fail "after a held Ctrl+Z the picture differs from the capture in $n pixels"
 orvex_running || fail "orvex ended"
-echo "ok: redacted, read back, copied and undone at scale $s"
+echo "ok: redacted, read back, copied and undone at scale $s, layout ${OCR_WALK_LAYOUT:-us}"
