@@ -196,9 +196,13 @@ TEST(OcrWiring, OpenProposalsTakeTheViewsKeysAndEscLeavesNoTrace)
         f.propose();
         ASSERT_TRUE(f.ocr().proposalsOpen());
         ProposalOverlay *overlay = f.ocr().overlay();
-        press(f.form.get(), Qt::Key_Z, Qt::ControlModifier);
-        press(overlay, Qt::Key_Z, Qt::ControlModifier);
-        press(overlay, Qt::Key_Y, Qt::ControlModifier);
+        // Each key on its own: an undo and a redo would hide each other.
+        for (QWidget *to : {static_cast<QWidget *>(f.form.get()), static_cast<QWidget *>(overlay)}) {
+            press(to, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(f.session().History.undoCount(), undo);
+            press(to, Qt::Key_Z, Qt::ControlModifier, true);
+            EXPECT_EQ(f.session().History.undoCount(), undo);
+        }
         press(overlay, Qt::Key_Control, Qt::ControlModifier);
         press(overlay, Qt::Key_R, Qt::ControlModifier);
         release(overlay, Qt::Key_R, Qt::ControlModifier);
