@@ -81,6 +81,8 @@ public:
     void TrayNotify(QSystemTrayIcon::ActivationReason reason);
     void CloseItem1Click();
     void EndSession();
+    // Exit has begun: windows closing now must not take anything back.
+    bool quitting() const { return m_quitting; }
 
     // Settings of the running program (the options dialog edits them).
     Settings &settings();
@@ -150,6 +152,7 @@ private:
     void popupTrayMenu();
     // Command lines handed over by second starts run here.
     void listenToSecondStarts();
+    void closeWindowsBeforeExit();
 
     Platform &m_platform;
     QStringList m_arguments;

@@ -6,6 +6,7 @@
 #include "editor/CaptureViewWidgets.h"
 #include "editor/EditorForm.h"
 #include "effects/EffectsController.h"
+#include "effects/RotateController.h"
 
 #include <QAbstractSpinBox>
 #include <QColorDialog>
@@ -39,7 +40,7 @@ void connectToolbox(TEditorForm &toolbox, QObject *context, const ToolboxParts &
                      });
     // The Goodies buttons apply their effect to the selection; their "..."
     // buttons open the effect's dialog, which applies it on OK.  "Transform"
-    // opens the rotate and resize window once that is wired.
+    // turns and scales a copy of the selection in a window of its own.
     QObject::connect(editor, &TEditorForm::effectClicked, context,
                      [effects](EffectKind kind) { effects->applyEffect(kind); });
     QObject::connect(editor, &TEditorForm::effectDialogClicked, context, [effects](EffectKind kind) {
@@ -49,6 +50,9 @@ void connectToolbox(TEditorForm &toolbox, QObject *context, const ToolboxParts &
         else
             effects->openEffectDialog(kind);
     });
+    if (RotateController *rotate = parts.rotate)
+        QObject::connect(editor, &TEditorForm::transformClicked, context,
+                         [rotate, view] { rotate->open([view] { return view->CopySelection(); }); });
     // The Picture tool: "..." loads a picture to place, the combo box
     // mirrors it.
     QObject::connect(editor, &TEditorForm::selectPictureClicked, context, [editor, view] {

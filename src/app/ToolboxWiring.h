@@ -11,6 +11,7 @@ namespace orvex {
 class CaptureViewController;
 class EffectsController;
 class KeyFilter;
+class RotateController;
 class TEditorForm;
 
 // What the toolbox's buttons reach outside the editor.
@@ -20,6 +21,8 @@ struct ToolboxParts {
     const CaptureSession &session;
     Settings &settings;
     DialogMarkerPort &markers;
+    // "Transform"'s window; none before the windows exist.
+    RotateController *rotate = nullptr;
 };
 
 // Connects the toolbox's hooks: its colour dialog, the arrow
