@@ -7,6 +7,9 @@
 #include "editor/CaptureViewWidgets.h"
 #include "editor/EditorForm.h"
 #include "editor/TextBox.h"
+#include "editor/toolbox/GoodyPanel.h"
+#include "editor/toolbox/StatusPanel.h"
+#include "editor/toolbox/ToolButtonPanel.h"
 #include "ocr/OcrController.h"
 #include "ocr/ProposalOverlay.h"
 
@@ -110,9 +113,9 @@ TEST(OcrWiring, CommandsAreOffWithoutDataAndWhileReading)
     ASSERT_TRUE(f.ocr().reading());
     EXPECT_FALSE(f.enabled(MenuItem::CopyTextItem));
     EXPECT_FALSE(f.enabled(MenuItem::RedactTextItem));
-    EXPECT_FALSE(f.editor.ProgressB->isHidden());
+    EXPECT_FALSE(f.editor.statusPanel()->ProgressB->isHidden());
     ASSERT_TRUE(copied.wait(kWait));
-    EXPECT_TRUE(f.editor.ProgressB->isHidden());
+    EXPECT_TRUE(f.editor.statusPanel()->ProgressB->isHidden());
     EXPECT_TRUE(f.enabled(MenuItem::CopyTextItem));
     EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(QStringLiteral("plain words only")));
 }
@@ -185,8 +188,8 @@ TEST(OcrWiring, CtrlRFindsTheAddressAndEnterRedactsItAsOneStep)
 TEST(OcrWiring, OpenProposalsTakeTheViewsKeysAndEscLeavesNoTrace)
 {
     OcrFixture f(test::pattern(320, 240));
-    f.editor.ButGoody->click();
-    f.editor.goodyButtons.value(QStringLiteral("BInv"))->click();
+    f.editor.toolButtons()->ButGoody->click();
+    f.editor.goodyPanel()->button(QStringLiteral("BInv"))->click();
     const QImage inverted = f.session().CaptureImage.copy();
     const int undo = f.session().History.undoCount();
     ASSERT_EQ(undo, 2);
@@ -213,7 +216,7 @@ TEST(OcrWiring, OpenProposalsTakeTheViewsKeysAndEscLeavesNoTrace)
         EXPECT_EQ(f.session().CaptureImage, inverted);
         EXPECT_FALSE(f.ocr().reading());
         // The toolbox's Undo is out of reach too.
-        f.editor.ButUndo->click();
+        f.editor.historyBar()->ButUndo->click();
         EXPECT_EQ(f.session().History.undoCount(), undo);
         press(overlay, Qt::Key_Escape);
         EXPECT_FALSE(f.ocr().proposalsOpen());
@@ -249,9 +252,9 @@ TEST(OcrWiring, UndoAndRedoKeysFollowTheHistoryAndLeaveTheTextBoxAlone)
 {
     OcrFixture f(test::pattern(320, 240));
     const QImage first = f.session().CaptureImage.copy();
-    f.editor.ButGoody->click();
+    f.editor.toolButtons()->ButGoody->click();
     for (int i = 0; i < 3; ++i)
-        f.editor.goodyButtons.value(QString::fromLatin1(i % 2 ? "BGrey" : "BInv"))->click();
+        f.editor.goodyPanel()->button(QString::fromLatin1(i % 2 ? "BGrey" : "BInv"))->click();
     ASSERT_EQ(f.session().History.undoCount(), 4);
     QWidget *view = f.form.get();
     press(view, Qt::Key_Z, Qt::ControlModifier);
@@ -262,7 +265,7 @@ TEST(OcrWiring, UndoAndRedoKeysFollowTheHistoryAndLeaveTheTextBoxAlone)
     release(view, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(f.session().History.undoCount(), 1);
     EXPECT_EQ(f.session().CaptureImage, first);
-    EXPECT_FALSE(f.editor.ButUndo->isEnabled());
+    EXPECT_FALSE(f.editor.historyBar()->ButUndo->isEnabled());
     press(&f.editor, Qt::Key_Y, Qt::ControlModifier); // in the toolbox
     EXPECT_EQ(f.session().History.redoCount(), 2);
     press(view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
@@ -272,7 +275,7 @@ TEST(OcrWiring, UndoAndRedoKeysFollowTheHistoryAndLeaveTheTextBoxAlone)
     EXPECT_EQ(f.session().History.redoCount(), 1);
 
     // The Text tool's box keeps Ctrl+Z for its own text.
-    f.editor.ButText->click();
+    f.editor.toolButtons()->ButText->click();
     f.form->view().ScreenPaintMouseDown(QPoint(40, 40));
     f.form->view().ScreenPaintMouseUp(QPoint(40, 40));
     TTextEdit *box = f.form->view().textBox().Edit1;

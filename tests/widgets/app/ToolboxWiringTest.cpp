@@ -186,10 +186,10 @@ TEST(ToolboxWiring, PixelateAndRedactApplyAsOneStepAndRedactsDotsChooseTheColour
 {
     ToolboxFixture f;
     const CaptureSession &s = f.form->session();
-    f.editor.ButGoody->click();
-    ASSERT_TRUE(f.editor.goodyButtons.contains(QStringLiteral("BPixelate")));
+    f.editor.toolButtons()->ButGoody->click();
+    ASSERT_TRUE(f.editor.goodyPanel()->button(QStringLiteral("BPixelate")));
     const int undo = s.History.undoCount();
-    f.editor.goodyButtons.value(QStringLiteral("BPixelate"))->click();
+    f.editor.goodyPanel()->button(QStringLiteral("BPixelate"))->click();
     EXPECT_EQ(s.History.undoCount(), undo + 1);
     // The default block is 12: the top-left block is one colour.
     const QRgb block = s.CaptureImage.pixel(0, 0);
@@ -202,16 +202,16 @@ TEST(ToolboxWiring, PixelateAndRedactApplyAsOneStepAndRedactsDotsChooseTheColour
         return qRgb(200, 10, 20);
     };
     const QImage beforeColour = s.CaptureImage.copy();
-    f.editor.goodyButtons.value(QStringLiteral("BRedactSet"))->click();
+    f.editor.goodyPanel()->button(QStringLiteral("BRedactSet"))->click();
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(f.form->settings().RedactColor, Colour(0x140AC8));
     EXPECT_EQ(s.CaptureImage, beforeColour) << "choosing the colour redacts nothing";
     EXPECT_EQ(s.History.undoCount(), undo + 1);
 
-    f.editor.goodyButtons.value(QStringLiteral("BRedact"))->click();
+    f.editor.goodyPanel()->button(QStringLiteral("BRedact"))->click();
     EXPECT_EQ(s.History.undoCount(), undo + 2);
     EXPECT_EQ(s.CaptureImage.pixel(0, 0) & 0xFFFFFF, qRgb(200, 10, 20) & 0xFFFFFF);
     EXPECT_EQ(s.CaptureImage.pixel(100, 80) & 0xFFFFFF, qRgb(200, 10, 20) & 0xFFFFFF);
-    f.editor.ButUndo->click();
+    f.editor.historyBar()->ButUndo->click();
     EXPECT_EQ(s.CaptureImage, beforeColour);
 }

@@ -13,6 +13,8 @@
 #include "depository/DepositoryController.h"
 #include "effects/RotateController.h"
 #include "effects/TransformState.h"
+#include "editor/toolbox/GoodyPanel.h"
+#include "editor/toolbox/ToolButtonPanel.h"
 #include "hunter/HunterController.h"
 
 #include <QApplication>
@@ -244,8 +246,8 @@ TEST(WindowsWiring, TransformWorksOnACopyOfTheSelectionAndCopyFeedsTheDepository
     f.form->runCommand(Command::CaptureDesktop);
     ASSERT_TRUE(f.form->session().viewShown());
     const QImage capture = f.form->session().CaptureImage.copy();
-    f.editor.ButGoody->click();
-    QToolButton *transform = f.editor.goodyButtons.value(QStringLiteral("ButRotate"));
+    f.editor.toolButtons()->ButGoody->click();
+    QToolButton *transform = f.editor.goodyPanel()->button(QStringLiteral("ButRotate"));
     ASSERT_NE(transform, nullptr);
     transform->click();
     ASSERT_TRUE(f.rotateForm->isVisible());
