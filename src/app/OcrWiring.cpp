@@ -142,6 +142,10 @@ void OcrWiring::readingChanged(bool busy)
 
 bool OcrWiring::eventFilter(QObject *watched, QEvent *event)
 {
+    // The capture ended while its text was being read: what the reading
+    // finds belongs to no picture any more.
+    if (event->type() == QEvent::Hide && watched == m_parts.view.ScreenPaint)
+        m_ocr->cancel();
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() && m_ocr->busy() &&
         !QApplication::activeModalWidget()) {
         auto *key = static_cast<QKeyEvent *>(event);

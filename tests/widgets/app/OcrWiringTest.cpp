@@ -145,6 +145,24 @@ TEST(OcrWiring, EscCancelsTheReadingAndNotTheView)
     EXPECT_TRUE(f.enabled(MenuItem::RedactTextItem));
 }
 
+// Undo capture during a reading stops it: no proposals come up over the
+// next capture.
+TEST(OcrWiring, AReadingStopsWhenItsCaptureEnds)
+{
+    if (!englishInstalled())
+        GTEST_SKIP() << "no English language data";
+    OcrFixture f;
+    QSignalSpy cancelled(&f.ocr().controller(), &OcrController::cancelled);
+    f.form->runCommand(Command::FindSensitiveText);
+    ASSERT_TRUE(f.ocr().reading());
+    f.form->runCommand(Command::UndoCapture);
+    f.form->runCommand(Command::CaptureDesktop);
+    ASSERT_TRUE(cancelled.wait(kWait));
+    QTest::qWait(50);
+    EXPECT_FALSE(f.ocr().proposalsOpen());
+    EXPECT_EQ(f.session().History.undoCount(), 1);
+}
+
 // Ctrl+R to the end: the reading proposes the address, Enter fills it as one
 // undo step, and the view has its keys again.
 TEST(OcrWiring, CtrlRFindsTheAddressAndEnterRedactsItAsOneStep)
