@@ -262,11 +262,8 @@ CommandState TMainForm::commandState() const
     in.undoCount = m_session.History.undoCount();
     in.redoCount = m_session.History.redoCount();
     in.undoOn = m_settings.UndoOn;
-    if (m_ocr) {
-        in.ocrReady = m_ocr->ready();
-        in.ocrBusy = m_ocr->reading();
-        in.proposalsOpen = m_ocr->proposalsOpen();
-    }
+    if (m_ocr)
+        m_ocr->addInputs(in);
     return orvex::commandState(in);
 }
 

@@ -81,6 +81,13 @@ bool OcrWiring::reading() const
     return m_ocr->busy();
 }
 
+void OcrWiring::addInputs(CommandInputs &in) const
+{
+    in.ocrReady = ready();
+    in.ocrBusy = reading();
+    in.proposalsOpen = proposalsOpen();
+}
+
 void OcrWiring::updateHints()
 {
     const QString text = hint();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CommandState.h"
 #include "base/Command.h"
 #include "base/Settings.h"
 #include "document/CaptureSession.h"
@@ -47,6 +48,8 @@ public:
     bool reading() const;
     bool proposalsOpen() const { return !m_overlay.isNull(); }
     ProposalOverlay *overlay() const { return m_overlay.data(); }
+    // Its share of what the enabled states depend on.
+    void addInputs(CommandInputs &in) const;
 
     void CopyTextClick();
     void FindSensitiveTextClick();
