@@ -145,6 +145,29 @@ TEST(OcrWiring, EscCancelsTheReadingAndNotTheView)
     EXPECT_TRUE(f.enabled(MenuItem::RedactTextItem));
 }
 
+// Nothing to hide, or nothing to read: a message says so, the picture and
+// the clipboard stay as they were.
+TEST(OcrWiring, NothingFoundOrReadableIsSaidInAMessage)
+{
+    if (!englishInstalled())
+        GTEST_SKIP() << "no English language data";
+    QImage plain(320, 240, QImage::Format_RGB32);
+    plain.fill(Qt::white);
+    OcrFixture f(plain);
+    test::MessageBoxes boxes;
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    f.form->runCommand(Command::FindSensitiveText);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.seen.isEmpty(); }, kWait));
+    f.form->runCommand(Command::CopyText);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.seen.size() == 2; }, kWait));
+    EXPECT_EQ(boxes.texts(), QStringList({"No sensitive text was found.",
+                                          "No text could be read in the picture. The clipboard was left as it was."}));
+    EXPECT_EQ(boxes.seen[0].title, QStringLiteral("Tessaly"));
+    EXPECT_FALSE(f.ocr().proposalsOpen());
+    EXPECT_EQ(f.session().History.undoCount(), 1);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+}
+
 // Undo capture during a reading stops it: no proposals come up over the
 // next capture.
 TEST(OcrWiring, AReadingStopsWhenItsCaptureEnds)
