@@ -86,12 +86,17 @@ void ProposalOverlay::paintEvent(QPaintEvent *)
             p.fillRect(QRect(outer.left(), box.bottom() + 1, outer.width(), w), frame);
             p.fillRect(QRect(outer.left(), box.top(), w, box.height()), frame);
             p.fillRect(QRect(box.right() + 1, box.top(), w, box.height()), frame);
-            // The category above the frame (below it at the top of the picture).
+            // The category left of the frame, over the words that name what
+            // follows ("contact:", "token:") rather than over the line above;
+            // above the frame at the picture's left edge, below it at the top.
             const QString label = sensitiveCategoryLabel(item.category);
             QRect tag(0, 0, fm.horizontalAdvance(label) + 8, fm.height() + 2);
-            tag.moveBottomLeft(outer.topLeft() - QPoint(0, 1));
-            if (tag.top() < 0)
-                tag.moveTopLeft(outer.bottomLeft() + QPoint(0, 2));
+            tag.moveTopRight(outer.topLeft() - QPoint(1, 0));
+            if (tag.left() < 0) {
+                tag.moveBottomLeft(outer.topLeft() - QPoint(0, 1));
+                if (tag.top() < 0)
+                    tag.moveTopLeft(outer.bottomLeft() + QPoint(0, 2));
+            }
             p.fillRect(tag, frame);
             p.setPen(Qt::white);
             p.drawText(tag, Qt::AlignCenter, label);
