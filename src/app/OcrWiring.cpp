@@ -47,8 +47,7 @@ OcrWiring::OcrWiring(const Parts &parts, QObject *parent)
     connect(ocr, &OcrController::notAvailable, this, [this](const QString &hint) { inform(hint); });
     connect(ocr, &OcrController::proposalsFound, this, &OcrWiring::showProposals);
     // The items say why they are off; a menu shows the hint as it opens.
-    for (QMenu *menu : {parts.menus.PopupMenu2})
-        menu->setToolTipsVisible(true);
+    parts.menus.PopupMenu2->setToolTipsVisible(true);
     connect(&parts.menus, &TrayMenus::aboutToShow, this, &OcrWiring::updateHints);
     updateHints();
 }
@@ -93,7 +92,7 @@ void OcrWiring::updateHints()
     const QString text = hint();
     for (MenuItem item : {MenuItem::CopyTextItem, MenuItem::RedactTextItem}) {
         QAction *action = m_parts.menus.action(item);
-        action->setToolTip(text.isEmpty() ? action->text() : text);
+        action->setToolTip(text);
         action->setStatusTip(text);
     }
 }
