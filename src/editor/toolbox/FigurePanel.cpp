@@ -89,8 +89,7 @@ QIcon figureIcon(FigureKind kind, int side)
 
 } // namespace
 
-TFigurePanel::TFigurePanel(QWidget *parent, int ppi)
-    : QWidget(parent)
+TFigurePanel::TFigurePanel(QWidget *parent, int ppi) : QWidget(parent)
 {
     setObjectName(QStringLiteral("PanelFigure"));
     auto *grid = new QGridLayout(this);

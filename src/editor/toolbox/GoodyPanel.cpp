@@ -39,8 +39,7 @@ const GoodyButtonRow kGoodyButtons[] = {
 
 } // namespace
 
-TGoodyPanel::TGoodyPanel(QWidget *parent, int ppi)
-    : QWidget(parent)
+TGoodyPanel::TGoodyPanel(QWidget *parent, int ppi) : QWidget(parent)
 {
     setObjectName(QStringLiteral("PanelGoody"));
     auto *layout = new QGridLayout(this);

@@ -11,9 +11,7 @@
 
 namespace orvex {
 
-TMagnifierPanel::TMagnifierPanel(QWidget *parent, int ppi)
-    : QFrame(parent),
-      m_ppi(ppi)
+TMagnifierPanel::TMagnifierPanel(QWidget *parent, int ppi) : QFrame(parent), m_ppi(ppi)
 {
     setObjectName(QStringLiteral("PanelZoom"));
     setFixedHeight(toolboxPx(ppi, 103));
@@ -34,8 +32,8 @@ TMagnifierPanel::TMagnifierPanel(QWidget *parent, int ppi)
 
 void TMagnifierPanel::placeShape2()
 {
-    Shape2->setGeometry(Image1->width() / 2 - 2 * m_ppi / 96, Image1->height() / 2 + m_ppi / 96,
-                        toolboxPx(m_ppi, 6), toolboxPx(m_ppi, 6));
+    Shape2->setGeometry(Image1->width() / 2 - 2 * m_ppi / 96, Image1->height() / 2 + m_ppi / 96, toolboxPx(m_ppi, 6),
+                        toolboxPx(m_ppi, 6));
 }
 
 void TMagnifierPanel::refresh(int x, int y)

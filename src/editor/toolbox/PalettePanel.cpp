@@ -37,9 +37,7 @@ void paintPalette(QImage &image)
 
 } // namespace
 
-TPalettePanel::TPalettePanel(QWidget *parent, int ppi)
-    : QFrame(parent),
-      m_ppi(ppi)
+TPalettePanel::TPalettePanel(QWidget *parent, int ppi) : QFrame(parent), m_ppi(ppi)
 {
     setObjectName(QStringLiteral("Panel7"));
     setFrameShape(QFrame::StyledPanel);

@@ -8,8 +8,7 @@
 
 namespace orvex {
 
-TPicturePanel::TPicturePanel(QWidget *parent, int ppi)
-    : QWidget(parent)
+TPicturePanel::TPicturePanel(QWidget *parent, int ppi) : QWidget(parent)
 {
     setObjectName(QStringLiteral("PanelImage"));
     auto *layout = new QGridLayout(this);

@@ -8,8 +8,7 @@
 
 namespace orvex {
 
-TPreviewPanel::TPreviewPanel(QWidget *parent, int ppi)
-    : QFrame(parent)
+TPreviewPanel::TPreviewPanel(QWidget *parent, int ppi) : QFrame(parent)
 {
     setObjectName(QStringLiteral("Panel9"));
     setFrameShape(QFrame::StyledPanel);

@@ -30,8 +30,7 @@ const ShapeButtonRow kShapeButtons[] = {
 
 } // namespace
 
-TShapePanel::TShapePanel(QWidget *parent, int ppi)
-    : QWidget(parent)
+TShapePanel::TShapePanel(QWidget *parent, int ppi) : QWidget(parent)
 {
     setObjectName(QStringLiteral("PanelSelRect"));
     auto *layout = new QGridLayout(this);
@@ -64,8 +63,7 @@ QAbstractButton *TShapePanel::button(SelectionShape shape) const
     return m_group->button(static_cast<int>(shape));
 }
 
-TSizePanel::TSizePanel(QWidget *parent, int ppi)
-    : QWidget(parent)
+TSizePanel::TSizePanel(QWidget *parent, int ppi) : QWidget(parent)
 {
     setObjectName(QStringLiteral("PanelSize"));
     auto *layout = new QHBoxLayout(this);

@@ -12,8 +12,7 @@
 
 namespace orvex {
 
-TStatusPanel::TStatusPanel(QWidget *parent, int ppi)
-    : QFrame(parent)
+TStatusPanel::TStatusPanel(QWidget *parent, int ppi) : QFrame(parent)
 {
     setObjectName(QStringLiteral("Panel3"));
     setFrameShape(QFrame::StyledPanel);

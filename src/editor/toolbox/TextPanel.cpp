@@ -10,8 +10,7 @@
 
 namespace orvex {
 
-TTextPanel::TTextPanel(QWidget *parent, int ppi)
-    : QWidget(parent)
+TTextPanel::TTextPanel(QWidget *parent, int ppi) : QWidget(parent)
 {
     setObjectName(QStringLiteral("PanelText"));
     auto *layout = new QGridLayout(this);

@@ -35,8 +35,7 @@ const ToolButtonRow kToolButtons[] = {
     {&TToolButtonPanel::ButErase, "ButErase", "Erase", "erase", true, EditorTool::Erase, ToolButton::Erase},
     {&TToolButtonPanel::ButStamp, "ButStamp", "Stamp", "stamp", true, EditorTool::Stamp, ToolButton::Stamp},
     {&TToolButtonPanel::ButText, "ButText", "Text", "text", true, EditorTool::Text, ToolButton::Text},
-    {&TToolButtonPanel::ButPicture, "ButPicture", "Picture", "picture", true, EditorTool::Picture,
-     ToolButton::Picture},
+    {&TToolButtonPanel::ButPicture, "ButPicture", "Picture", "picture", true, EditorTool::Picture, ToolButton::Picture},
     {&TToolButtonPanel::ButGoody, "ButGoody", "Goodies", "goodies", true, EditorTool::Goodies, ToolButton::Goody},
     {&TToolButtonPanel::ButPipi, "ButPipi", "Eye dropper", "dropper", true, std::nullopt, std::nullopt},
     // Usable only while a part is selected.
@@ -45,8 +44,7 @@ const ToolButtonRow kToolButtons[] = {
 
 } // namespace
 
-TToolButtonPanel::TToolButtonPanel(QWidget *parent, int ppi)
-    : QFrame(parent)
+TToolButtonPanel::TToolButtonPanel(QWidget *parent, int ppi) : QFrame(parent)
 {
     setObjectName(QStringLiteral("CoolBar1"));
     setFrameShape(QFrame::StyledPanel);
@@ -117,8 +115,7 @@ const HistoryButtonRow kHistoryButtons[] = {
 
 } // namespace
 
-THistoryBar::THistoryBar(QWidget *parent, int ppi)
-    : QWidget(parent)
+THistoryBar::THistoryBar(QWidget *parent, int ppi) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ToolBar2"));
     auto *layout = new QHBoxLayout(this);

@@ -26,7 +26,11 @@ TEST(ToolboxFitRule, SizeAndPlaceOnEachScreen)
         // Full HD with a 40-pixel taskbar: everything fits, nothing moves.
         {"full HD, collapsed", kCollapsed, {20, 20}, {0, 0, 1920, 1040}, 0, {kCollapsed, {20, 20}}},
         {"full HD, expanded", kExpanded, {20, 20}, {0, 0, 1920, 1040}, kBar, {kExpanded, {20, 20}}},
-        {"full HD, dragged past the bottom", kExpanded, {1850, 900}, {0, 0, 1920, 1040}, kBar,
+        {"full HD, dragged past the bottom",
+         kExpanded,
+         {1850, 900},
+         {0, 0, 1920, 1040},
+         kBar,
          {kExpanded, {1806, 572}}},
         // 1440 x 900 at scale 2 leaves 720 x 437 above the taskbar.
         {"scale 2, collapsed", kCollapsed, {20, 20}, {0, 0, 720, 437}, 0, {kCollapsed, {20, 20}}},

@@ -11,6 +11,8 @@
 #include "base/PlatformCapabilities.h"
 #include "depository/DepositStore.h"
 #include "depository/DepositoryController.h"
+#include "editor/toolbox/GoodyPanel.h"
+#include "editor/toolbox/ToolButtonPanel.h"
 #include "effects/RotateController.h"
 #include "effects/TransformState.h"
 #include "editor/toolbox/GoodyPanel.h"
@@ -83,9 +85,9 @@ TEST(WindowsWiring, TheHunterHoldsTheCaptureCommandsWhileItIsOpen)
     f.whileOpen([&] { f.item(MenuItem::HunterItem)->trigger(); },
                 [&] {
                     EXPECT_EQ(QApplication::activeModalWidget(), f.hunterForm.get());
-                    for (MenuItem held : {MenuItem::CatchScreen, MenuItem::Capture, MenuItem::HunterItem,
-                                          MenuItem::SendItem, MenuItem::OptionsItem1, MenuItem::AboutItem1,
-                                          MenuItem::DepositoryItem1})
+                    for (MenuItem held :
+                         {MenuItem::CatchScreen, MenuItem::Capture, MenuItem::HunterItem, MenuItem::SendItem,
+                          MenuItem::OptionsItem1, MenuItem::AboutItem1, MenuItem::DepositoryItem1})
                         EXPECT_FALSE(f.item(held)->isEnabled()) << menuRow(held).name;
                     EXPECT_TRUE(f.item(MenuItem::UndoItem1)->isEnabled());
                     EXPECT_TRUE(f.fake.hotKeys->isRegistered(HunterController::FinishHotKeyId));
@@ -94,8 +96,8 @@ TEST(WindowsWiring, TheHunterHoldsTheCaptureCommandsWhileItIsOpen)
                     EXPECT_EQ(f.form->session().phase, CapturePhase::Idle);
                 });
     EXPECT_FALSE(f.hunterForm->isVisible());
-    for (MenuItem back : {MenuItem::CatchScreen, MenuItem::HunterItem, MenuItem::OptionsItem1,
-                          MenuItem::DepositoryItem1})
+    for (MenuItem back :
+         {MenuItem::CatchScreen, MenuItem::HunterItem, MenuItem::OptionsItem1, MenuItem::DepositoryItem1})
         EXPECT_TRUE(f.item(back)->isEnabled()) << menuRow(back).name;
     EXPECT_FALSE(f.item(MenuItem::UndoItem1)->isEnabled());
     EXPECT_FALSE(f.fake.hotKeys->isRegistered(HunterController::FinishHotKeyId));
