@@ -15,8 +15,6 @@
 #include "editor/toolbox/ToolButtonPanel.h"
 #include "effects/RotateController.h"
 #include "effects/TransformState.h"
-#include "editor/toolbox/GoodyPanel.h"
-#include "editor/toolbox/ToolButtonPanel.h"
 #include "hunter/HunterController.h"
 
 #include <QApplication>
