@@ -10,6 +10,7 @@
 #include "app/HotKeyText.h"
 #include "app/KeyFilter.h"
 #include "app/LaterWindows.h"
+#include "app/OcrWiring.h"
 #include "app/OptionsHostImpl.h"
 #include "app/SecondStarts.h"
 #include "app/ShellAdapters.h"
@@ -106,11 +107,14 @@ TMainForm::TMainForm(Platform &platform, QStringList arguments, QWidget *parent)
                                                         m_shells->commandLine);
     m_outputs->setMail(std::make_unique<MailController>(*m_platform.mail, *m_platform.sound, m_settings,
                                                         m_outputs->attachmentWriter()));
+    m_ocr = std::make_unique<OcrWiring>(
+        OcrWiring::Parts{m_settings, m_session, *m_view, *m_menus, [this] { refreshCommands(); }});
 
     m_capture->registerCommands(*m_router);
     m_view->registerCommands(*m_router);
     m_viewOutputs->registerCommands(*m_router);
     m_clipboard->registerCommands(*m_router);
+    m_ocr->registerCommands(*m_router);
     registerCommands(*m_router);
     listenToSecondStarts();
 
@@ -118,6 +122,7 @@ TMainForm::TMainForm(Platform &platform, QStringList arguments, QWidget *parent)
     m_keys = std::make_unique<KeyFilter>(state, [this](Command c) { m_router->run(c); });
     m_keys->letterOfKey = [this](quint32 scanCode) { return m_platform.hotKeys->letterOfKey(scanCode); };
     m_keys->abortPrinting = [this] { return m_outputs->abortPrinting(); };
+    connectUndoKeys(*m_keys, *m_view, m_session);
     m_hotKeys = std::make_unique<HotKeyController>(m_platform, m_settings, state, [this](Command c) {
         m_router->run(c);
         if (c == Command::CaptureDesktop || c == Command::CaptureWindow)
@@ -242,6 +247,8 @@ CommandState TMainForm::commandState() const
     in.undoCount = m_session.History.undoCount();
     in.redoCount = m_session.History.redoCount();
     in.undoOn = m_settings.UndoOn;
+    if (m_ocr)
+        m_ocr->addInputs(in);
     return orvex::commandState(in);
 }
 

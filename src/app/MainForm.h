@@ -34,6 +34,7 @@ class EffectsController;
 class HotKeyController;
 class HunterController;
 class KeyFilter;
+class OcrWiring;
 class RotateController;
 class SaveController;
 class SecondStarts;
@@ -123,6 +124,7 @@ public:
     CommandLineRunner &commandLine() const { return *m_commandLine; }
     HotKeyController &hotKeys() const { return *m_hotKeys; }
     AppPictureOutputs &outputs() const { return *m_outputs; }
+    OcrWiring &ocr() const { return *m_ocr; }
     // The controllers over the later windows, once those are connected
     // (null before); the outputs keep those of printing and the depository.
     RotateController *rotate() const { return m_rotate.get(); }
@@ -170,6 +172,7 @@ private:
     std::unique_ptr<AppPictureOutputs> m_outputs;
     std::unique_ptr<CaptureViewOutputs> m_viewOutputs;
     std::unique_ptr<EffectsController> m_effects;
+    std::unique_ptr<OcrWiring> m_ocr;
     std::unique_ptr<CommandLineRunner> m_commandLine;
     std::unique_ptr<KeyFilter> m_keys;
     std::unique_ptr<HotKeyController> m_hotKeys;

@@ -237,3 +237,62 @@ TEST(TrayClick, EachSituationBringsTheRightWindowForward)
         ++row;
     }
 }
+
+// The text items: over a picture with the language data there, one reading
+// at a time, none while the proposals are open (which also hold the keys);
+// a window capture can be read but has no editing to hide text with.
+TEST(CommandState, TextItemsFollowTheDataTheReadingAndTheProposals)
+{
+    const struct {
+        const char *what;
+        CommandInputs in;
+        bool copy, redact, keys;
+    } cases[] = {
+        {"desktop view, data",
+         [] {
+             auto in = CommandPhases::desktopView();
+             in.ocrReady = true;
+             return in;
+         }(),
+         true, true, true},
+        {"window view, data",
+         [] {
+             auto in = CommandPhases::windowPick();
+             in.ocrReady = true;
+             return in;
+         }(),
+         true, false, true},
+        {"no data", CommandPhases::desktopView(), false, false, true},
+        {"reading",
+         [] {
+             auto in = CommandPhases::desktopView();
+             in.ocrReady = in.ocrBusy = true;
+             return in;
+         }(),
+         false, false, true},
+        {"proposals open",
+         [] {
+             auto in = CommandPhases::desktopView();
+             in.ocrReady = in.proposalsOpen = true;
+             return in;
+         }(),
+         false, false, false},
+        {"idle, data",
+         [] {
+             auto in = CommandPhases::idle();
+             in.ocrReady = true;
+             return in;
+         }(),
+         false, false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const CommandState s = commandState(c.in);
+        EXPECT_EQ(s.isEnabled(M::CopyTextItem), c.copy);
+        EXPECT_EQ(s.isEnabled(M::RedactTextItem), c.redact);
+        EXPECT_TRUE(s.isVisible(M::CopyTextItem) && s.isVisible(M::RedactTextItem));
+        EXPECT_EQ(s.keyShortcuts, c.keys);
+        EXPECT_EQ(gateOf(Command::CopyText), M::CopyTextItem);
+        EXPECT_EQ(gateOf(Command::FindSensitiveText), M::RedactTextItem);
+    }
+}
