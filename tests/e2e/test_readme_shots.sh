@@ -21,8 +21,18 @@ sleep 1
 orvex_start
 wait_for 10 tray_icon_centre || fail "the icon is not docked in the tray"
 park_pointer 1400 700
-sleep 0.3
-shot before
+# The screen before the capture, once the windows have finished drawing
+# (two pictures in a row alike, the clocks left out).
+wh=$(work_area_height)
+settled() {
+  shot before
+  blank "$E2E_WORK/before.png" "$E2E_WORK/settled-b.png" "1070 150 200 200" "0 $wh $sw $((sh - wh))"
+  [ -f "$E2E_WORK/settled-a.png" ] && [ "$(pixels_differ "$E2E_WORK/settled-a.png" "$E2E_WORK/settled-b.png")" = 0 ] && return 0
+  mv "$E2E_WORK/settled-b.png" "$E2E_WORK/settled-a.png"
+  sleep 0.4
+  return 1
+}
+wait_for 15 settled || fail "the desktop does not settle"
 tray_menu_choose 1
 wait_for 5 view_geometry || fail "Capture Desktop showed no view"
 wait_for 5 toolbox_window || fail "the editor toolbox is not shown"
@@ -85,7 +95,6 @@ dark=$("$IM_CONVERT" "$saved" -crop "240x16+$((nx + 2))+$((ny - 2))" +repage -co
 [ "$dark" -gt 40 ] || fail "the note's letters are missing ($dark dark pixels)"
 
 # Everything outside the drawings (and the clock, which moves) is the screen.
-wh=$(work_area_height)
 crop "$E2E_WORK/before.png" "$sw" "$wh" 0 0 "$E2E_WORK/before-work.png"
 "$IM_CONVERT" "$saved" -alpha off "$E2E_WORK/saved.png"
 blank "$E2E_WORK/before-work.png" "$E2E_WORK/a.png" "$((fx0 - 3)) $((fy0 - 3)) $((ax + 300 - fx0)) $((ay + 60 - fy0))" \
