@@ -228,6 +228,10 @@ TrayClick trayClick(const TrayClickInputs &in)
 {
     using K = TrayClick::Kind;
     const bool idle = !in.sending && in.dialog == DialogMarker::None;
+    // No capture and no main window to show: the Hunter, or whichever of
+    // its dialogs is up, comes forward.
+    if (in.hunterOpen && !in.sending)
+        return {K::RaiseModal, {}, false};
     if ((in.captureShown || !in.catchScreenEnabled) && idle)
         return {K::ShowCapture, {}, true};
     if (in.windowPick && in.dialog == DialogMarker::None)

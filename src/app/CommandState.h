@@ -152,6 +152,8 @@ struct TrayClickInputs {
     bool windowPick = false;   // a window capture (counting down or shown)
     bool catchScreenEnabled = true;
     bool sending = false;
+    // The Hunter's window is up (modal, with no capture behind it).
+    bool hunterOpen = false;
     DialogMarker dialog = DialogMarker::None;
     QString lastSaveName; // the format option dialog's title
 };

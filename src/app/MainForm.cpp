@@ -9,6 +9,7 @@
 #include "app/HotKeyController.h"
 #include "app/HotKeyText.h"
 #include "app/KeyFilter.h"
+#include "app/LaterWindows.h"
 #include "app/OcrWiring.h"
 #include "app/OptionsHostImpl.h"
 #include "app/SecondStarts.h"
@@ -141,23 +142,7 @@ void TMainForm::registerCommands(CommandRegistry &commands)
     commands.add(Command::About, [this] { AboutItem1Click(); });
     commands.add(Command::Options, [this] { OptionsItem1Click(); });
     commands.add(Command::Exit, [this] { CloseItem1Click(); });
-    commands.add(Command::Hunter, [this] {
-        if (!m_hunter)
-            return;
-        // The capture commands wait while the window is up, also when it
-        // ends with an error.
-        struct Closed {
-            TMainForm &f;
-            ~Closed() { f.setHunterOpen(false); }
-        };
-        setHunterOpen(true);
-        Closed closed{*this};
-        m_hunter->HunterItemClick();
-    });
-    commands.add(Command::Depository, [this] {
-        if (DepositoryController *depository = m_outputs->depository())
-            depository->DepositoryItem1Click();
-    });
+    registerLaterWindowCommands(commands, *this);
 }
 
 DialogMarkerPort &TMainForm::markers() const
@@ -330,109 +315,6 @@ void TMainForm::ApplyMenuSettings(bool afterOptions)
     m_menus->setSaveCaption(saveCaptionFromSettings(m_settings.QuickSaving, afterOptions));
 }
 
-// ---------------------------------------------------------------- tray
-
-void TMainForm::TrayNotify(QSystemTrayIcon::ActivationReason reason)
-{
-    m_clipboard->refresh();
-    const CommandState state = commandState();
-    if (reason == QSystemTrayIcon::Context) {
-        if (state.trayMenu)
-            popupTrayMenu();
-    } else if (reason == QSystemTrayIcon::Trigger) {
-        TrayClickInputs in;
-        in.captureShown = m_session.CaptureShown();
-        in.windowPick = m_session.WindowPickMode();
-        in.catchScreenEnabled = state.isEnabled(MenuItem::CatchScreen);
-        in.sending = m_capture->sendInProgress();
-        in.dialog = markers().openDialog();
-        in.lastSaveName = m_saving->LastSaveName;
-        const TrayClick click = trayClick(in);
-        switch (click.kind) {
-        case TrayClick::Kind::ShowCapture:
-            bringToForeground();
-            activateEditor();
-            break;
-        case TrayClick::Kind::BringForward: bringToForeground(); break;
-        case TrayClick::Kind::ActivateTitled:
-            if (activateWindowTitled(click.title)) {
-                bringToForeground();
-                if (click.withEditor)
-                    activateEditor();
-                activateWindowTitled(click.title);
-            }
-            break;
-        case TrayClick::Kind::RaiseModal:
-            if (QWidget *modal = QApplication::activeModalWidget()) {
-                modal->raise();
-                modal->activateWindow();
-            } else if (m_platform.capabilities.trayMenuOnClick && state.trayMenu) {
-                // Some status bars show no menu on a right click: the left
-                // click opens it there.
-                popupTrayMenu();
-            }
-            break;
-        }
-    }
-    refreshCommands();
-}
-
-void TMainForm::popupTrayMenu()
-{
-    QMenu *menu = m_menus->PopupMenu1;
-    // A menu without a window of ours under it becomes a window of its own
-    // where the desktop places windows itself, and a tiling one would
-    // stretch it over the screen; one of fixed size is left floating.
-    if (!m_platform.capabilities.placesWindows)
-        menu->setFixedSize(menu->sizeHint());
-    menu->popup(QCursor::pos());
-    menu->activateWindow();
-}
-
-bool TMainForm::eventFilter(QObject *watched, QEvent *event)
-{
-    // A modal window blocks input to every other window of the program, the
-    // tray icon's included, and then a click on the icon could not bring
-    // the window forward.  Qt leaves a window alone that the modal window is
-    // an ancestor of; so the tray's window becomes the modal window's
-    // transient, before the window is shown and Qt decides who is blocked.
-    if (event->type() == QEvent::Show && watched->isWidgetType()) {
-        auto *w = static_cast<QWidget *>(watched);
-        if (w->isWindow() && w->isModal() && w->windowHandle())
-            for (QWidget *top : QApplication::topLevelWidgets())
-                if (top->inherits("QSystemTrayIconSys") && top->windowHandle())
-                    top->windowHandle()->setTransientParent(w->windowHandle());
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-bool TMainForm::activateWindowTitled(const QString &title)
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowTitle() == title) {
-            w->raise();
-            w->activateWindow();
-            return true;
-        }
-    return false;
-}
-
-void TMainForm::activateEditor()
-{
-    if (QWidget *editor = static_cast<QWidget *>(m_windows.EditorForm); editor && editor->isVisible()) {
-        editor->raise();
-        editor->activateWindow();
-    }
-}
-
-void TMainForm::bringToForeground()
-{
-    if (isVisible()) {
-        raise();
-        activateWindow();
-    }
-}
-
 // ---------------------------------------------------------------- the view
 
 void TMainForm::showView(const QRect &pixels, bool coverDocks)
@@ -585,7 +467,7 @@ void TMainForm::CloseItem1Click()
     if (m_quitting)
         return;
     m_quitting = true;
-    closeWindowsBeforeExit();
+    closeLaterWindows(m_windows);
     if (m_settings.SaveOnExit)
         SaveSettings();
     m_session.History.clear();
@@ -599,24 +481,12 @@ void TMainForm::CloseItem1Click()
     qApp->quit();
 }
 
-void TMainForm::closeWindowsBeforeExit()
-{
-    // The Hunter stores its size and gives its finish key back as it
-    // closes, which the settings written next must include; a depository
-    // opened from the tray ends its modal wait (and, since the program is
-    // ending, does not take the hot keys again).
-    if (m_windows.HunterForm && m_windows.HunterForm->isVisible())
-        m_windows.HunterForm->close();
-    if (m_windows.DepositForm && m_windows.DepositForm->isVisible())
-        m_windows.DepositForm->close();
-}
-
 void TMainForm::EndSession()
 {
     if (m_quitting)
         return;
     m_quitting = true;
-    closeWindowsBeforeExit();
+    closeLaterWindows(m_windows);
     if (m_settings.SaveOnExit)
         SaveSettings();
     m_outputs->removeAttachments();
@@ -629,7 +499,7 @@ void TMainForm::endProgramNow()
     hide();
     m_menus->trayIcon()->hide();
     m_quitting = true;
-    closeWindowsBeforeExit();
+    closeLaterWindows(m_windows);
     m_hotKeys->UnregisterHotKeys();
     m_outputs->removeAttachments();
     QCoreApplication::exit(m_commandLine->CommandLineSaveFailed ? 1 : 0);

@@ -152,7 +152,6 @@ private:
     void popupTrayMenu();
     // Command lines handed over by second starts run here.
     void listenToSecondStarts();
-    void closeWindowsBeforeExit();
 
     Platform &m_platform;
     QStringList m_arguments;

@@ -192,8 +192,10 @@ TEST(CommandState, SaveCaptions)
 TEST(TrayClick, EachSituationBringsTheRightWindowForward)
 {
     using K = TrayClick::Kind;
-    auto in = [](bool capture, bool pick, bool catchScreen, DialogMarker dialog, bool sending = false) {
+    auto in = [](bool capture, bool pick, bool catchScreen, DialogMarker dialog, bool sending = false,
+                 bool hunter = false) {
         TrayClickInputs i;
+        i.hunterOpen = hunter;
         i.captureShown = capture;
         i.windowPick = pick;
         i.catchScreenEnabled = catchScreen;
@@ -221,6 +223,10 @@ TEST(TrayClick, EachSituationBringsTheRightWindowForward)
         {in(false, false, true, DialogMarker::HunterFormatOptions), {K::BringForward, {}, false}},
         {in(true, false, false, DialogMarker::SaveDialog), {K::RaiseModal, {}, false}},
         {in(false, true, false, DialogMarker::None), {K::ShowCapture, {}, true}},
+        // The Hunter has no capture behind it: it, or its dialog, comes forward.
+        {in(false, false, false, DialogMarker::None, false, true), {K::RaiseModal, {}, false}},
+        {in(false, false, false, DialogMarker::HunterFormatOptions, false, true), {K::RaiseModal, {}, false}},
+        {in(false, false, false, DialogMarker::SaveDialog, false, true), {K::RaiseModal, {}, false}},
     };
     int row = 0;
     for (const auto &c : cases) {
