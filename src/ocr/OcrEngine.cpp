@@ -54,6 +54,9 @@ const char *const kModuleName = "liborvex_ocr.so";
 struct RecognizerModule {
     QMutex mutex;
     bool tried = false;
+    // Never unloaded (a QLibrary lets its library stay when it goes): the
+    // recognisers it made may outlive any owner but the program.
+    std::unique_ptr<QLibrary> library;
     CreateOcrRecognizer create = nullptr;
     QString error;
 };
@@ -176,14 +179,10 @@ std::unique_ptr<OcrRecognizer> OcrEngine::createRecognizer(QString *error)
         if (path.isEmpty()) {
             m.error = QStringLiteral("the module %1 is missing beside the program").arg(QLatin1String(kModuleName));
         } else {
-            // Kept for the whole run: the recognisers it makes live as
-            // long as the controller.
-            auto *library = new QLibrary(path);
-            m.create = reinterpret_cast<CreateOcrRecognizer>(library->resolve(ORVEX_OCR_RECOGNIZER_ENTRY));
-            if (!m.create) {
-                m.error = library->errorString();
-                delete library;
-            }
+            m.library = std::make_unique<QLibrary>(path);
+            m.create = reinterpret_cast<CreateOcrRecognizer>(m.library->resolve(ORVEX_OCR_RECOGNIZER_ENTRY));
+            if (!m.create)
+                m.error = m.library->errorString();
         }
     }
     if (!m.create) {
