@@ -12,7 +12,7 @@ pics=$HOME/Pictures
 pattern="$E2E_WORK/pattern-work.png"
 
 GOODIES_X=15 GOODIES_Y=301    # ButGoody among the tool buttons
-GAMMA_SET_X=92 GAMMA_SET_Y=304 # BGcorrSet, the "..." beside "Gamma"
+GAMMA_SET_X=92 GAMMA_SET_Y=280 # BGcorrSet, the "..." beside "Gamma"
 CHANNEL_X=266 CHANNEL_Y=151    # GCorr's channel near its right end
 
 gamma_window() { xdotool search --onlyvisible --name '^Gamma$' 2>/dev/null | head -1 | grep .; }

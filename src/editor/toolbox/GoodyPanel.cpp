@@ -53,7 +53,7 @@ TGoodyPanel::TGoodyPanel(QWidget *parent, int ppi) : QWidget(parent)
         b->setToolTip(QString::fromLatin1(hint));
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);
-        b->setFixedHeight(toolboxPx(ppi, 19));
+        b->setFixedHeight(toolboxPx(ppi, 16));
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         layout->addWidget(b, r, column, 1, span);
         m_buttons.insert(QLatin1String(name), b);
@@ -75,6 +75,9 @@ TGoodyPanel::TGoodyPanel(QWidget *parent, int ppi) : QWidget(parent)
     }
     layout->setColumnStretch(0, 1);
     layout->setRowStretch(r, 1);
+    // Twelve rows share the height of the tool buttons beside them, and
+    // the narrow column needs every pixel for the captions.
+    setStyleSheet(QStringLiteral("QToolButton { padding: 0px; }"));
 }
 
 } // namespace orvex
