@@ -2,6 +2,7 @@
 
 #include "app/AboutForm.h"
 #include "app/AppPictureOutputs.h"
+#include "app/CommandLine.h"
 #include "app/CommandLineRunner.h"
 #include "app/CommandRouter.h"
 #include "app/FormHelp.h"
@@ -31,6 +32,7 @@
 #include "mail/MailController.h"
 #include "options/OptionForm.h"
 #include "output/SaveController.h"
+#include "print/FormPreview.h"
 #include "print/PrintController.h"
 
 #include <QApplication>
@@ -87,7 +89,6 @@ TMainForm::TMainForm(Platform &platform, QStringList arguments, QWidget *parent)
     });
     connect(m_menus.get(), &TrayMenus::aboutToShow, this, &TMainForm::PopupMenu2Popup);
     connect(m_menus->trayIcon(), &QSystemTrayIcon::activated, this, &TMainForm::TrayNotify);
-    m_menus->trayIcon()->show();
     qApp->installEventFilter(this);
 
     m_capture = std::make_unique<CaptureController>(m_platform, m_settings, m_session, m_shells->capture);
@@ -122,7 +123,10 @@ TMainForm::TMainForm(Platform &platform, QStringList arguments, QWidget *parent)
     });
 
     LoadSettings();
-    m_hotKeys->RegisterHotKeys();
+    const CommandLineRequest request = parseCommandLine(m_arguments, {});
+    m_trayDeferred = request.action != CommandLineAction::None && request.exitAfterAction;
+    if (!m_trayDeferred)
+        enterTray();
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { EndSession(); });
 }
 
@@ -157,33 +161,69 @@ void TMainForm::setWindows(const AppWindows &w)
     m_outputs->releaseWindows();
     m_hunter.reset();
     m_rotate.reset();
-    if (TEditorForm *earlier = m_windows.EditorForm)
+    if (TEditorForm *earlier = m_windows.EditorForm.created())
         earlier->disconnect(this);
+    m_view->setEditor(nullptr);
+    m_view->setZoomForm(nullptr);
 
     m_windows = w;
-    m_view->setEditor(w.EditorForm);
-    m_view->setZoomForm(w.ZoomForm);
-    if (w.FormPreview)
-        m_outputs->setPrinting(std::make_unique<PrintController>(*w.FormPreview, this, markers()));
-    if (w.DepositForm)
-        m_outputs->setDepository(std::make_unique<DepositoryController>(m_settings, *m_outputs, m_shells->depository,
-                                                                        QGuiApplication::clipboard(), *w.DepositForm));
-    if (w.RotateForm)
-        m_rotate = std::make_unique<RotateController>(m_settings, *m_outputs, *w.RotateForm);
-    if (w.HunterForm)
-        m_hunter = std::make_unique<HunterController>(*m_platform.screen, *m_platform.cursor, *m_platform.hotKeys,
-                                                      m_settings, *m_outputs, *w.HunterForm);
-    if (w.EditorForm)
-        connectToolbox(*w.EditorForm, this, {*m_view, *m_effects, m_session, m_settings, markers()});
+    // Each controller comes with its window, when that is first needed.
+    m_view->setToolboxBuilder([this] { toolbox(); });
+    m_view->setZoomFormSource([this] { return static_cast<TZoomForm *>(m_windows.ZoomForm); });
+    if (TZoomForm *zoom = w.ZoomForm.created())
+        m_view->setZoomForm(zoom);
+    if (w.FormPreview.available())
+        m_outputs->setPrinting(
+            [this] { return std::make_unique<PrintController>(*m_windows.FormPreview, this, markers()); });
+    if (w.DepositForm.available())
+        m_outputs->setDepository([this] {
+            return std::make_unique<DepositoryController>(m_settings, *m_outputs, m_shells->depository,
+                                                          QGuiApplication::clipboard(), *m_windows.DepositForm);
+        });
+    // A toolbox that exists already is wired now (tests hand one in).
+    if (w.EditorForm.created())
+        toolbox();
     refreshCommands();
+}
+
+TEditorForm *TMainForm::toolbox()
+{
+    if (TEditorForm *wired = m_view->editor())
+        return wired;
+    TEditorForm *editor = m_windows.EditorForm;
+    if (!editor)
+        return nullptr;
+    m_view->setEditor(editor);
+    connectToolbox(*editor, this, {*m_view, *m_effects, m_session, m_settings, markers()});
+    refreshCommands();
+    return editor;
+}
+
+RotateController *TMainForm::rotate()
+{
+    if (!m_rotate && m_windows.RotateForm.available())
+        m_rotate = std::make_unique<RotateController>(m_settings, *m_outputs, *m_windows.RotateForm);
+    return m_rotate.get();
+}
+
+HunterController *TMainForm::hunter()
+{
+    if (!m_hunter && m_windows.HunterForm.available())
+        m_hunter = std::make_unique<HunterController>(*m_platform.screen, *m_platform.cursor, *m_platform.hotKeys,
+                                                      m_settings, *m_outputs, *m_windows.HunterForm);
+    return m_hunter.get();
 }
 
 void TMainForm::start()
 {
     // The command line runs once, after start-up, from the event loop.
     if (!m_arguments.isEmpty())
-        QTimer::singleShot(
-            0, this, [this] { m_commandLine->RunCommandLine(m_arguments, m_capture->workAreaHeight(), m_exeFolder); });
+        QTimer::singleShot(0, this, [this] {
+            m_commandLine->RunCommandLine(m_arguments, m_capture->workAreaHeight(), m_exeFolder);
+            // Still here: a countdown or a capture on its way.
+            if (!m_quitting)
+                enterTray();
+        });
     // Then those of second starts.
     if (m_secondStarts)
         QTimer::singleShot(0, m_secondStarts.get(), &SecondStarts::begin);
@@ -241,7 +281,7 @@ void TMainForm::refreshCommands()
 {
     const CommandState state = commandState();
     m_menus->apply(state);
-    if (TEditorForm *editor = m_windows.EditorForm)
+    if (TEditorForm *editor = m_windows.EditorForm.created())
         editor->setUndoRedoEnabled(state.toolboxUndo, state.toolboxRedo);
 }
 
@@ -361,6 +401,11 @@ void TMainForm::popupTrayMenu()
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
+    // A window of ours on the screen: the run lasts, and the tray comes first
+    // (the modal case below needs its window).
+    if (m_trayDeferred && !m_inTray && event->type() == QEvent::Show && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->isWindow())
+        enterTray();
     // A modal window blocks input to every other window of the program, the
     // tray icon's included, and then a click on the icon could not bring
     // the window forward.  Qt leaves a window alone that the modal window is
@@ -389,7 +434,7 @@ bool TMainForm::activateWindowTitled(const QString &title)
 
 void TMainForm::activateEditor()
 {
-    if (QWidget *editor = static_cast<QWidget *>(m_windows.EditorForm); editor && editor->isVisible()) {
+    if (QWidget *editor = static_cast<QWidget *>(m_windows.EditorForm.created()); editor && editor->isVisible()) {
         editor->raise();
         editor->activateWindow();
     }
@@ -431,22 +476,24 @@ void TMainForm::showView(const QRect &pixels, bool coverDocks)
 
 void TMainForm::hideView()
 {
-    if (m_windows.ZoomForm && m_windows.ZoomForm->isVisible())
-        m_windows.ZoomForm->hide();
+    // Only windows that were ever built can be on the screen.
+    if (TZoomForm *zoom = m_windows.ZoomForm.created(); zoom && zoom->isVisible())
+        zoom->hide();
     if (isFullScreen())
         showNormal();
     hide();
     setGeometry(0, 0, 0, 0);
-    if (m_windows.RotateForm && m_windows.RotateForm->isVisible())
-        m_windows.RotateForm->hide();
-    if (m_windows.DepositForm && m_windows.DepositForm->isVisible()) {
+    releaseViewWhenIdle();
+    if (TRotateForm *rotate = m_windows.RotateForm.created(); rotate && rotate->isVisible())
+        rotate->hide();
+    if (TDepositForm *deposit = m_windows.DepositForm.created(); deposit && deposit->isVisible()) {
         if (markers().openDialog() == DialogMarker::DepositoryModal)
-            m_windows.DepositForm->close();
+            deposit->close();
         else
-            m_windows.DepositForm->hide();
+            deposit->hide();
     }
-    if (m_windows.HunterForm && m_windows.HunterForm->isVisible())
-        m_windows.HunterForm->close();
+    if (THunterForm *hunter = m_windows.HunterForm.created(); hunter && hunter->isVisible())
+        hunter->close();
 }
 
 bool TMainForm::ownWindowInFront(NativeWindow target)

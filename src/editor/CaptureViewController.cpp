@@ -72,14 +72,13 @@ CaptureViewController::CaptureViewController(Platform &platform, const Settings 
                                              QWidget *host, ViewShell &shell)
     : QObject(host), m_platform(platform), m_settings(settings), m_session(session), m_host(host), m_shell(shell)
 {
-    loadToolCursors();
     ScreenPaint = new TScreenPaint(&m_session.CaptureImage, host);
     ScreenPaint->setGeometry(0, 0, 0, 0);
     Shape1 = new TShapeFrame(host);
     Shape1->setGeometry(0, 0, 0, 0);
     Shape1->hide();
     Image2 = new TPlacedPicture(ScreenPaint);
-    connect(Image2, &TPlacedPicture::dragStarted, this, [this] { m_host->setCursor(m_toolCursor[7]); });
+    connect(Image2, &TPlacedPicture::dragStarted, this, [this] { m_host->setCursor(toolPointer(7)); });
     connect(Image2, &TPlacedPicture::dragged, this, [this](QPoint topLeft) { m_placement.moveTo(topLeft); });
     connect(Image2, &TPlacedPicture::dragFinished, this, [this] { m_host->unsetCursor(); });
     m_textBox = new TextBoxController(m_settings, m_session, ScreenPaint);
@@ -112,12 +111,22 @@ CaptureViewController::CaptureViewController(Platform &platform, const Settings 
 
 CaptureViewController::~CaptureViewController() = default;
 
-void CaptureViewController::loadToolCursors()
+void CaptureViewController::loadToolCursors() const
 {
+    // Rendering them loads the picture plugins: a run that never shows the
+    // view does without.
+    m_toolCursorsLoaded = true;
     for (int i = 1; i <= 7; ++i) {
         const QPixmap pm = QIcon(QString::fromLatin1(kToolCursors[i].file)).pixmap(32, 32);
         m_toolCursor[i] = pm.isNull() ? QCursor(Qt::CrossCursor) : QCursor(pm, kToolCursors[i].x, kToolCursors[i].y);
     }
+}
+
+const QCursor &CaptureViewController::toolPointer(int index) const
+{
+    if (!m_toolCursorsLoaded)
+        loadToolCursors();
+    return m_toolCursor[index];
 }
 
 QCursor CaptureViewController::cursorFor(ViewCursor cursor) const
@@ -127,13 +136,13 @@ QCursor CaptureViewController::cursorFor(ViewCursor cursor) const
     case ViewCursor::Default: return Qt::ArrowCursor;
     case ViewCursor::Cross: return Qt::CrossCursor;
     case ViewCursor::IBeam: return Qt::IBeamCursor;
-    case ViewCursor::Figure: return m_toolCursor[1];
-    case ViewCursor::Pencil: return m_toolCursor[2];
-    case ViewCursor::Erase: return m_toolCursor[3];
-    case ViewCursor::EyeDropper: return m_toolCursor[4];
-    case ViewCursor::Stamp: return m_toolCursor[5];
-    case ViewCursor::Goodies: return m_toolCursor[6];
-    case ViewCursor::Move: return m_toolCursor[7];
+    case ViewCursor::Figure: return toolPointer(1);
+    case ViewCursor::Pencil: return toolPointer(2);
+    case ViewCursor::Erase: return toolPointer(3);
+    case ViewCursor::EyeDropper: return toolPointer(4);
+    case ViewCursor::Stamp: return toolPointer(5);
+    case ViewCursor::Goodies: return toolPointer(6);
+    case ViewCursor::Move: return toolPointer(7);
     }
     return Qt::ArrowCursor;
 }
@@ -169,6 +178,8 @@ bool CaptureViewController::polygonButtonDown() const
 
 void CaptureViewController::setEditor(TEditorForm *editor)
 {
+    if (m_editor && m_editor != editor)
+        m_editor->disconnect(this);
     m_editor = editor;
     if (!editor)
         return;
@@ -325,6 +336,10 @@ void CaptureViewController::beginWindowPicture(const WindowGrabLayout &layout)
 
 void CaptureViewController::showToolbox(bool hidden)
 {
+    // Built even when it stays hidden: the tools it holds still decide
+    // what a press on the view does.
+    if (!m_editor && m_buildToolbox)
+        m_buildToolbox();
     if (!m_editor)
         return;
     if (hidden) {
@@ -813,6 +828,8 @@ void CaptureViewController::ButZoomClick()
     endPolygonBuilding(m_session.View);
     if (EraseSelectionOutline(m_session.View, m_session.CaptureImage, outlinePen(), false))
         ScreenPaint->update();
+    if (!m_zoom && m_zoomSource)
+        setZoomForm(m_zoomSource());
     if (!m_zoom) {
         if (m_editor)
             m_editor->ButZoom->setChecked(false);
@@ -878,7 +895,7 @@ void CaptureViewController::loadPictureFile(const QString &path)
     } else if (armLoadedPicture(load)) {
         showPicturePreview();
     }
-    m_host->setCursor(m_placement.armed() ? m_toolCursor[5] : cursorFor(toolCursor(toolContext())));
+    m_host->setCursor(m_placement.armed() ? toolPointer(5) : cursorFor(toolCursor(toolContext())));
 }
 
 bool CaptureViewController::armLoadedPicture(const PictureLoad &load)
@@ -888,7 +905,7 @@ bool CaptureViewController::armLoadedPicture(const PictureLoad &load)
     showPlacement();
     m_shell.commandsChanged();
     if (armed)
-        m_host->setCursor(m_toolCursor[5]);
+        m_host->setCursor(toolPointer(5));
     return armed;
 }
 
@@ -912,7 +929,7 @@ void CaptureViewController::armPastedPicture(const QImage &picture)
         showPicturePreview();
     }
     ScreenPaint->update();
-    m_host->setCursor(m_toolCursor[5]);
+    m_host->setCursor(toolPointer(5));
 }
 
 void CaptureViewController::showPicturePreview()

@@ -1,0 +1,94 @@
+// The main window's work outside any command: entering the tray, making
+// the first capture as quick as later ones, and giving memory back while
+// the view is hidden.
+
+#include "app/HotKeyController.h"
+#include "app/MainForm.h"
+#include "app/TrayMenus.h"
+#include "editor/CaptureViewController.h"
+#include "editor/EditorForm.h"
+
+#include <QLayout>
+#include <QPixmap>
+#include <QTimer>
+
+namespace orvex {
+
+namespace {
+
+// After the tray is up: time for the tray to take in our icon first, and
+// still well before a user reaches for the Print key.
+constexpr int kWarmUpDelayMs = 100;
+// As long as the screen copy keeps its shared memory after the last copy:
+// a capture that follows at once finds both ready.
+constexpr int kViewReleaseDelayMs = 2000;
+
+} // namespace
+
+void TMainForm::enterTray()
+{
+    if (m_inTray || m_quitting)
+        return;
+    m_inTray = true;
+    m_menus->trayIcon()->show();
+    m_hotKeys->RegisterHotKeys();
+    warmUpWhenIdle();
+}
+
+void TMainForm::warmUpWhenIdle()
+{
+    if (m_warmedUp)
+        return;
+    auto *timer = new QTimer(this);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, this, [this, timer] {
+        timer->deleteLater();
+        warmUp();
+    });
+    timer->start(kWarmUpDelayMs);
+}
+
+void TMainForm::warmUp()
+{
+    if (m_warmedUp || m_quitting)
+        return;
+    // Not in the middle of a capture or a dialog: then the work is done
+    // already, or the user waits on something else.
+    if (m_session.phase != CapturePhase::Idle || markers().openDialog() != DialogMarker::None) {
+        warmUpWhenIdle();
+        return;
+    }
+    m_warmedUp = true;
+    // The first capture used to build the toolbox, lay it out, render its
+    // buttons' pictures, and create the native windows of both; all of that
+    // is the same for every capture.
+    if (TEditorForm *editor = toolbox()) {
+        editor->ensurePolished();
+        if (editor->layout())
+            editor->layout()->activate();
+        editor->winId();
+        // Rendering once fills the icon caches and loads the fonts.
+        (void)editor->grab();
+    }
+    winId();
+    m_view->warmUp();
+}
+
+void TMainForm::releaseViewWhenIdle()
+{
+    if (!m_viewRelease) {
+        m_viewRelease = new QTimer(this);
+        m_viewRelease->setSingleShot(true);
+        connect(m_viewRelease, &QTimer::timeout, this, [this] {
+            // The window's backing store holds a screen's worth of pixels
+            // (33 MB at 3840 x 2160); the next capture creates the window
+            // again, which costs about a millisecond.
+            if (isVisible() || m_session.CaptureShown() || !testAttribute(Qt::WA_WState_Created))
+                return;
+            destroy(true, true);
+        });
+    }
+    m_viewRelease->start(kViewReleaseDelayMs);
+}
+
+} // namespace orvex
