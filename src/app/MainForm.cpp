@@ -186,34 +186,6 @@ void TMainForm::setWindows(const AppWindows &w)
     refreshCommands();
 }
 
-TEditorForm *TMainForm::toolbox()
-{
-    if (TEditorForm *wired = m_view->editor())
-        return wired;
-    TEditorForm *editor = m_windows.EditorForm;
-    if (!editor)
-        return nullptr;
-    m_view->setEditor(editor);
-    connectToolbox(*editor, this, {*m_view, *m_effects, m_session, m_settings, markers()});
-    refreshCommands();
-    return editor;
-}
-
-RotateController *TMainForm::rotate()
-{
-    if (!m_rotate && m_windows.RotateForm.available())
-        m_rotate = std::make_unique<RotateController>(m_settings, *m_outputs, *m_windows.RotateForm);
-    return m_rotate.get();
-}
-
-HunterController *TMainForm::hunter()
-{
-    if (!m_hunter && m_windows.HunterForm.available())
-        m_hunter = std::make_unique<HunterController>(*m_platform.screen, *m_platform.cursor, *m_platform.hotKeys,
-                                                      m_settings, *m_outputs, *m_windows.HunterForm);
-    return m_hunter.get();
-}
-
 void TMainForm::start()
 {
     // The command line runs once, after start-up, from the event loop.

@@ -1,12 +1,18 @@
-// The main window's work outside any command: entering the tray, making
-// the first capture as quick as later ones, and giving memory back while
-// the view is hidden.
+// The main window's later windows built on first use with their
+// controllers, the tray entered when the run lasts, the first capture made
+// as quick as later ones, and memory given back while the view is hidden.
 
+#include "app/AppPictureOutputs.h"
 #include "app/HotKeyController.h"
 #include "app/MainForm.h"
+#include "app/ToolboxWiring.h"
 #include "app/TrayMenus.h"
 #include "editor/CaptureViewController.h"
 #include "editor/EditorForm.h"
+#include "effects/RotateController.h"
+#include "effects/RotateForm.h"
+#include "hunter/HunterController.h"
+#include "hunter/HunterForm.h"
 
 #include <QLayout>
 #include <QPixmap>
@@ -24,6 +30,34 @@ constexpr int kWarmUpDelayMs = 100;
 constexpr int kViewReleaseDelayMs = 2000;
 
 } // namespace
+
+TEditorForm *TMainForm::toolbox()
+{
+    if (TEditorForm *wired = m_view->editor())
+        return wired;
+    TEditorForm *editor = m_windows.EditorForm;
+    if (!editor)
+        return nullptr;
+    m_view->setEditor(editor);
+    connectToolbox(*editor, this, {*m_view, *m_effects, m_session, m_settings, markers()});
+    refreshCommands();
+    return editor;
+}
+
+RotateController *TMainForm::rotate()
+{
+    if (!m_rotate && m_windows.RotateForm.available())
+        m_rotate = std::make_unique<RotateController>(m_settings, *m_outputs, *m_windows.RotateForm);
+    return m_rotate.get();
+}
+
+HunterController *TMainForm::hunter()
+{
+    if (!m_hunter && m_windows.HunterForm.available())
+        m_hunter = std::make_unique<HunterController>(*m_platform.screen, *m_platform.cursor, *m_platform.hotKeys,
+                                                      m_settings, *m_outputs, *m_windows.HunterForm);
+    return m_hunter.get();
+}
 
 void TMainForm::enterTray()
 {
