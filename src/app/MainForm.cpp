@@ -64,6 +64,8 @@ TMainForm::TMainForm(Platform &platform, QStringList arguments, QWidget *parent)
       m_arguments(std::move(arguments))
 {
     setObjectName(QStringLiteral("MainForm"));
+    const CommandLineRequest request = parseCommandLine(m_arguments, {});
+    m_trayDeferred = request.action != CommandLineAction::None && request.exitAfterAction;
     setWindowTitle(QStringLiteral("Tessaly"));
     setAttribute(Qt::WA_QuitOnClose, false);
 
@@ -123,8 +125,6 @@ TMainForm::TMainForm(Platform &platform, QStringList arguments, QWidget *parent)
     });
 
     LoadSettings();
-    const CommandLineRequest request = parseCommandLine(m_arguments, {});
-    m_trayDeferred = request.action != CommandLineAction::None && request.exitAfterAction;
     if (!m_trayDeferred)
         enterTray();
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { EndSession(); });
@@ -241,7 +241,9 @@ CommandState TMainForm::commandState() const
     in.sending = m_capture && m_capture->sendInProgress();
     in.dialog = markers().openDialog();
     in.depositoryOn = m_settings.DepositoryOn;
-    in.clipboardHasPicture = m_clipboard && m_clipboard->hasPicture();
+    // A run that has shown nothing takes no paste: the clipboard's owner,
+    // another program, is not asked.
+    in.clipboardHasPicture = m_clipboard && (!m_trayDeferred || m_inTray) && m_clipboard->hasPicture();
     in.menuShown = m_settings.MenuItemShown;
     in.undoCount = m_session.History.undoCount();
     in.redoCount = m_session.History.redoCount();

@@ -66,6 +66,7 @@ void TMainForm::enterTray()
     m_inTray = true;
     m_menus->trayIcon()->show();
     m_hotKeys->RegisterHotKeys();
+    refreshCommands();
     warmUpWhenIdle();
 }
 
