@@ -14,6 +14,7 @@
 #include "hunter/HunterController.h"
 #include "hunter/HunterForm.h"
 
+#include <QBackingStore>
 #include <QLayout>
 #include <QPixmap>
 #include <QTimer>
@@ -116,11 +117,13 @@ void TMainForm::releaseViewWhenIdle()
         m_viewRelease->setSingleShot(true);
         connect(m_viewRelease, &QTimer::timeout, this, [this] {
             // The window's backing store holds a screen's worth of pixels
-            // (33 MB at 3840 x 2160); the next capture creates the window
-            // again, which costs about a millisecond.
-            if (isVisible() || m_session.CaptureShown() || !testAttribute(Qt::WA_WState_Created))
+            // (33 MB at 3840 x 2160), shared with the display server.  The
+            // window itself stays: the next capture only has the store
+            // grown again for its first frame.
+            if (isVisible() || m_session.CaptureShown())
                 return;
-            destroy(true, true);
+            if (QBackingStore *store = backingStore(); store && store->size().width() * store->size().height() > 1)
+                store->resize(QSize(1, 1));
         });
     }
     m_viewRelease->start(kViewReleaseDelayMs);

@@ -17,6 +17,7 @@
 #include "options/OptionForm.h"
 #include "print/FormPreview.h"
 
+#include <QBackingStore>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
@@ -230,8 +231,8 @@ TEST(StartUpWindows, LaterWindowsAreBuiltOnFirstUse)
 }
 
 // Once the tray waits, the toolbox and the view's window are made ready;
-// a view hidden for two seconds gives its window back, and the next capture
-// shows it again with the toolbox over it.
+// a view hidden for two seconds gives its pixels back, and the next capture
+// shows it again, whole, with the toolbox over it.
 TEST(StartUpWindows, WarmUpThenReleaseAfterTheCapture)
 {
     LazyApp app;
@@ -249,10 +250,13 @@ TEST(StartUpWindows, WarmUpThenReleaseAfterTheCapture)
         EXPECT_TRUE(form.isVisible());
         EXPECT_TRUE(app.w.EditorForm.created()->isVisible());
         EXPECT_EQ(form.windowHandle()->geometry().size(), QSize(320, 220));
+        QTest::qWait(50);
+        ASSERT_NE(form.backingStore(), nullptr);
+        EXPECT_EQ(form.backingStore()->size(), QSize(320, 220)) << "the view was drawn";
         form.runCommand(Command::UndoCapture);
         EXPECT_FALSE(form.isVisible());
-        EXPECT_TRUE(form.testAttribute(Qt::WA_WState_Created)) << "kept for a capture that follows at once";
-        ASSERT_TRUE(waitFor([&] { return !form.testAttribute(Qt::WA_WState_Created); }))
-            << "the hidden view's window was released";
+        EXPECT_EQ(form.backingStore()->size(), QSize(320, 220)) << "kept for a capture that follows at once";
+        ASSERT_TRUE(waitFor([&] { return form.backingStore()->size() == QSize(1, 1); }))
+            << "the hidden view's pixels were given back";
     }
 }
