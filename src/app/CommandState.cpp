@@ -110,6 +110,8 @@ CommandState commandState(const CommandInputs &in)
     // The general menu.
     for (MenuItem item : {M::CatchScreen, M::Capture, M::HunterItem, M::SendItem})
         set(item, idle);
+    if (!in.hunterAvailable)
+        set(M::HunterItem, false);
     set(M::UndoItem1, !idle);
     for (MenuItem item : {M::SaveItem1, M::CopyItem1, M::PrintItem1})
         set(item, picture);

@@ -70,7 +70,9 @@ MenuItem gateOf(Command command);
 struct CommandInputs {
     CapturePhase capture = CapturePhase::Idle;
     bool hunterOpen = false; // the Hunter's window is up
-    bool sending = false;    // a send to file is being written
+    // The screen can be read live, as the Hunter needs.
+    bool hunterAvailable = true;
+    bool sending = false; // a send to file is being written
     DialogMarker dialog = DialogMarker::None;
     bool depositoryOn = false;
     bool clipboardHasPicture = false;

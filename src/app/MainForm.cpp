@@ -91,6 +91,8 @@ TMainForm::TMainForm(Platform &platform, QStringList arguments, QWidget *parent)
     });
     connect(m_menus.get(), &TrayMenus::aboutToShow, this, &TMainForm::PopupMenu2Popup);
     connect(m_menus->trayIcon(), &QSystemTrayIcon::activated, this, &TMainForm::TrayNotify);
+    if (!m_platform.capabilities.readsScreenLive)
+        m_menus->setUnavailableReason(MenuItem::HunterItem, noLiveScreenText());
     qApp->installEventFilter(this);
 
     m_capture = std::make_unique<CaptureController>(m_platform, m_settings, m_session, m_shells->capture);
@@ -138,6 +140,24 @@ void TMainForm::registerCommands(CommandRegistry &commands)
     commands.add(Command::About, [this] { AboutItem1Click(); });
     commands.add(Command::Options, [this] { OptionsItem1Click(); });
     commands.add(Command::Exit, [this] { CloseItem1Click(); });
+    commands.add(Command::Hunter, [this] {
+        HunterController *hunter = this->hunter();
+        if (!hunter)
+            return;
+        // The capture commands wait while the window is up, also when it
+        // ends with an error.
+        struct Closed {
+            TMainForm &f;
+            ~Closed() { f.setHunterOpen(false); }
+        };
+        setHunterOpen(true);
+        Closed closed{*this};
+        hunter->HunterItemClick();
+    });
+    commands.add(Command::Depository, [this] {
+        if (DepositoryController *depository = m_outputs->depository())
+            depository->DepositoryItem1Click();
+    });
 }
 
 DialogMarkerPort &TMainForm::markers() const
@@ -238,6 +258,7 @@ CommandState TMainForm::commandState() const
     CommandInputs in;
     in.capture = m_session.phase;
     in.hunterOpen = m_hunterOpen;
+    in.hunterAvailable = m_platform.capabilities.readsScreenLive;
     in.sending = m_capture && m_capture->sendInProgress();
     in.dialog = markers().openDialog();
     in.depositoryOn = m_settings.DepositoryOn;
@@ -576,6 +597,7 @@ void TMainForm::CloseItem1Click()
     if (m_quitting)
         return;
     m_quitting = true;
+    closeWindowsBeforeExit();
     if (m_settings.SaveOnExit)
         SaveSettings();
     m_session.History.clear();
@@ -589,11 +611,24 @@ void TMainForm::CloseItem1Click()
     qApp->quit();
 }
 
+void TMainForm::closeWindowsBeforeExit()
+{
+    // The Hunter stores its size and gives its finish key back as it
+    // closes, which the settings written next must include; a depository
+    // opened from the tray ends its modal wait (and, since the program is
+    // ending, does not take the hot keys again).
+    if (THunterForm *hunter = m_windows.HunterForm.created(); hunter && hunter->isVisible())
+        hunter->close();
+    if (TDepositForm *deposit = m_windows.DepositForm.created(); deposit && deposit->isVisible())
+        deposit->close();
+}
+
 void TMainForm::EndSession()
 {
     if (m_quitting)
         return;
     m_quitting = true;
+    closeWindowsBeforeExit();
     if (m_settings.SaveOnExit)
         SaveSettings();
     m_outputs->removeAttachments();
@@ -605,9 +640,10 @@ void TMainForm::endProgramNow()
     // The view no longer covers the taskbar; the settings are not written.
     hide();
     m_menus->trayIcon()->hide();
+    m_quitting = true;
+    closeWindowsBeforeExit();
     m_hotKeys->UnregisterHotKeys();
     m_outputs->removeAttachments();
-    m_quitting = true;
     QCoreApplication::exit(m_commandLine->CommandLineSaveFailed ? 1 : 0);
 }
 

@@ -83,6 +83,8 @@ public:
     void TrayNotify(QSystemTrayIcon::ActivationReason reason);
     void CloseItem1Click();
     void EndSession();
+    // Exit has begun: windows closing now must not take anything back.
+    bool quitting() const { return m_quitting; }
 
     // Settings of the running program (the options dialog edits them).
     Settings &settings();
@@ -159,6 +161,7 @@ private:
     void popupTrayMenu();
     // Command lines handed over by second starts run here.
     void listenToSecondStarts();
+    void closeWindowsBeforeExit();
     // While the tray waits: the toolbox and the view's window made ready,
     // so that the first capture shows as quickly as later ones.
     void warmUpWhenIdle();

@@ -40,7 +40,7 @@ TEditorForm *TMainForm::toolbox()
     if (!editor)
         return nullptr;
     m_view->setEditor(editor);
-    connectToolbox(*editor, this, {*m_view, *m_effects, m_session, m_settings, markers()});
+    connectToolbox(*editor, this, {*m_view, *m_effects, m_session, m_settings, markers(), [this] { return rotate(); }});
     refreshCommands();
     return editor;
 }
@@ -54,9 +54,12 @@ RotateController *TMainForm::rotate()
 
 HunterController *TMainForm::hunter()
 {
-    if (!m_hunter && m_windows.HunterForm.available())
+    if (!m_hunter && m_windows.HunterForm.available()) {
         m_hunter = std::make_unique<HunterController>(*m_platform.screen, *m_platform.cursor, *m_platform.hotKeys,
                                                       m_settings, *m_outputs, *m_windows.HunterForm);
+        if (!m_platform.capabilities.readsScreenLive)
+            m_hunter->setUnavailableReason(noLiveScreenText());
+    }
     return m_hunter.get();
 }
 

@@ -257,6 +257,9 @@ void DepositoryShellAdapter::UnregisterHotKeys()
 
 void DepositoryShellAdapter::RegisterHotKeys()
 {
+    // Exit closed the window and gives the keys back for good.
+    if (f.quitting())
+        return;
     f.hotKeys().RegisterHotKeys();
 }
 

@@ -4,6 +4,7 @@
 #include "editor/CaptureViewController.h"
 #include "editor/EditorForm.h"
 #include "effects/EffectsController.h"
+#include "effects/RotateController.h"
 
 #include <QColorDialog>
 
@@ -35,11 +36,16 @@ void connectToolbox(TEditorForm &toolbox, QObject *context, const ToolboxParts &
                      });
     // The Goodies buttons apply their effect to the selection; their "..."
     // buttons open the effect's dialog, which applies it on OK.  "Transform"
-    // opens the rotate and resize window once that is wired.
+    // turns and scales a copy of the selection in a window of its own.
     QObject::connect(editor, &TEditorForm::effectClicked, context,
                      [effects](EffectKind kind) { effects->applyEffect(kind); });
     QObject::connect(editor, &TEditorForm::effectDialogClicked, context,
                      [effects](EffectKind kind) { effects->openEffectDialog(kind); });
+    if (parts.rotate)
+        QObject::connect(editor, &TEditorForm::transformClicked, context, [rotate = parts.rotate, view] {
+            if (RotateController *controller = rotate())
+                controller->open([view] { return view->CopySelection(); });
+        });
     // The Picture tool: "..." loads a picture to place, the combo box
     // mirrors it.
     QObject::connect(editor, &TEditorForm::selectPictureClicked, context, [editor, view] {

@@ -4,12 +4,15 @@
 #include "base/Settings.h"
 #include "document/CaptureSession.h"
 
+#include <functional>
+
 class QObject;
 
 namespace orvex {
 
 class CaptureViewController;
 class EffectsController;
+class RotateController;
 class TEditorForm;
 
 // What the toolbox's buttons reach outside the editor.
@@ -19,6 +22,8 @@ struct ToolboxParts {
     const CaptureSession &session;
     Settings &settings;
     DialogMarkerPort &markers;
+    // "Transform"'s window, built when first asked for (null: none).
+    std::function<RotateController *()> rotate;
 };
 
 // Connects the toolbox's hooks: its colour dialog, the arrow

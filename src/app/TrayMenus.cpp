@@ -128,6 +128,15 @@ void TrayMenus::apply(const CommandState &state)
     updateSeparators(PopupMenu2);
 }
 
+void TrayMenus::setUnavailableReason(MenuItem item, const QString &reason)
+{
+    QAction *a = action(item);
+    a->setToolTip(reason);
+    a->setStatusTip(reason);
+    if (auto *menu = qobject_cast<QMenu *>(a->parent()))
+        menu->setToolTipsVisible(!reason.isEmpty());
+}
+
 void TrayMenus::updateSeparators(QMenu *menu)
 {
     // Shows or hides separators so that none sits at an edge or beside another.

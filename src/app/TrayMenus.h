@@ -31,6 +31,9 @@ public:
     void apply(const CommandState &state);
     void setSaveCaption(const QString &caption);
     void setHotKeyTexts(const HotKeyMenuTexts &texts);
+    // An item this desktop cannot offer says why when the pointer rests on
+    // it (it stays disabled through the command state).
+    void setUnavailableReason(MenuItem item, const QString &reason);
 
     void setTrayIcon(const QIcon &icon);
     QIcon applicationIcon() const { return m_appIcon; }

@@ -271,7 +271,7 @@ void CaptureViewController::setZoomForm(TZoomForm *form)
     m_zoom = std::make_unique<ZoomController>(m_settings, m_session, *this, m_shell, form);
     connect(m_zoom.get(), &ZoomController::closed, this, [this] {
         if (m_editor)
-            m_editor->ButZoom->setChecked(false);
+            m_editor->setZoomButtonDown(false);
     });
 }
 
@@ -593,9 +593,9 @@ void CaptureViewController::placeStamp(QPoint pos)
 // Image3 shows the stamp's top-left part; empty while there is none.
 void CaptureViewController::showStampPreview()
 {
-    if (!m_editor || m_editor->Image3->canvas().isNull())
+    if (!m_editor || m_editor->previewSize().isEmpty())
         return;
-    m_editor->Image3->setPicture(stampPreview(m_editor->Image3->canvas().size(), 0xFFFFFFFFu, m_stamp.stamp()));
+    m_editor->setPreviewPicture(stampPreview(m_editor->previewSize(), 0xFFFFFFFFu, m_stamp.stamp()));
 }
 
 void CaptureViewController::applyToolResult(const ToolResult &result)
@@ -819,7 +819,7 @@ void CaptureViewController::ButZoomClick()
 {
     if (!m_session.CaptureShown()) {
         if (m_editor)
-            m_editor->ButZoom->setChecked(m_zoom && m_zoom->visible());
+            m_editor->setZoomButtonDown(m_zoom && m_zoom->visible());
         return;
     }
     // A pending text first, failing that a floating picture.
@@ -832,12 +832,12 @@ void CaptureViewController::ButZoomClick()
         setZoomForm(m_zoomSource());
     if (!m_zoom) {
         if (m_editor)
-            m_editor->ButZoom->setChecked(false);
+            m_editor->setZoomButtonDown(false);
         return;
     }
     m_zoom->toggle(m_session.View.selection.rect());
     if (m_editor)
-        m_editor->ButZoom->setChecked(m_zoom->visible());
+        m_editor->setZoomButtonDown(m_zoom->visible());
 }
 
 void CaptureViewController::refreshZoom()
@@ -936,10 +936,7 @@ void CaptureViewController::showPicturePreview()
 {
     if (!m_editor)
         return;
-    m_editor->Image3->clear();
-    if (!m_editor->Image3->canvas().isNull())
-        QPainter(&m_editor->Image3->canvas()).drawImage(0, 0, m_placement.preview());
-    m_editor->Image3->update();
+    m_editor->showPreviewPicture(m_placement.preview());
 }
 
 bool CaptureViewController::placementTakesClick() const
@@ -1115,10 +1112,7 @@ void CaptureViewController::showPictureControls()
 {
     if (!m_editor)
         return;
-    m_editor->ComboBox1->setEnabled(m_placement.flipEnabled());
-    m_editor->ComboBox1->setCurrentIndex(int(m_placement.flip()));
-    m_editor->BBlendPic->setEnabled(m_placement.blendEnabled());
-    m_editor->BBlendPicSet->setEnabled(m_placement.blendEnabled());
+    m_editor->showPictureControls(m_placement.flipEnabled(), int(m_placement.flip()), m_placement.blendEnabled());
 }
 
 bool CaptureViewController::eventFilter(QObject *watched, QEvent *event)

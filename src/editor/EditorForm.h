@@ -15,22 +15,24 @@
 #include <functional>
 #include <optional>
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QRadioButton;
 class QKeyEvent;
-class QLabel;
-class QProgressBar;
-class QToolButton;
 class QWindow;
 
 namespace orvex {
 
-class TPictureBox;
-class TInvertFrame;
 class TToolScrollArea;
+class TMagnifierPanel;
+class TPreviewPanel;
+class TToolButtonPanel;
+class TShapePanel;
+class TSizePanel;
+class TFigurePanel;
+class TTextPanel;
+class TPicturePanel;
+class TGoodyPanel;
+class TPalettePanel;
+class THistoryBar;
+class TStatusPanel;
 
 // A text option that the open text box follows.
 enum class TextBoxChange {
@@ -45,6 +47,9 @@ enum class TextBoxChange {
 // line.  It holds the tool choice and tells the capture view through
 // signals; the view owns the picture, the selection and the history and
 // feeds the toolbox's enabled states back through the setters below.
+// Each part of the window is a panel of `editor/toolbox/` that owns its
+// controls; this class puts them together, keeps the tool state they share
+// and is the toolbox's one interface to the rest of the program.
 class TEditorForm : public QWidget {
     Q_OBJECT
 public:
@@ -70,8 +75,7 @@ public:
     // the asked size where it fits; on a lower screen as high as the free
     // area, and (expanded) wider by the tools' scroll bar.
     QSize fittedBoundsSize(QSize asked, QSize available) const;
-    // Where a window frame goes to lie inside `available`: moved back in
-    // from the right and bottom first, then the left and top.
+    // Where a window frame goes to lie inside `available` (see ToolboxFit.h).
     static QPoint keptOnScreen(QRect frame, QRect available);
     void SpeedButShowEditorClick();
 
@@ -92,7 +96,7 @@ public:
     // Shows the square around (x, y) of the source at the current level on
     // all of Image1, and remembers the point for wheel changes.
     void refreshMagnifier(int x, int y);
-    int magnifierLevel() const { return m_magnifierLevel; }
+    int magnifierLevel() const;
     void setMagnifierLevel(int level);
     int wheelStep() const { return m_wheelStep; }
     const QImage &magnifierPicture() const;
@@ -122,11 +126,21 @@ public:
     void hideProgress();
     // The picture panel's flip box.
     void setFlipEnabled(bool on);
+    // The floating picture's controls: the flip box and its choice, "Blend".
+    void showPictureControls(bool flipEnabled, int flip, bool blendEnabled);
+    // The zoom button follows the zoom window.
+    void setZoomButtonDown(bool down);
+    // The line preview's size in its own pixels (empty before it is laid
+    // out); setPreviewPicture replaces it by a picture of that size,
+    // showPreviewPicture draws `picture` at the top-left of a blank one.
+    QSize previewSize() const;
+    void setPreviewPicture(QImage picture);
+    void showPreviewPicture(const QImage &picture);
 
     // --- the drawing tools' state (pen, text options, figure kind)
     const ToolboxState &toolboxState() const { return m_state; }
     DrawPen pen() const { return DrawPen{m_state.PenColor, m_state.PenWidth}; }
-    FigureKind figureKind() const { return m_figureKind; }
+    FigureKind figureKind() const;
     bool eyeDropperOn() const { return m_state.eyeDropperOn; }
     TextStyle textStyle() const;
     // TextFont and its colour: what "Set font" chose (the text preview, the
@@ -159,45 +173,25 @@ public:
     // used; `inFlipBox` when ComboBox1 has the focus.
     std::function<bool(int key, bool inFlipBox)> pictureKeys;
 
-    // --- controls
-    QFrame *PanelZoom = nullptr;
-    TPictureBox *Image1 = nullptr;
-    TInvertFrame *Shape2 = nullptr;
-    QWidget *Panel2 = nullptr;
-    TToolScrollArea *Panel2Scroll = nullptr; // holds Panel2
-    QWidget *ToolBar1 = nullptr;
-    QToolButton *ButZoom = nullptr, *ButSelRect = nullptr, *ButPen = nullptr, *ButFigure = nullptr, *ButErase = nullptr,
-                *ButStamp = nullptr, *ButText = nullptr, *ButPicture = nullptr, *ButGoody = nullptr, *ButPipi = nullptr,
-                *ButClear = nullptr;
-    TPictureBox *Image3 = nullptr;
-    QWidget *PanelSelRect = nullptr;
-    QToolButton *BRectangle = nullptr, *BRoundRect = nullptr, *BEllipse = nullptr, *BPolygon = nullptr;
-    QWidget *PanelSize = nullptr;
-    QLabel *Panel8 = nullptr;
-    QToolButton *SpeedButUp = nullptr, *SpeedButDown = nullptr;
-    QWidget *PanelFigure = nullptr;
-    QToolButton *SButtonLine = nullptr, *SButtonArrow1 = nullptr, *SButtonArrow2 = nullptr, *SButtonRec = nullptr,
-                *SButtonCircle = nullptr, *SButtonRound = nullptr, *SButtonConfig1 = nullptr, *SButtonConfig2 = nullptr;
-    QWidget *PanelText = nullptr;
-    QRadioButton *RadioMulti = nullptr;                   // RadioGroup1, with RadioSingle
-    QCheckBox *CheckBox1 = nullptr, *CheckBox2 = nullptr; // "tran.", "bor."
-    QRadioButton *Rback = nullptr, *Rborder = nullptr;
-    QToolButton *BSetFont = nullptr;
-    QWidget *PanelImage = nullptr;
-    QToolButton *BSelectImage = nullptr, *BBlendPic = nullptr, *BBlendPicSet = nullptr;
-    QComboBox *ComboBox1 = nullptr;
-    QWidget *PanelGoody = nullptr;
-    // Goodies buttons by name (BInv, BGrey, BSharp, BSharpSet, ..., ButRotate).
-    QHash<QString, QToolButton *> goodyButtons;
-    TPictureBox *Palett = nullptr;
-    QFrame *PColor = nullptr;
-    TPictureBox *Image4 = nullptr;
-    QWidget *ToolBar2 = nullptr;
-    QToolButton *ButClearAll = nullptr, *ButUndo = nullptr, *ButRedo = nullptr;
-    QFrame *Panel3 = nullptr;
-    QLabel *StatusCaption = nullptr;
-    QProgressBar *ProgressB = nullptr;
-    QToolButton *SpeedButShowEditor = nullptr;
+    // --- the panels the toolbox is built from (for the editor's own code
+    // and its tests; everything else goes through the methods above)
+    TMagnifierPanel *magnifierPanel() const { return m_magnifier; }
+    TToolButtonPanel *toolButtons() const { return m_toolButtons; }
+    TShapePanel *shapePanel() const { return m_shapePanel; }
+    TSizePanel *sizePanel() const { return m_sizePanel; }
+    TFigurePanel *figurePanel() const { return m_figurePanel; }
+    TTextPanel *textPanel() const { return m_textPanel; }
+    TPicturePanel *picturePanel() const { return m_picturePanel; }
+    TGoodyPanel *goodyPanel() const { return m_goodyPanel; }
+    TPalettePanel *palettePanel() const { return m_palettePanel; }
+    THistoryBar *historyBar() const { return m_historyBar; }
+    TStatusPanel *statusPanel() const { return m_statusPanel; }
+    // Everything below the magnifier and above the status line, hidden while
+    // collapsed, and the area that scrolls it on a low screen.
+    QWidget *toolsArea() const { return Panel2; }
+    TToolScrollArea *toolsScroll() const { return Panel2Scroll; }
+    // The line (border) preview above the tool's options.
+    TPreviewPanel *previewPanel() const { return m_preview; }
 
 signals:
     // The user chose a tool (also when it was already chosen).
@@ -243,57 +237,40 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Frames and controls that only the toolbox itself reaches.
-    QFrame *CoolBar1 = nullptr;
-    QWidget *Panel5 = nullptr;
-    QFrame *Panel9 = nullptr;
-    QRadioButton *RadioSingle = nullptr;
-    QFrame *Panel7 = nullptr;
+    QWidget *Panel2 = nullptr;
+    TToolScrollArea *Panel2Scroll = nullptr;
+    TPreviewPanel *m_preview = nullptr;
+    TMagnifierPanel *m_magnifier = nullptr;
+    TToolButtonPanel *m_toolButtons = nullptr;
+    TShapePanel *m_shapePanel = nullptr;
+    TSizePanel *m_sizePanel = nullptr;
+    TFigurePanel *m_figurePanel = nullptr;
+    TTextPanel *m_textPanel = nullptr;
+    TPicturePanel *m_picturePanel = nullptr;
+    TGoodyPanel *m_goodyPanel = nullptr;
+    TPalettePanel *m_palettePanel = nullptr;
+    THistoryBar *m_historyBar = nullptr;
+    TStatusPanel *m_statusPanel = nullptr;
 
-    void buildZoomPanel();
-    void buildToolPanel();
-    void buildStatusPanel();
-    void buildSizePanel(QWidget *parent);
-    void buildFigurePanel(QWidget *parent);
-    void buildTextPanel(QWidget *parent);
-    void buildImagePanel(QWidget *parent);
-    void buildGoodyPanel(QWidget *parent);
-    void buildPalette(QWidget *parent);
+    void buildToolsArea();
+    void connectPanels();
     void ToolButtonClick(ToolButton button);
     void showState();
     void drawPreview(PreviewKind kind);
-    void textCheckClicked();
-    void PalettMouse(QEvent *event);
-    void placeSwatchHome();
-    QToolButton *makeButton(QWidget *parent, const char *name, const QString &hint, const char *picture, bool checkable,
-                            QSize size);
+    void textChecksClicked(bool transparent, bool border);
     void applyBounds();
-    void placeShape2();
     void ToolSwitch(Tool tool);
-    void ButSelRectClick();
     void ShapeButtonClick(Shape shape);
     bool FormKeyDown(const QKeyEvent *event);
-    void FormMouseWheel(int delta);
-    void Image1MouseMove();
 
     ToolboxState m_state;
-    FigureKind m_figureKind = FigureKind::Line;
-    QButtonGroup *m_figureGroup = nullptr;
     QFont m_textFont;
     QRgb m_textColour = 0xFF000000u;
-    QPoint m_swatchGrab;
     Tool m_tool = Tool::Select;
     Shape m_shape = Shape::Rectangle;
-    QButtonGroup *m_toolGroup = nullptr;
-    QButtonGroup *m_shapeGroup = nullptr;
     // The option panel of each tool; tools without one are absent.
     QHash<Tool, QWidget *> m_optionPanels;
 
-    const QImage *m_magnifierSource = nullptr;
-    QRgb m_magnifierBackground = 0xFF000000u;
-    QPoint m_magnifierPoint;
-    bool m_magnifierPointKnown = false;
-    int m_magnifierLevel = 0;
     int m_wheelStep = 40;
     bool m_keyPreview = false;
 

@@ -14,6 +14,8 @@
 #include "app/TrayMenus.h"
 #include "depository/DepositForm.h"
 #include "editor/EditorForm.h"
+#include "effects/RotateForm.h"
+#include "hunter/HunterForm.h"
 #include "options/OptionForm.h"
 #include "print/FormPreview.h"
 #include "platform/fake/FakePlatform.h"
@@ -34,6 +36,8 @@ struct AppHarness {
     std::unique_ptr<TOptionForm> optionForm;
     std::unique_ptr<TDepositForm> depositForm;
     std::unique_ptr<TFormPreview> printPreview;
+    std::unique_ptr<THunterForm> hunterForm;
+    std::unique_ptr<TRotateForm> rotateForm;
     std::unique_ptr<TMainForm> form;
 
     AppHarness()
@@ -65,6 +69,8 @@ struct AppHarness {
         bool optionsDialog = false;
         bool depository = false;
         bool printPreview = false;
+        bool hunter = false;
+        bool rotate = false;
     };
     TMainForm &start(const Start &how)
     {
@@ -75,13 +81,19 @@ struct AppHarness {
             depositForm = std::make_unique<TDepositForm>();
         if (how.printPreview)
             printPreview = std::make_unique<TFormPreview>();
-        if (how.toolbox || how.optionsDialog || how.depository || how.printPreview) {
+        if (how.hunter)
+            hunterForm = std::make_unique<THunterForm>();
+        if (how.rotate)
+            rotateForm = std::make_unique<TRotateForm>();
+        if (how.toolbox || how.optionsDialog || how.depository || how.printPreview || how.hunter || how.rotate) {
             AppWindows w;
             if (how.toolbox)
                 w.EditorForm = &editor;
             w.OptionForm = optionForm.get();
             w.DepositForm = depositForm.get();
             w.FormPreview = printPreview.get();
+            w.HunterForm = hunterForm.get();
+            w.RotateForm = rotateForm.get();
             form->setWindows(w);
         }
         return *form;

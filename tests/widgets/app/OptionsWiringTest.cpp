@@ -9,6 +9,7 @@
 #include "editor/TextBox.h"
 #include "options/OptionForm.h"
 #include "platform/fake/FakePlatform.h"
+#include "editor/toolbox/ToolButtonPanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -195,18 +196,18 @@ TEST(OptionsWiring, UndoOffOrANewDepthStartsTheHistoryAgain)
         ASSERT_TRUE(f.form->session().viewShown());
         // A pencil stroke, and Clear All taking it back: two steps to undo.
         CaptureViewController &view = f.form->view();
-        f.editor.ButPen->click();
+        f.editor.toolButtons()->ButPen->click();
         view.ScreenPaintMouseDown(QPoint(10, 10));
         view.ScreenPaintMouseMove(QPoint(60, 30));
         view.ScreenPaintMouseUp(QPoint(60, 30));
         view.ButClearAllClick();
         ASSERT_EQ(f.form->session().History.undoCount(), 3);
-        ASSERT_TRUE(f.editor.ButUndo->isEnabled());
+        ASSERT_TRUE(f.editor.historyBar()->ButUndo->isEnabled());
         ASSERT_TRUE(f.answer([&] { f.form->runCommand(Command::Options); }, c.edit, true));
         EXPECT_EQ(f.form->session().History.undoCount(), c.undoCount);
         EXPECT_EQ(f.form->session().History.redoCount(), 0);
-        EXPECT_EQ(f.editor.ButUndo->isEnabled(), c.undoCount > 1);
-        EXPECT_FALSE(f.editor.ButRedo->isEnabled());
+        EXPECT_EQ(f.editor.historyBar()->ButUndo->isEnabled(), c.undoCount > 1);
+        EXPECT_FALSE(f.editor.historyBar()->ButRedo->isEnabled());
     }
 }
 

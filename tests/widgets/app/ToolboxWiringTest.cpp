@@ -8,6 +8,10 @@
 #include "effects/EffectForms.h"
 #include "effects/EffectsController.h"
 #include "platform/fake/FakePlatform.h"
+#include "editor/toolbox/GoodyPanel.h"
+#include "editor/toolbox/PicturePanel.h"
+#include "editor/toolbox/StatusPanel.h"
+#include "editor/toolbox/ToolButtonPanel.h"
 
 #include <QApplication>
 #include <QProgressBar>
@@ -39,14 +43,14 @@ TEST(ToolboxWiring, GoodiesButtonsApplyTheirEffectAsOneStep)
     ToolboxFixture f;
     ASSERT_TRUE(f.form->session().viewShown());
     const QImage before = f.form->session().CaptureImage.copy();
-    f.editor.ButGoody->click();
-    ASSERT_TRUE(f.editor.goodyButtons.contains(QStringLiteral("BInv")));
-    f.editor.goodyButtons.value(QStringLiteral("BInv"))->click();
+    f.editor.toolButtons()->ButGoody->click();
+    ASSERT_TRUE(f.editor.goodyPanel()->button(QStringLiteral("BInv")));
+    f.editor.goodyPanel()->button(QStringLiteral("BInv"))->click();
     const QImage &after = f.form->session().CaptureImage;
     EXPECT_EQ(after.pixel(10, 10) & 0xFFFFFF, ~before.pixel(10, 10) & 0xFFFFFF);
     EXPECT_EQ(f.form->session().History.undoCount(), 2);
 
-    f.editor.goodyButtons.value(QStringLiteral("BGrey"))->click();
+    f.editor.goodyPanel()->button(QStringLiteral("BGrey"))->click();
     const QRgb grey = f.form->session().CaptureImage.pixel(30, 20);
     EXPECT_TRUE(qRed(grey) == qGreen(grey) && qGreen(grey) == qBlue(grey));
     EXPECT_EQ(f.form->session().History.undoCount(), 3);
@@ -61,7 +65,7 @@ TEST(ToolboxWiring, AnEffectsDialogAppliesItOnOkWithTheProgressInTheToolbox)
     const CaptureSession &s = f.form->session();
     const QImage before = s.CaptureImage.copy();
     const int undo = s.History.undoCount();
-    f.editor.ButGoody->click();
+    f.editor.toolButtons()->ButGoody->click();
     struct ShownWatch : QObject {
         int shown = 0;
         int maximum = 0;
@@ -74,7 +78,7 @@ TEST(ToolboxWiring, AnEffectsDialogAppliesItOnOkWithTheProgressInTheToolbox)
             return false;
         }
     } progress;
-    f.editor.ProgressB->installEventFilter(&progress);
+    f.editor.statusPanel()->ProgressB->installEventFilter(&progress);
     QString title;
     bool trayMenuWhileUp = true;
     QTimer::singleShot(0, [&] {
@@ -84,7 +88,7 @@ TEST(ToolboxWiring, AnEffectsDialogAppliesItOnOkWithTheProgressInTheToolbox)
         trayMenuWhileUp = f.form->commandState().trayMenu;
         dialog->Button1->click();
     });
-    f.editor.goodyButtons.value(QStringLiteral("BSharpSet"))->click();
+    f.editor.goodyPanel()->button(QStringLiteral("BSharpSet"))->click();
     EXPECT_EQ(title, QStringLiteral("Sharpness"));
     EXPECT_FALSE(trayMenuWhileUp);
     EXPECT_TRUE(f.form->commandState().trayMenu);
@@ -92,7 +96,7 @@ TEST(ToolboxWiring, AnEffectsDialogAppliesItOnOkWithTheProgressInTheToolbox)
     EXPECT_NE(s.CaptureImage, before);
     EXPECT_EQ(progress.shown, 1);
     EXPECT_GT(progress.maximum, 1) << "the bar counts the pixels worked on";
-    EXPECT_TRUE(f.editor.ProgressB->isHidden());
+    EXPECT_TRUE(f.editor.statusPanel()->ProgressB->isHidden());
 }
 
 // The Picture tool's "Blend": the committed picture, mirrored as it was
@@ -104,7 +108,7 @@ TEST(ToolboxWiring, BlendLaysTheCommittedPictureOverWhatWasUnderIt)
     const CaptureSession &s = f.form->session();
     CaptureViewController &view = f.form->view();
     const QImage original = s.CaptureImage.copy();
-    f.editor.ButPicture->click();
+    f.editor.toolButtons()->ButPicture->click();
 
     // Left column red, the rest blue; shown mirrored, so red is on the right.
     QImage picture(8, 5, QImage::Format_RGB32);
@@ -121,14 +125,14 @@ TEST(ToolboxWiring, BlendLaysTheCommittedPictureOverWhatWasUnderIt)
     view.ScreenPaintMouseUp(at);
     view.setPictureFlip(PictureFlip::Horizontal);
     ASSERT_TRUE(view.placementKey(Qt::Key_Return));
-    ASSERT_TRUE(f.editor.BBlendPic->isEnabled());
+    ASSERT_TRUE(f.editor.picturePanel()->BBlendPic->isEnabled());
     const QImage committed = s.CaptureImage.copy();
     ASSERT_EQ(committed.pixel(47, 31), qRgb(255, 0, 0));
 
     // Position 20: alpha 85.
     f.form->effects().parameters().BlendPosition = 20;
     const int undo = s.History.undoCount();
-    f.editor.BBlendPic->click();
+    f.editor.picturePanel()->BBlendPic->click();
     EXPECT_EQ(s.History.undoCount(), undo + 1);
     const auto expected = [&](int x, int y) {
         const QRgb under = original.pixel(x, y);
@@ -144,16 +148,16 @@ TEST(ToolboxWiring, BlendLaysTheCommittedPictureOverWhatWasUnderIt)
     // Blending again starts from what was under it, not from the last blend:
     // the picture stays as it is, which is no change to record.
     const QImage once = s.CaptureImage.copy();
-    f.editor.BBlendPic->click();
+    f.editor.picturePanel()->BBlendPic->click();
     EXPECT_EQ(s.CaptureImage, once);
     EXPECT_EQ(s.History.undoCount(), undo + 1);
 
-    f.editor.ButUndo->click();
+    f.editor.historyBar()->ButUndo->click();
     EXPECT_EQ(s.CaptureImage, committed);
-    EXPECT_FALSE(f.editor.BBlendPic->isEnabled()) << "Undo leaves nothing to blend";
+    EXPECT_FALSE(f.editor.picturePanel()->BBlendPic->isEnabled()) << "Undo leaves nothing to blend";
 
     // "..." in picture mode: position 41 (alpha 25) chosen, OK blends.
-    f.editor.ButRedo->click();
+    f.editor.historyBar()->ButRedo->click();
     ASSERT_TRUE(view.armLoadedPicture(load));
     view.ScreenPaintMouseDown(at);
     view.ScreenPaintMouseUp(at);
@@ -167,7 +171,7 @@ TEST(ToolboxWiring, BlendLaysTheCommittedPictureOverWhatWasUnderIt)
         form->TrackAlfa->setValue(41);
         form->Button1->click();
     });
-    f.editor.BBlendPicSet->click();
+    f.editor.picturePanel()->BBlendPicSet->click();
     EXPECT_TRUE(pictureMode);
     EXPECT_EQ(f.form->effects().parameters().BlendPosition, 41);
     const QRgb u = under.pixel(1, 1), p = picture.pixel(1, 1);

@@ -2,6 +2,7 @@
 
 #include "editor/ArrowForm.h"
 #include "editor/toolbox/PictureBox.h"
+#include "editor/toolbox/FigurePanel.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -153,11 +154,11 @@ TEST(ArrowForm, OkStoresTheShapeThatTheNextArrowIsDrawnWith)
 {
     ArrowViewFixture f;
     f.editor.pressToolButton(ToolButton::Figure);
-    EXPECT_FALSE(f.editor.SButtonConfig2->isEnabled());
+    EXPECT_FALSE(f.editor.figurePanel()->SButtonConfig2->isEnabled());
 
     // Arrow 1's "..." shows the open head; Cancel keeps the settings.
-    f.editor.SButtonArrow1->click();
-    ASSERT_TRUE(f.editor.SButtonConfig1->isEnabled());
+    f.editor.figurePanel()->SButtonArrow1->click();
+    ASSERT_TRUE(f.editor.figurePanel()->SButtonConfig1->isEnabled());
     bool shown = false;
     whenArrowFormShows([&](TArrowForm &form) {
         shown = true;
@@ -169,15 +170,15 @@ TEST(ArrowForm, OkStoresTheShapeThatTheNextArrowIsDrawnWith)
         form.CSpinAngle->setValue(90);
         form.Button2->click();
     });
-    f.editor.SButtonConfig1->click();
+    f.editor.figurePanel()->SButtonConfig1->click();
     EXPECT_TRUE(shown);
     EXPECT_EQ(f.settings.ArrowAngle, 30);
     EXPECT_EQ(f.settings.ArrowLength, 14);
     EXPECT_EQ(f.shell.markers.last(), DialogMarker::None);
 
     // Arrow 2's: 45 degrees and 20 pixels, OK.
-    f.editor.SButtonArrow2->click();
-    ASSERT_TRUE(f.editor.SButtonConfig2->isEnabled());
+    f.editor.figurePanel()->SButtonArrow2->click();
+    ASSERT_TRUE(f.editor.figurePanel()->SButtonConfig2->isEnabled());
     shown = false;
     whenArrowFormShows([&](TArrowForm &form) {
         shown = true;
@@ -187,7 +188,7 @@ TEST(ArrowForm, OkStoresTheShapeThatTheNextArrowIsDrawnWith)
         form.CSpinLength->setValue(20);
         form.Button1->click();
     });
-    f.editor.SButtonConfig2->click();
+    f.editor.figurePanel()->SButtonConfig2->click();
     EXPECT_TRUE(shown);
     EXPECT_EQ(f.settings.ArrowAngle, 45);
     EXPECT_EQ(f.settings.ArrowLength, 20);

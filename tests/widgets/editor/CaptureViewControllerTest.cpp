@@ -1,6 +1,9 @@
 #include "widgets/ViewHarness.h"
 
 #include "editor/tools/ArrowTool.h"
+#include "editor/toolbox/FigurePanel.h"
+#include "editor/toolbox/ShapePanel.h"
+#include "editor/toolbox/ToolButtonPanel.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -108,7 +111,7 @@ TEST(CaptureViewController, ClearRectangleRestoresOnlyTheSelectionsShape)
     EXPECT_EQ(test::at(img, 22, 32), 0xFF000000u) << "the box's corner is outside the ellipse";
     EXPECT_EQ(test::at(img, 200, 150), 0xFF000000u) << "outside the selection";
     EXPECT_EQ(f.session.History.undoCount(), 2);
-    EXPECT_FALSE(f.editor.ButClear->isEnabled());
+    EXPECT_FALSE(f.editor.toolButtons()->ButClear->isEnabled());
 }
 
 TEST(CaptureViewController, ClearAllUndoAndRedoStepThroughTheHistory)
@@ -207,7 +210,7 @@ TEST(CaptureViewController, ChoosingAShapeKeepsAClosedPolygonUntilTheNextPress)
     ASSERT_EQ(f.session.View.selection.rect(), box);
 
     // "Select shape", then Polygon again: the polygon and its outline stay.
-    f.editor.ButSelRect->click();
+    f.editor.toolButtons()->ButSelRect->click();
     f.editor.pressShapeButton(SelectionShape::Polygon);
     const Selection &sel = f.session.View.selection;
     EXPECT_EQ(sel.pointCount(), 4);
@@ -319,8 +322,8 @@ TEST(CaptureViewController, ArrowTwoDraggedOnTheViewIsDrawnRecordedAndUndone)
 {
     ViewFixture f;
     f.showDesktop();
-    f.editor.ButFigure->click();
-    f.editor.SButtonArrow2->click();
+    f.editor.toolButtons()->ButFigure->click();
+    f.editor.figurePanel()->SButtonArrow2->click();
     ASSERT_EQ(f.editor.figureKind(), FigureKind::Arrow2);
     const QImage before = f.session.CaptureImage.copy();
     const QPoint from(40, 100), to(140, 100);
@@ -339,7 +342,7 @@ TEST(CaptureViewController, ArrowTwoDraggedOnTheViewIsDrawnRecordedAndUndone)
         EXPECT_EQ(f.session.CaptureImage.pixel(p), 0xFF000000u) << p.x() << "," << p.y();
     EXPECT_EQ(f.session.CaptureImage.pixel(60, 90), before.pixel(60, 90));
     EXPECT_EQ(f.session.History.undoCount(), 2);
-    EXPECT_TRUE(f.editor.ButUndo->isEnabled() || f.shell.changes > 0);
+    EXPECT_TRUE(f.editor.historyBar()->ButUndo->isEnabled() || f.shell.changes > 0);
 
     f.view->ButUndoClick();
     EXPECT_EQ(f.session.CaptureImage, before);
@@ -351,7 +354,7 @@ TEST(CaptureViewController, PencilStrokesAndClicksAreRecorded)
 {
     ViewFixture f;
     f.showDesktop();
-    f.editor.ButPen->click();
+    f.editor.toolButtons()->ButPen->click();
     const QImage before = f.session.CaptureImage.copy();
     // A click without movement draws a line to where it started, which
     // leaves its end point out: nothing changes, and nothing is recorded.
@@ -374,9 +377,9 @@ TEST(CaptureViewController, EraserPutsBackSquaresOfTheOriginal)
         ViewFixture f;
         f.showDesktop();
         f.session.CaptureImage.fill(Qt::black);
-        f.editor.ButErase->click();
+        f.editor.toolButtons()->ButErase->click();
         for (int i = 1; i < c.width; ++i)
-            f.editor.SpeedButUp->click();
+            f.editor.sizePanel()->SpeedButUp->click();
         ASSERT_EQ(f.editor.pen().width, c.width);
         const QPoint at(100, 100);
         QTest::mouseClick(f.view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, at);
@@ -395,16 +398,16 @@ TEST(CaptureViewController, EyeDropperHandsTheColourToThePenAndTurnsOff)
 {
     ViewFixture f;
     f.showDesktop();
-    f.editor.ButPen->click();
-    ASSERT_TRUE(f.editor.ButPipi->isEnabled());
-    f.editor.ButPipi->click();
+    f.editor.toolButtons()->ButPen->click();
+    ASSERT_TRUE(f.editor.toolButtons()->ButPipi->isEnabled());
+    f.editor.toolButtons()->ButPipi->click();
     ASSERT_TRUE(f.editor.eyeDropperOn());
     const QImage before = f.session.CaptureImage.copy();
     const QPoint at(77, 33);
     QTest::mouseClick(f.view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, at);
     EXPECT_EQ(f.editor.pen().colour, before.pixel(at) | 0xFF000000u);
     EXPECT_FALSE(f.editor.eyeDropperOn());
-    EXPECT_FALSE(f.editor.ButPipi->isChecked());
+    EXPECT_FALSE(f.editor.toolButtons()->ButPipi->isChecked());
     EXPECT_EQ(f.session.CaptureImage, before) << "the eye dropper draws nothing";
     EXPECT_EQ(f.session.History.undoCount(), 1) << "and records nothing";
 }
@@ -415,8 +418,8 @@ TEST(CaptureViewController, DrawingToolsDropAPartSelection)
     f.showDesktop();
     f.drag(QPoint(20, 20), QPoint(120, 90));
     ASSERT_TRUE(f.session.View.selection.PartSelected);
-    f.editor.ButFigure->click();
+    f.editor.toolButtons()->ButFigure->click();
     EXPECT_FALSE(f.session.View.selection.PartSelected);
     EXPECT_FALSE(f.view->Shape1->isVisible());
-    EXPECT_FALSE(f.editor.ButClear->isEnabled());
+    EXPECT_FALSE(f.editor.toolButtons()->ButClear->isEnabled());
 }

@@ -2,6 +2,16 @@
 #include "editor/toolbox/FrameNudge.h"
 #include "editor/toolbox/Magnifier.h"
 #include "editor/toolbox/PictureBox.h"
+#include "editor/toolbox/FigurePanel.h"
+#include "editor/toolbox/GoodyPanel.h"
+#include "editor/toolbox/MagnifierPanel.h"
+#include "editor/toolbox/PalettePanel.h"
+#include "editor/toolbox/PicturePanel.h"
+#include "editor/toolbox/PreviewPanel.h"
+#include "editor/toolbox/ShapePanel.h"
+#include "editor/toolbox/StatusPanel.h"
+#include "editor/toolbox/TextPanel.h"
+#include "editor/toolbox/ToolButtonPanel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -60,29 +70,29 @@ TEST(EditorForm, StartsCollapsedWithSelectRectangleAndToggles)
     EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(form.statusText(), QStringLiteral(" Shape"));
     EXPECT_EQ(form.statusAlignment(), Qt::AlignLeft);
-    EXPECT_TRUE(form.ButSelRect->isChecked());
-    EXPECT_TRUE(form.BRectangle->isChecked());
-    EXPECT_FALSE(form.ButClear->isEnabled());
-    EXPECT_FALSE(form.ButUndo->isEnabled());
-    EXPECT_FALSE(form.ButRedo->isEnabled());
-    EXPECT_TRUE(form.ProgressB->isHidden());
-    EXPECT_EQ(form.ProgressB->minimum(), 0);
-    EXPECT_EQ(form.ProgressB->maximum(), 100);
-    EXPECT_EQ(form.ButSelRect->toolTip(), QStringLiteral("Select shape"));
-    EXPECT_EQ(form.SpeedButShowEditor->toolTip(), QStringLiteral("Editor"));
+    EXPECT_TRUE(form.toolButtons()->ButSelRect->isChecked());
+    EXPECT_TRUE(form.shapePanel()->BRectangle->isChecked());
+    EXPECT_FALSE(form.toolButtons()->ButClear->isEnabled());
+    EXPECT_FALSE(form.historyBar()->ButUndo->isEnabled());
+    EXPECT_FALSE(form.historyBar()->ButRedo->isEnabled());
+    EXPECT_TRUE(form.statusPanel()->ProgressB->isHidden());
+    EXPECT_EQ(form.statusPanel()->ProgressB->minimum(), 0);
+    EXPECT_EQ(form.statusPanel()->ProgressB->maximum(), 100);
+    EXPECT_EQ(form.toolButtons()->ButSelRect->toolTip(), QStringLiteral("Select shape"));
+    EXPECT_EQ(form.statusPanel()->SpeedButShowEditor->toolTip(), QStringLiteral("Editor"));
 
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    EXPECT_TRUE(form.Panel2->isHidden());
+    EXPECT_TRUE(form.toolsArea()->isHidden());
     EXPECT_EQ(form.frameGeometry().topLeft() - form.screen()->geometry().topLeft(),
               QPoint(20 * ppi / 96, 20 * ppi / 96));
     EXPECT_EQ(form.frameGeometry().size(), QSize(114 * ppi / 96, 152 * ppi / 96));
-    EXPECT_EQ(form.PanelZoom->height(), 103 * ppi / 96);
-    EXPECT_EQ(form.Panel3->height(), 20 * ppi / 96);
-    EXPECT_EQ(form.Panel3->geometry().bottom(), form.height() - 1);
+    EXPECT_EQ(form.magnifierPanel()->height(), 103 * ppi / 96);
+    EXPECT_EQ(form.statusPanel()->height(), 20 * ppi / 96);
+    EXPECT_EQ(form.statusPanel()->geometry().bottom(), form.height() - 1);
 
-    QTest::mouseClick(form.SpeedButShowEditor, Qt::LeftButton);
-    EXPECT_TRUE(form.Panel2->isVisible());
+    QTest::mouseClick(form.statusPanel()->SpeedButShowEditor, Qt::LeftButton);
+    EXPECT_TRUE(form.toolsArea()->isVisible());
     EXPECT_EQ(form.frameGeometry().size(), QSize(114 * ppi / 96, 468 * ppi / 96));
     QApplication::processEvents();
     // Every button of the tool bar is there, in order, and the tool panel
@@ -91,16 +101,16 @@ TEST(EditorForm, StartsCollapsedWithSelectRectangleAndToggles)
                                  "ButText", "ButPicture", "ButGoody", "ButPipi",   "ButClear"};
     int lastTop = -1;
     for (const char *name : names) {
-        auto *button = form.ToolBar1->findChild<QToolButton *>(QLatin1String(name));
+        auto *button = form.toolButtons()->ToolBar1->findChild<QToolButton *>(QLatin1String(name));
         ASSERT_NE(button, nullptr) << name;
         EXPECT_GT(button->y(), lastTop) << name;
         lastTop = button->y();
     }
-    for (QWidget *w : {form.ButClear, form.ButRedo, form.BPolygon})
+    for (QWidget *w : {form.toolButtons()->ButClear, form.historyBar()->ButRedo, form.shapePanel()->BPolygon})
         EXPECT_TRUE(form.rect().contains(QRect(w->mapTo(&form, QPoint()), w->size()))) << w->objectName().toStdString();
 
-    QTest::mouseClick(form.SpeedButShowEditor, Qt::LeftButton);
-    EXPECT_TRUE(form.Panel2->isHidden());
+    QTest::mouseClick(form.statusPanel()->SpeedButShowEditor, Qt::LeftButton);
+    EXPECT_TRUE(form.toolsArea()->isHidden());
     EXPECT_EQ(form.frameGeometry().size(), QSize(114 * ppi / 96, 152 * ppi / 96));
 }
 
@@ -108,9 +118,9 @@ TEST(EditorForm, PointerMarkSitsAtTheMagnifierCentre)
 {
     ShownForm f;
     const int ppi = f.form.PPI;
-    const QWidget *image1 = f.form.Image1;
-    EXPECT_EQ(f.form.Shape2->parentWidget(), image1);
-    EXPECT_EQ(f.form.Shape2->geometry(),
+    const QWidget *image1 = f.form.magnifierPanel()->Image1;
+    EXPECT_EQ(f.form.magnifierPanel()->Shape2->parentWidget(), image1);
+    EXPECT_EQ(f.form.magnifierPanel()->Shape2->geometry(),
               QRect(image1->width() / 2 - 2 * ppi / 96, image1->height() / 2 + ppi / 96, 6 * ppi / 96, 6 * ppi / 96));
     EXPECT_EQ(f.form.magnifierPicture().size(), image1->size());
 }
@@ -169,11 +179,11 @@ TEST(EditorForm, MagnifierRefreshFillsImage1FromTheSource)
     f.form.setMagnifierLevel(8);
     f.form.refreshMagnifier(40, 30);
     const QImage &shown = f.form.magnifierPicture();
-    ASSERT_EQ(shown.size(), f.form.Image1->size());
+    ASSERT_EQ(shown.size(), f.form.magnifierPanel()->Image1->size());
     EXPECT_EQ(shown.pixel(0, 0), qRgb(38, 28, 77));
     EXPECT_EQ(shown.pixel(shown.width() - 1, shown.height() - 1), qRgb(41, 31, 77));
     // The pointer mark covers the pointer's own pixel.
-    EXPECT_EQ(shown.pixel(f.form.Shape2->geometry().center()), qRgb(40, 30, 77));
+    EXPECT_EQ(shown.pixel(f.form.magnifierPanel()->Shape2->geometry().center()), qRgb(40, 30, 77));
 }
 
 TEST(Magnifier, WheelLevels)
@@ -213,7 +223,7 @@ TEST(EditorForm, WheelOverTheToolboxChangesTheLevelAndRefreshes)
         sendWheel(f.form, -120);
     EXPECT_EQ(f.form.magnifierLevel(), -36);
     // Moving over the magnifier puts the level back to 0.
-    QTest::mouseMove(f.form.Image1, QPoint(5, 5));
+    QTest::mouseMove(f.form.magnifierPanel()->Image1, QPoint(5, 5));
     EXPECT_EQ(f.form.magnifierLevel(), 0);
 }
 
@@ -230,16 +240,16 @@ TEST(EditorForm, UndoRedoButtonStates)
     };
     for (const Case &c : cases) {
         form.updateUndoButtons(c.undo, c.redo, c.on);
-        EXPECT_EQ(form.ButUndo->isEnabled(), c.undoEnabled) << c.undo << " " << c.redo << " " << c.on;
-        EXPECT_EQ(form.ButRedo->isEnabled(), c.redoEnabled) << c.undo << " " << c.redo << " " << c.on;
+        EXPECT_EQ(form.historyBar()->ButUndo->isEnabled(), c.undoEnabled) << c.undo << " " << c.redo << " " << c.on;
+        EXPECT_EQ(form.historyBar()->ButRedo->isEnabled(), c.redoEnabled) << c.undo << " " << c.redo << " " << c.on;
     }
     QSignalSpy undo(&form, &TEditorForm::undoClicked);
     QSignalSpy redo(&form, &TEditorForm::redoClicked);
     QSignalSpy clearAll(&form, &TEditorForm::clearAllClicked);
     form.updateUndoButtons(2, 0, true);
-    form.ButUndo->click();
-    form.ButRedo->click(); // disabled: no signal
-    form.ButClearAll->click();
+    form.historyBar()->ButUndo->click();
+    form.historyBar()->ButRedo->click(); // disabled: no signal
+    form.historyBar()->ButClearAll->click();
     EXPECT_EQ(undo.count(), 1);
     EXPECT_EQ(redo.count(), 0);
     EXPECT_EQ(clearAll.count(), 1);
@@ -248,44 +258,44 @@ TEST(EditorForm, UndoRedoButtonStates)
 TEST(EditorForm, ShapeButtonsAreExclusiveAndReported)
 {
     ShownForm f;
-    QTest::mouseClick(f.form.SpeedButShowEditor, Qt::LeftButton);
+    QTest::mouseClick(f.form.statusPanel()->SpeedButShowEditor, Qt::LeftButton);
     QSignalSpy chosen(&f.form, &TEditorForm::selectionShapeChosen);
-    QTest::mouseClick(f.form.BEllipse, Qt::LeftButton);
-    EXPECT_TRUE(f.form.BEllipse->isChecked());
-    EXPECT_FALSE(f.form.BRectangle->isChecked());
+    QTest::mouseClick(f.form.shapePanel()->BEllipse, Qt::LeftButton);
+    EXPECT_TRUE(f.form.shapePanel()->BEllipse->isChecked());
+    EXPECT_FALSE(f.form.shapePanel()->BRectangle->isChecked());
     EXPECT_EQ(f.form.currentShape(), TEditorForm::Shape::Ellipse);
     f.form.pressShapeButton(TEditorForm::Shape::Polygon);
-    EXPECT_TRUE(f.form.BPolygon->isChecked());
-    EXPECT_FALSE(f.form.BEllipse->isChecked());
+    EXPECT_TRUE(f.form.shapePanel()->BPolygon->isChecked());
+    EXPECT_FALSE(f.form.shapePanel()->BEllipse->isChecked());
     // Choosing the shape already down is reported again.
-    QTest::mouseClick(f.form.BPolygon, Qt::LeftButton);
-    EXPECT_TRUE(f.form.BPolygon->isChecked());
+    QTest::mouseClick(f.form.shapePanel()->BPolygon, Qt::LeftButton);
+    EXPECT_TRUE(f.form.shapePanel()->BPolygon->isChecked());
     ASSERT_EQ(chosen.count(), 3);
     EXPECT_EQ(chosen.at(0).at(0).value<TEditorForm::Shape>(), TEditorForm::Shape::Ellipse);
     EXPECT_EQ(chosen.at(1).at(0).value<TEditorForm::Shape>(), TEditorForm::Shape::Polygon);
     EXPECT_EQ(chosen.at(2).at(0).value<TEditorForm::Shape>(), TEditorForm::Shape::Polygon);
 
     QSignalSpy cleared(&f.form, &TEditorForm::clearRectangleClicked);
-    QTest::mouseClick(f.form.ButClear, Qt::LeftButton);
+    QTest::mouseClick(f.form.toolButtons()->ButClear, Qt::LeftButton);
     EXPECT_EQ(cleared.count(), 0);
     f.form.setClearEnabled(true);
-    QTest::mouseClick(f.form.ButClear, Qt::LeftButton);
+    QTest::mouseClick(f.form.toolButtons()->ButClear, Qt::LeftButton);
     EXPECT_EQ(cleared.count(), 1);
 }
 
 TEST(EditorForm, ResetChoosesSelectAndRectangleAndHides)
 {
     ShownForm f;
-    QTest::mouseClick(f.form.SpeedButShowEditor, Qt::LeftButton);
+    QTest::mouseClick(f.form.statusPanel()->SpeedButShowEditor, Qt::LeftButton);
     f.form.pressShapeButton(TEditorForm::Shape::RoundRect);
     f.form.setStatusText(QStringLiteral("640 x 480"), Qt::AlignHCenter);
     QSignalSpy tool(&f.form, &TEditorForm::toolChanged);
     QSignalSpy shape(&f.form, &TEditorForm::selectionShapeChosen);
     f.form.resetToSelectRectangle();
     EXPECT_FALSE(f.form.isVisible());
-    EXPECT_TRUE(f.form.ButSelRect->isChecked());
-    EXPECT_TRUE(f.form.BRectangle->isChecked());
-    EXPECT_FALSE(f.form.BRoundRect->isChecked());
+    EXPECT_TRUE(f.form.toolButtons()->ButSelRect->isChecked());
+    EXPECT_TRUE(f.form.shapePanel()->BRectangle->isChecked());
+    EXPECT_FALSE(f.form.shapePanel()->BRoundRect->isChecked());
     EXPECT_EQ(f.form.currentTool(), TEditorForm::Tool::Select);
     EXPECT_EQ(f.form.currentShape(), TEditorForm::Shape::Rectangle);
     ASSERT_EQ(tool.count(), 1);
@@ -294,7 +304,7 @@ TEST(EditorForm, ResetChoosesSelectAndRectangleAndHides)
     EXPECT_EQ(shape.at(0).at(0).value<TEditorForm::Shape>(), TEditorForm::Shape::Rectangle);
     EXPECT_EQ(f.form.statusText(), QStringLiteral(" Shape"));
     EXPECT_EQ(f.form.statusAlignment(), Qt::AlignLeft);
-    EXPECT_TRUE(f.form.PanelSelRect->isVisibleTo(&f.form));
+    EXPECT_TRUE(f.form.shapePanel()->isVisibleTo(&f.form));
 }
 
 TEST(EditorForm, KeysNudgeOnlyWithKeyPreview)
@@ -308,7 +318,7 @@ TEST(EditorForm, KeysNudgeOnlyWithKeyPreview)
     QTest::keyClick(window, Qt::Key_Delete);
     EXPECT_EQ(nudge.count(), 0);
     EXPECT_EQ(clearAll.count(), 0);
-    EXPECT_FALSE(f.form.ButClear->isEnabled());
+    EXPECT_FALSE(f.form.toolButtons()->ButClear->isEnabled());
 
     f.form.setKeyPreview(true);
     struct Case {
@@ -330,7 +340,7 @@ TEST(EditorForm, KeysNudgeOnlyWithKeyPreview)
         ASSERT_EQ(nudge.count(), 1) << c.key;
         EXPECT_EQ(nudge.at(0).at(0).toInt(), c.dx) << c.key;
         EXPECT_EQ(nudge.at(0).at(1).toInt(), c.dy) << c.key;
-        EXPECT_TRUE(f.form.ButClear->isEnabled()) << c.key;
+        EXPECT_TRUE(f.form.toolButtons()->ButClear->isEnabled()) << c.key;
     }
     nudge.clear();
     QTest::keyClick(window, Qt::Key_Delete);
@@ -366,40 +376,41 @@ TEST(FrameNudge, StopsAtTheViewEdges)
 TEST(EditorForm, ToolButtonsShowTheirPanelsAndStatus)
 {
     struct Case {
-        QToolButton *TEditorForm::*button;
-        QWidget *TEditorForm::*panel; // null: no option panel
+        QToolButton *TToolButtonPanel::*button;
+        const char *panel; // null: no option panel
         bool sizeShown;
         bool pipi;
         const char *status;
     };
     const Case cases[] = {
-        {&TEditorForm::ButPen, nullptr, true, true, " Pencil"},
-        {&TEditorForm::ButFigure, &TEditorForm::PanelFigure, true, true, " Line and others"},
-        {&TEditorForm::ButErase, nullptr, true, false, " Erase"},
-        {&TEditorForm::ButStamp, nullptr, false, false, " Stamp"},
-        {&TEditorForm::ButText, &TEditorForm::PanelText, true, false, " Text"},
-        {&TEditorForm::ButPicture, &TEditorForm::PanelImage, false, false, " Picture"},
-        {&TEditorForm::ButGoody, &TEditorForm::PanelGoody, false, false, " Goodies"},
-        {&TEditorForm::ButSelRect, &TEditorForm::PanelSelRect, false, false, " Shape"},
+        {&TToolButtonPanel::ButPen, nullptr, true, true, " Pencil"},
+        {&TToolButtonPanel::ButFigure, "PanelFigure", true, true, " Line and others"},
+        {&TToolButtonPanel::ButErase, nullptr, true, false, " Erase"},
+        {&TToolButtonPanel::ButStamp, nullptr, false, false, " Stamp"},
+        {&TToolButtonPanel::ButText, "PanelText", true, false, " Text"},
+        {&TToolButtonPanel::ButPicture, "PanelImage", false, false, " Picture"},
+        {&TToolButtonPanel::ButGoody, "PanelGoody", false, false, " Goodies"},
+        {&TToolButtonPanel::ButSelRect, "PanelSelRect", false, false, " Shape"},
     };
     TEditorForm form;
     QSignalSpy switched(&form, &TEditorForm::toolSwitched);
-    QWidget *panels[] = {form.PanelSelRect, form.PanelFigure, form.PanelText, form.PanelImage, form.PanelGoody};
+    QWidget *panels[] = {form.shapePanel(), form.figurePanel(), form.textPanel(), form.picturePanel(),
+                         form.goodyPanel()};
     for (const Case &c : cases) {
-        QToolButton *b = form.*c.button;
+        QToolButton *b = form.toolButtons()->*c.button;
         ASSERT_TRUE(b->isEnabled()) << b->objectName().toStdString();
         b->click();
         EXPECT_TRUE(b->isChecked());
         for (QWidget *panel : panels)
-            EXPECT_EQ(!panel->isHidden(), c.panel && panel == form.*c.panel)
+            EXPECT_EQ(!panel->isHidden(), c.panel && panel->objectName() == QLatin1String(c.panel))
                 << b->objectName().toStdString() << " " << panel->objectName().toStdString();
-        EXPECT_EQ(!form.PanelSize->isHidden(), c.sizeShown) << b->objectName().toStdString();
-        EXPECT_EQ(form.ButPipi->isEnabled(), c.pipi) << b->objectName().toStdString();
+        EXPECT_EQ(!form.sizePanel()->isHidden(), c.sizeShown) << b->objectName().toStdString();
+        EXPECT_EQ(form.toolButtons()->ButPipi->isEnabled(), c.pipi) << b->objectName().toStdString();
         EXPECT_EQ(form.statusText(), QString::fromLatin1(c.status));
     }
     EXPECT_EQ(switched.count(), int(std::size(cases)));
     // The zoom button opens its window whatever the tool.
-    EXPECT_TRUE(form.ButZoom->isEnabled());
+    EXPECT_TRUE(form.toolButtons()->ButZoom->isEnabled());
 }
 
 TEST(EditorForm, WidthButtonsStopAtOneAndFifteen)
@@ -408,19 +419,19 @@ TEST(EditorForm, WidthButtonsStopAtOneAndFifteen)
     form.SpeedButShowEditorClick();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.ButPen->click();
-    EXPECT_EQ(form.Panel8->text(), QStringLiteral("1"));
-    EXPECT_FALSE(form.SpeedButDown->isEnabled());
-    EXPECT_TRUE(form.SpeedButUp->isEnabled());
-    for (int i = 0; i < 20 && form.SpeedButUp->isEnabled(); ++i)
-        form.SpeedButUp->click();
-    EXPECT_EQ(form.Panel8->text(), QStringLiteral("15"));
+    form.toolButtons()->ButPen->click();
+    EXPECT_EQ(form.sizePanel()->Panel8->text(), QStringLiteral("1"));
+    EXPECT_FALSE(form.sizePanel()->SpeedButDown->isEnabled());
+    EXPECT_TRUE(form.sizePanel()->SpeedButUp->isEnabled());
+    for (int i = 0; i < 20 && form.sizePanel()->SpeedButUp->isEnabled(); ++i)
+        form.sizePanel()->SpeedButUp->click();
+    EXPECT_EQ(form.sizePanel()->Panel8->text(), QStringLiteral("15"));
     EXPECT_EQ(form.pen().width, 15);
-    EXPECT_FALSE(form.SpeedButUp->isEnabled());
-    EXPECT_TRUE(form.SpeedButDown->isEnabled());
+    EXPECT_FALSE(form.sizePanel()->SpeedButUp->isEnabled());
+    EXPECT_TRUE(form.sizePanel()->SpeedButDown->isEnabled());
     // The line preview follows the width: 7 rows above its middle are in
     // the pen now.
-    const QImage &preview = form.Image3->picture();
+    const QImage &preview = form.previewPanel()->Image3->picture();
     ASSERT_GT(preview.height(), 22);
     EXPECT_EQ(preview.pixel(preview.width() / 2, 9), 0xFF000000u);
 }
@@ -429,20 +440,22 @@ TEST(EditorForm, ArrowDotsButtonsOnlyBesideTheChosenArrow)
 {
     TEditorForm form;
     QSignalSpy options(&form, &TEditorForm::arrowOptionsClicked);
-    form.ButFigure->click();
+    form.toolButtons()->ButFigure->click();
     struct Case {
-        QToolButton *TEditorForm::*button;
+        QToolButton *TFigurePanel::*button;
         bool config1, config2;
     };
     for (const Case c :
-         {Case{&TEditorForm::SButtonArrow1, true, false}, Case{&TEditorForm::SButtonArrow2, false, true},
-          Case{&TEditorForm::SButtonRound, false, false}, Case{&TEditorForm::SButtonLine, false, false}}) {
-        (form.*c.button)->click();
-        EXPECT_EQ(form.SButtonConfig1->isEnabled(), c.config1) << (form.*c.button)->objectName().toStdString();
-        EXPECT_EQ(form.SButtonConfig2->isEnabled(), c.config2) << (form.*c.button)->objectName().toStdString();
+         {Case{&TFigurePanel::SButtonArrow1, true, false}, Case{&TFigurePanel::SButtonArrow2, false, true},
+          Case{&TFigurePanel::SButtonRound, false, false}, Case{&TFigurePanel::SButtonLine, false, false}}) {
+        (form.figurePanel()->*c.button)->click();
+        EXPECT_EQ(form.figurePanel()->SButtonConfig1->isEnabled(), c.config1)
+            << (form.figurePanel()->*c.button)->objectName().toStdString();
+        EXPECT_EQ(form.figurePanel()->SButtonConfig2->isEnabled(), c.config2)
+            << (form.figurePanel()->*c.button)->objectName().toStdString();
     }
-    form.SButtonArrow2->click();
-    form.SButtonConfig2->click();
+    form.figurePanel()->SButtonArrow2->click();
+    form.figurePanel()->SButtonConfig2->click();
     ASSERT_EQ(options.count(), 1);
     EXPECT_EQ(options.at(0).at(0).value<FigureKind>(), FigureKind::Arrow2);
 }
@@ -454,7 +467,7 @@ TEST(EditorForm, GoodiesAndPictureButtonsReportWhatTheyStandFor)
     QSignalSpy dialogs(&form, &TEditorForm::effectDialogClicked);
     QSignalSpy transforms(&form, &TEditorForm::transformClicked);
     QSignalSpy picture(&form, &TEditorForm::selectPictureClicked);
-    form.ButGoody->click();
+    form.toolButtons()->ButGoody->click();
     // Every effect button and its "..." stand for the same effect.
     const struct {
         const char *button;
@@ -469,44 +482,44 @@ TEST(EditorForm, GoodiesAndPictureButtonsReportWhatTheyStandFor)
     };
     for (const auto &g : goodies) {
         SCOPED_TRACE(g.button);
-        ASSERT_TRUE(form.goodyButtons.contains(QLatin1String(g.button)));
-        form.goodyButtons.value(QLatin1String(g.button))->click();
+        ASSERT_TRUE(form.goodyPanel()->button(QLatin1String(g.button)));
+        form.goodyPanel()->button(QLatin1String(g.button))->click();
         ASSERT_EQ(effects.count(), 1);
         EXPECT_EQ(effects.takeFirst().at(0).value<EffectKind>(), g.kind);
         if (!g.dialog) {
-            EXPECT_FALSE(form.goodyButtons.contains(QLatin1String(g.button) + QLatin1String("Set")));
+            EXPECT_FALSE(form.goodyPanel()->button(QLatin1String(g.button) + QLatin1String("Set")));
             continue;
         }
-        ASSERT_TRUE(form.goodyButtons.contains(QLatin1String(g.dialog)));
-        form.goodyButtons.value(QLatin1String(g.dialog))->click();
+        ASSERT_TRUE(form.goodyPanel()->button(QLatin1String(g.dialog)));
+        form.goodyPanel()->button(QLatin1String(g.dialog))->click();
         ASSERT_EQ(dialogs.count(), 1);
         EXPECT_EQ(dialogs.takeFirst().at(0).value<EffectKind>(), g.kind);
     }
-    form.goodyButtons.value(QStringLiteral("ButRotate"))->click();
+    form.goodyPanel()->button(QStringLiteral("ButRotate"))->click();
     EXPECT_EQ(transforms.count(), 1);
     EXPECT_TRUE(effects.isEmpty());
     EXPECT_TRUE(dialogs.isEmpty());
-    form.ButPicture->click();
-    form.BSelectImage->click();
+    form.toolButtons()->ButPicture->click();
+    form.picturePanel()->BSelectImage->click();
     EXPECT_EQ(picture.count(), 1);
-    EXPECT_FALSE(form.BBlendPic->isEnabled());
-    EXPECT_FALSE(form.ComboBox1->isEnabled());
+    EXPECT_FALSE(form.picturePanel()->BBlendPic->isEnabled());
+    EXPECT_FALSE(form.picturePanel()->ComboBox1->isEnabled());
 }
 
 TEST(EditorForm, TextChecksDriveTheColourTargetsAndTheBorderWidth)
 {
     TEditorForm form;
-    form.ButText->click();
-    EXPECT_TRUE(form.CheckBox2->isChecked());
-    EXPECT_FALSE(form.PanelSize->isHidden()) << "the border has a width";
-    form.CheckBox2->click(); // border off
-    EXPECT_TRUE(form.PanelSize->isHidden());
-    EXPECT_FALSE(form.Rborder->isEnabled());
-    form.CheckBox1->click(); // transparent on: no colour target left
-    EXPECT_FALSE(form.Rback->isEnabled());
-    EXPECT_TRUE(form.PColor->isHidden());
-    form.CheckBox2->click(); // border back on
-    EXPECT_TRUE(form.Rborder->isEnabled());
-    EXPECT_TRUE(form.Rborder->isChecked());
-    EXPECT_FALSE(form.PColor->isHidden());
+    form.toolButtons()->ButText->click();
+    EXPECT_TRUE(form.textPanel()->CheckBox2->isChecked());
+    EXPECT_FALSE(form.sizePanel()->isHidden()) << "the border has a width";
+    form.textPanel()->CheckBox2->click(); // border off
+    EXPECT_TRUE(form.sizePanel()->isHidden());
+    EXPECT_FALSE(form.textPanel()->Rborder->isEnabled());
+    form.textPanel()->CheckBox1->click(); // transparent on: no colour target left
+    EXPECT_FALSE(form.textPanel()->Rback->isEnabled());
+    EXPECT_TRUE(form.palettePanel()->PColor->isHidden());
+    form.textPanel()->CheckBox2->click(); // border back on
+    EXPECT_TRUE(form.textPanel()->Rborder->isEnabled());
+    EXPECT_TRUE(form.textPanel()->Rborder->isChecked());
+    EXPECT_FALSE(form.palettePanel()->PColor->isHidden());
 }

@@ -4,6 +4,8 @@
 #include "widgets/ViewHarness.h"
 
 #include "editor/PlacedPicture.h"
+#include "editor/toolbox/PicturePanel.h"
+#include "editor/toolbox/ToolButtonPanel.h"
 
 #include <QComboBox>
 #include <QIcon>
@@ -101,7 +103,7 @@ namespace {
 
 bool blendButtonsEnabled(const TEditorForm &editor)
 {
-    return editor.BBlendPic->isEnabled() && editor.BBlendPicSet->isEnabled();
+    return editor.picturePanel()->BBlendPic->isEnabled() && editor.picturePanel()->BBlendPicSet->isEnabled();
 }
 
 // The Picture tool chosen and a red 10 x 6 picture floating at (50, 40).
@@ -120,18 +122,18 @@ TEST(PicturePlacementView, PictureControlsFollowThePlacement)
     PlacementFixture f;
     f.editor.pressToolButton(ToolButton::Picture);
     EXPECT_FALSE(blendButtonsEnabled(f.editor));
-    EXPECT_FALSE(f.editor.ComboBox1->isEnabled());
+    EXPECT_FALSE(f.editor.picturePanel()->ComboBox1->isEnabled());
 
     ASSERT_TRUE(f.view->armLoadedPicture(redPicture()));
-    EXPECT_FALSE(f.editor.ComboBox1->isEnabled()) << "armed, not yet placed";
+    EXPECT_FALSE(f.editor.picturePanel()->ComboBox1->isEnabled()) << "armed, not yet placed";
     f.click(QPoint(50, 40));
-    EXPECT_TRUE(f.editor.ComboBox1->isEnabled()) << "the flip box works on a floating picture";
+    EXPECT_TRUE(f.editor.picturePanel()->ComboBox1->isEnabled()) << "the flip box works on a floating picture";
     EXPECT_FALSE(blendButtonsEnabled(f.editor));
 
     // Esc drops: nothing to blend, nothing recorded.
     const int undo = f.session.History.undoCount();
     f.key(Qt::Key_Escape);
-    EXPECT_FALSE(f.editor.ComboBox1->isEnabled());
+    EXPECT_FALSE(f.editor.picturePanel()->ComboBox1->isEnabled());
     EXPECT_FALSE(blendButtonsEnabled(f.editor));
     EXPECT_EQ(f.session.History.undoCount(), undo);
 
@@ -140,7 +142,7 @@ TEST(PicturePlacementView, PictureControlsFollowThePlacement)
     f.click(QPoint(50, 40));
     f.key(Qt::Key_Return);
     EXPECT_TRUE(blendButtonsEnabled(f.editor));
-    EXPECT_FALSE(f.editor.ComboBox1->isEnabled());
+    EXPECT_FALSE(f.editor.picturePanel()->ComboBox1->isEnabled());
     EXPECT_EQ(f.session.History.undoCount(), undo + 1);
     EXPECT_EQ(f.session.UnderPictureBitmap.size(), QSize(10, 6)) << "what the picture covers, for the blend";
 
@@ -183,10 +185,10 @@ TEST(PicturePlacementView, ToolboxKeysReachTheFloatingPicture)
         const QImage before = f.session.CaptureImage;
         const int undo = f.session.History.undoCount();
         if (c.inFlipBox)
-            f.editor.ComboBox1->setFocus();
+            f.editor.picturePanel()->ComboBox1->setFocus();
         else
-            f.editor.ButUndo->setFocus();
-        ASSERT_EQ(f.editor.focusWidget() == f.editor.ComboBox1, c.inFlipBox);
+            f.editor.historyBar()->ButUndo->setFocus();
+        ASSERT_EQ(f.editor.focusWidget() == f.editor.picturePanel()->ComboBox1, c.inFlipBox);
         QTest::keyClick(f.editor.windowHandle(), Qt::Key(c.key));
         const std::string what = QKeySequence(c.key).toString().toStdString() + (c.inFlipBox ? " in the flip box" : "");
         EXPECT_EQ(f.view->placement().floating(), c.floatsAfter) << what;
@@ -206,19 +208,19 @@ TEST(PicturePlacementView, ToolboxKeysReachTheFloatingPicture)
 TEST(PicturePlacementView, AnotherToolCommitsTheFloatingPicture)
 {
     struct Case {
-        QToolButton *TEditorForm::*button;
+        QToolButton *TToolButtonPanel::*button;
         const char *name;
         bool commits;
-    } cases[] = {{&TEditorForm::ButSelRect, "Select", true}, {&TEditorForm::ButPen, "Pencil", true},
-                 {&TEditorForm::ButErase, "Erase", true},    {&TEditorForm::ButGoody, "Goodies", true},
-                 {&TEditorForm::ButZoom, "Zoom", true},      {&TEditorForm::ButPicture, "Picture", false}};
+    } cases[] = {{&TToolButtonPanel::ButSelRect, "Select", true}, {&TToolButtonPanel::ButPen, "Pencil", true},
+                 {&TToolButtonPanel::ButErase, "Erase", true},    {&TToolButtonPanel::ButGoody, "Goodies", true},
+                 {&TToolButtonPanel::ButZoom, "Zoom", true},      {&TToolButtonPanel::ButPicture, "Picture", false}};
     for (const Case &c : cases) {
         PlacementFixture f;
         floatRedPicture(f);
         const int undo = f.session.History.undoCount();
         // The zoom button is usable once the zoom window is there.
-        (f.editor.*c.button)->setEnabled(true);
-        (f.editor.*c.button)->click();
+        (f.editor.toolButtons()->*c.button)->setEnabled(true);
+        (f.editor.toolButtons()->*c.button)->click();
         EXPECT_EQ(f.view->placement().floating(), !c.commits) << c.name;
         EXPECT_EQ(f.session.History.undoCount(), undo + (c.commits ? 1 : 0)) << c.name;
         EXPECT_EQ(f.session.CaptureImage.pixel(52, 42) == qRgb(255, 0, 0), c.commits) << c.name;

@@ -1,6 +1,7 @@
 #include "widgets/ViewHarness.h"
 
 #include "editor/toolbox/PictureBox.h"
+#include "editor/toolbox/PreviewPanel.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -70,7 +71,7 @@ TEST(StampOnTheView, WithoutAStampAClickShowsTheMessageAndDrawsNothing)
     EXPECT_EQ(f.editor.statusAlignment(), Qt::AlignLeft);
     // Choosing the tool again shows an empty preview.
     f.editor.pressToolButton(ToolButton::Stamp);
-    EXPECT_EQ(f.editor.Image3->picture().pixel(0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(f.editor.previewPanel()->Image3->picture().pixel(0, 0), 0xFFFFFFFFu);
 }
 
 TEST(StampOnTheView, AltDragPicksAndEachClickStampsWithItsOwnUndoStep)
@@ -86,8 +87,9 @@ TEST(StampOnTheView, AltDragPicksAndEachClickStampsWithItsOwnUndoStep)
     EXPECT_EQ(f.session.History.undoCount(), 1) << "picking records nothing";
     EXPECT_TRUE(f.view->Shape1->isVisible()) << "the frame shows what was picked";
     EXPECT_EQ(f.view->Shape1->shape(), FrameShape::Rectangle);
-    EXPECT_EQ(f.editor.Image3->picture().pixel(0, 0), test::patternAt(11, 21)) << "the toolbox's preview";
-    EXPECT_EQ(f.editor.Image3->picture().pixel(5, 3), test::patternAt(16, 24));
+    EXPECT_EQ(f.editor.previewPanel()->Image3->picture().pixel(0, 0), test::patternAt(11, 21))
+        << "the toolbox's preview";
+    EXPECT_EQ(f.editor.previewPanel()->Image3->picture().pixel(5, 3), test::patternAt(16, 24));
 
     const QImage picked = f.session.CaptureImage;
     f.click(QPoint(200, 150));
@@ -117,7 +119,7 @@ TEST(StampOnTheView, AltDragPicksAndEachClickStampsWithItsOwnUndoStep)
     // The stamp outlives the capture; choosing the tool shows it again.
     f.editor.pressToolButton(ToolButton::Pen);
     f.editor.pressToolButton(ToolButton::Stamp);
-    EXPECT_EQ(f.editor.Image3->picture().pixel(0, 0), test::patternAt(11, 21));
+    EXPECT_EQ(f.editor.previewPanel()->Image3->picture().pixel(0, 0), test::patternAt(11, 21));
 }
 
 TEST(StampOnTheView, AltOverTheViewHoldsThePointerOnlyForTheStampTool)

@@ -3,6 +3,10 @@
 #include "editor/TextBox.h"
 #include "editor/TextFontForm.h"
 #include "editor/toolbox/PictureBox.h"
+#include "editor/toolbox/PalettePanel.h"
+#include "editor/toolbox/PreviewPanel.h"
+#include "editor/toolbox/TextPanel.h"
+#include "editor/toolbox/ToolButtonPanel.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -73,10 +77,10 @@ TEST(TextBoxView, ClickOpensTheBoxAQuarterPointerAboveAndEnterDrawsItThere)
         SCOPED_TRACE(c.name);
         TextView v;
         if (c.multi)
-            v.editor.RadioMulti->click();
+            v.editor.textPanel()->RadioMulti->click();
         if (!c.border)
-            v.editor.CheckBox2->click();
-        ASSERT_EQ(v.editor.CheckBox2->isChecked(), c.border);
+            v.editor.textPanel()->CheckBox2->click();
+        ASSERT_EQ(v.editor.textPanel()->CheckBox2->isChecked(), c.border);
 
         v.type(QPoint(40, 100), c.text);
         ASSERT_TRUE(v.edit()->isVisible());
@@ -169,7 +173,7 @@ TEST(TextBoxView, ClearAllUndoAndTheViewsEndDropAnOpenBox)
         std::function<void(TextView &)> drop;
     };
     const Way ways[] = {
-        {"Clear All", [](TextView &v) { v.editor.ButClearAll->click(); }},
+        {"Clear All", [](TextView &v) { v.editor.historyBar()->ButClearAll->click(); }},
         {"Undo", [](TextView &v) { v.view->ButUndoClick(); }},
         // The toolbox goes back to Select as the view ends: that is no
         // reason to draw the text.
@@ -229,7 +233,7 @@ TEST(TextBoxView, TextOptionsReachTheOpenBox)
     TextView v;
     v.type(QPoint(60, 80), QStringLiteral("styled"));
     // The back colour target is checked: the dialog's colour goes to the back.
-    ASSERT_TRUE(v.editor.Rback->isChecked());
+    ASSERT_TRUE(v.editor.textPanel()->Rback->isChecked());
     v.editor.applyDialogColour(0xFF00C000u);
     EXPECT_EQ(v.edit()->palette().color(QPalette::Base), QColor(0, 0xC0, 0));
 
@@ -275,20 +279,20 @@ TEST(TextBoxView, DraggingTheBoxMovesWhereTheTextGoesButNotOffTheView)
 TEST(TextBoxView, APaletteClickWithTranChecksLeavesTheBoxWhiteAndColoursTheBorder)
 {
     TextView v;
-    v.editor.CheckBox1->click(); // "tran."
-    ASSERT_TRUE(v.editor.CheckBox1->isChecked());
+    v.editor.textPanel()->CheckBox1->click(); // "tran."
+    ASSERT_TRUE(v.editor.textPanel()->CheckBox1->isChecked());
     v.type(QPoint(60, 80), QStringLiteral("see through"));
     EXPECT_EQ(v.edit()->palette().color(QPalette::Base), QColor(Qt::white));
 
     // With "tran." only the border takes a palette colour.
     if (!v.editor.isExpanded())
         v.editor.SpeedButShowEditorClick();
-    ASSERT_TRUE(v.editor.Rborder->isChecked());
-    const QImage &palette = v.editor.Palett->picture();
+    ASSERT_TRUE(v.editor.textPanel()->Rborder->isChecked());
+    const QImage &palette = v.editor.palettePanel()->Palett->picture();
     const QPoint at(palette.width() / 3, palette.height() / 2);
     const QRgb colour = palette.pixel(at) | 0xFF000000u;
     ASSERT_NE(colour, 0xFF000000u);
-    QTest::mouseClick(v.editor.Palett, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseClick(v.editor.palettePanel()->Palett, Qt::LeftButton, Qt::NoModifier, at);
     EXPECT_EQ(v.editor.toolboxState().TextBorderColor, colour);
     EXPECT_EQ(v.edit()->palette().color(QPalette::Base), QColor(Qt::white));
 
@@ -362,7 +366,7 @@ TEST(TextBoxView, SetFontGivesTheTextItsColour)
                     sample = e->palette().color(QPalette::Text);
             form->Buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
         });
-        v.editor.BSetFont->click();
+        v.editor.textPanel()->BSetFont->click();
         EXPECT_EQ(during, DialogMarker::FontDialog);
         EXPECT_EQ(title, QStringLiteral("Font"));
         EXPECT_EQ(sample, QColor::fromRgb(red)) << "the dialog's sample shows the colour";
@@ -371,7 +375,7 @@ TEST(TextBoxView, SetFontGivesTheTextItsColour)
         EXPECT_EQ(edit->palette().color(QPalette::Text), QColor::fromRgb(v.editor.textColour()));
     }
     // "Example" inside the preview's frame is written in red.
-    const QImage &preview = v.editor.Image3->picture();
+    const QImage &preview = v.editor.previewPanel()->Image3->picture();
     const Inks sample = inksIn(preview, preview.rect().adjusted(5, 5, -5, -5));
     EXPECT_GT(sample.coloured, 10);
     EXPECT_EQ(sample.dark, 0);

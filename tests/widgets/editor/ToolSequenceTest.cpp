@@ -8,6 +8,8 @@
 #include "editor/PlacedPicture.h"
 #include "editor/TextBox.h"
 #include "editor/tools/PencilTool.h"
+#include "editor/toolbox/StatusPanel.h"
+#include "editor/toolbox/ToolButtonPanel.h"
 
 #include <QApplication>
 #include <QFile>
@@ -107,7 +109,7 @@ TEST(ToolSequence, ClearAllResetsTheSelectionWhateverToolCameBefore)
             if (byKey)
                 QTest::keyClick(f.editor.windowHandle(), Qt::Key_Delete);
             else
-                f.editor.ButClearAll->click();
+                f.editor.historyBar()->ButClearAll->click();
             EXPECT_TRUE(f.wholePictureSelected());
             EXPECT_FALSE(f.view->Shape1->isVisible());
             EXPECT_EQ(f.view->CopySelection().size(), QSize(320, 220));
@@ -127,7 +129,7 @@ TEST(ToolSequence, RepeatedClearAllKeepsTheEditsBeforeIt)
     const QImage stroked = f.session.CaptureImage.copy();
     ASSERT_NE(stroked, original);
     for (int i = 0; i < 12; ++i)
-        f.editor.ButClearAll->click();
+        f.editor.historyBar()->ButClearAll->click();
     EXPECT_EQ(f.session.CaptureImage, original);
     EXPECT_EQ(f.session.History.undoCount(), 3);
     f.view->ButUndoClick();
@@ -167,14 +169,14 @@ TEST(ToolSequence, ClearRectangleIsEnabledOnlyWhenItCanRestore)
 {
     SequenceFixture f;
     f.drag(QPoint(20, 30), QPoint(120, 80));
-    EXPECT_TRUE(f.editor.ButClear->isEnabled());
+    EXPECT_TRUE(f.editor.toolButtons()->ButClear->isEnabled());
     f.editor.pressShapeButton(SelectionShape::Polygon);
-    EXPECT_FALSE(f.editor.ButClear->isEnabled()) << "a polygon without points restores nothing";
+    EXPECT_FALSE(f.editor.toolButtons()->ButClear->isEnabled()) << "a polygon without points restores nothing";
     emit f.editor.nudgeSelection(1, 0);
-    EXPECT_FALSE(f.editor.ButClear->isEnabled()) << "nor after an arrow key";
+    EXPECT_FALSE(f.editor.toolButtons()->ButClear->isEnabled()) << "nor after an arrow key";
 
     f.editor.pressShapeButton(SelectionShape::Ellipse);
-    EXPECT_TRUE(f.editor.ButClear->isEnabled()) << "the part selected is an ellipse now";
+    EXPECT_TRUE(f.editor.toolButtons()->ButClear->isEnabled()) << "the part selected is an ellipse now";
     f.editor.pressShapeButton(SelectionShape::Polygon);
     f.session.CaptureImage.fill(Qt::black);
     for (const QPoint p : {QPoint(40, 40), QPoint(120, 40), QPoint(80, 120)})
@@ -183,10 +185,10 @@ TEST(ToolSequence, ClearRectangleIsEnabledOnlyWhenItCanRestore)
                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(f.view->ScreenPaint, &dbl);
     f.release(QPoint(80, 120));
-    ASSERT_TRUE(f.editor.ButClear->isEnabled());
-    f.editor.ButClear->click();
+    ASSERT_TRUE(f.editor.toolButtons()->ButClear->isEnabled());
+    f.editor.toolButtons()->ButClear->click();
     EXPECT_EQ(test::at(f.session.CaptureImage, 80, 60), test::patternAt(80, 60)) << "inside the polygon";
-    EXPECT_FALSE(f.editor.ButClear->isEnabled());
+    EXPECT_FALSE(f.editor.toolButtons()->ButClear->isEnabled());
 }
 
 // A paste selects the whole picture again: the frame of the part selected
@@ -216,7 +218,7 @@ TEST(ToolSequence, FailedOrCancelledLoadsLeaveNothingArmed)
     f.view->loadPictureFile(good);
     ASSERT_TRUE(f.view->placement().fileArmed());
     EXPECT_EQ(f.editor.statusText(), QStringLiteral("red square.png"));
-    EXPECT_EQ(f.editor.Panel3->toolTip(), good);
+    EXPECT_EQ(f.editor.statusPanel()->toolTip(), good);
 
     struct Case {
         const char *name;

@@ -1,6 +1,8 @@
 #include "editor/EditorForm.h"
 #include "editor/toolbox/StatusLabel.h"
 #include "editor/toolbox/ToolScrollArea.h"
+#include "editor/toolbox/StatusPanel.h"
+#include "editor/toolbox/ToolButtonPanel.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -20,7 +22,7 @@ TEST(ToolboxFit, LowScreensShortenTheWindowAndWidenItForTheScrollBar)
     EXPECT_EQ(form.fittedBoundsSize(expanded, QSize(1600, 874)), expanded) << "where it fits nothing changes";
     form.SpeedButShowEditorClick();
     ASSERT_TRUE(form.isExpanded());
-    const int bar = form.Panel2Scroll->verticalScrollBar()->sizeHint().width();
+    const int bar = form.toolsScroll()->verticalScrollBar()->sizeHint().width();
     EXPECT_GT(bar, 0);
     EXPECT_EQ(form.fittedBoundsSize(expanded, QSize(720, 437)), QSize(114 + bar, 437));
     EXPECT_EQ(form.fittedBoundsSize(expanded, QSize(1600, 468)), expanded);
@@ -50,9 +52,9 @@ TEST(ToolboxFit, ToolsScrollOnlyWhenTheirHeightDoesNotFit)
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     QApplication::processEvents();
-    TToolScrollArea *area = form.Panel2Scroll;
+    TToolScrollArea *area = form.toolsScroll();
     EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << "at 96 PPI the expanded toolbox needs no scrolling";
-    EXPECT_EQ(form.Panel2->width(), area->viewport()->width());
+    EXPECT_EQ(form.toolsArea()->width(), area->viewport()->width());
 
     // On a screen 300 high (as the window is fitted there, without the
     // offscreen platform's missing frame) the tools keep their least height
@@ -60,11 +62,12 @@ TEST(ToolboxFit, ToolsScrollOnlyWhenTheirHeightDoesNotFit)
     form.setFixedSize(form.fittedBoundsSize(form.boundsSize(), QSize(720, 300)));
     QApplication::processEvents();
     EXPECT_TRUE(area->verticalScrollBar()->isVisible());
-    EXPECT_GE(form.Panel2->height(), form.Panel2->minimumSizeHint().height());
-    EXPECT_LE(form.Panel2->width(), area->viewport()->width()) << "nothing hides under the scroll bar";
+    EXPECT_GE(form.toolsArea()->height(), form.toolsArea()->minimumSizeHint().height());
+    EXPECT_LE(form.toolsArea()->width(), area->viewport()->width()) << "nothing hides under the scroll bar";
     area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
-    const QPoint redo = form.ButRedo->mapTo(area->viewport(), QPoint(0, 0));
-    EXPECT_TRUE(area->viewport()->rect().contains(QRect(redo, form.ButRedo->size()))) << "scrolled into reach";
+    const QPoint redo = form.historyBar()->ButRedo->mapTo(area->viewport(), QPoint(0, 0));
+    EXPECT_TRUE(area->viewport()->rect().contains(QRect(redo, form.historyBar()->ButRedo->size())))
+        << "scrolled into reach";
 }
 
 TEST(ToolboxFit, StatusTextFitsTheLineAtNinetySixPpi)
@@ -73,7 +76,7 @@ TEST(ToolboxFit, StatusTextFitsTheLineAtNinetySixPpi)
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     ASSERT_EQ(form.PPI, 96);
-    auto *status = qobject_cast<TStatusLabel *>(form.StatusCaption);
+    auto *status = qobject_cast<TStatusLabel *>(form.statusPanel()->StatusCaption);
     ASSERT_NE(status, nullptr);
     for (const char *text : {" Line and others", " Shape", " From clipboard", " 1600 x 1200"}) {
         form.setStatusText(QString::fromLatin1(text));

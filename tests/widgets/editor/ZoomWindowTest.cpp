@@ -3,6 +3,9 @@
 #include "editor/ZoomController.h"
 #include "editor/ZoomForm.h"
 #include "editor/toolbox/PictureBox.h"
+#include "editor/toolbox/PalettePanel.h"
+#include "editor/toolbox/ShapePanel.h"
+#include "editor/toolbox/ToolButtonPanel.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -75,10 +78,10 @@ TEST(ZoomWindow, ItsButtonOpensItOnTheSelectionAndClosesIt)
 {
     ZoomFixture f;
     f.selectPart();
-    ASSERT_TRUE(f.editor.ButZoom->isEnabled());
-    f.editor.ButZoom->click();
+    ASSERT_TRUE(f.editor.toolButtons()->ButZoom->isEnabled());
+    f.editor.toolButtons()->ButZoom->click();
     ASSERT_TRUE(f.zoomForm.isVisible());
-    EXPECT_TRUE(f.editor.ButZoom->isChecked());
+    EXPECT_TRUE(f.editor.toolButtons()->ButZoom->isChecked());
     EXPECT_EQ(f.editor.currentTool(), EditorTool::Select) << "the zoom button is not a tool";
     EXPECT_EQ(f.zoomForm.windowTitle(), QStringLiteral("Zoom"));
     EXPECT_EQ(f.zoom().area(), QRect(21, 31, 99, 49));
@@ -88,31 +91,31 @@ TEST(ZoomWindow, ItsButtonOpensItOnTheSelectionAndClosesIt)
     EXPECT_EQ(f.shown(), f.session.CaptureImage.copy(21, 31, 99, 49));
     EXPECT_EQ(f.zoomForm.minimumSize(), QSize(f.zoomForm.px(150), f.zoomForm.px(100)));
 
-    f.editor.ButZoom->click();
+    f.editor.toolButtons()->ButZoom->click();
     EXPECT_FALSE(f.zoomForm.isVisible());
-    EXPECT_FALSE(f.editor.ButZoom->isChecked());
+    EXPECT_FALSE(f.editor.toolButtons()->ButZoom->isChecked());
 
     // Closed by its own window: the button comes up.
-    f.editor.ButZoom->click();
+    f.editor.toolButtons()->ButZoom->click();
     ASSERT_TRUE(f.zoomForm.isVisible());
     f.zoomForm.close();
-    EXPECT_FALSE(f.editor.ButZoom->isChecked());
+    EXPECT_FALSE(f.editor.toolButtons()->ButZoom->isChecked());
 
     // Nothing selected: the whole capture.  The end of the view hides it.
     QTest::mouseClick(f.view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
     ASSERT_FALSE(f.session.View.selection.PartSelected);
-    f.editor.ButZoom->click();
+    f.editor.toolButtons()->ButZoom->click();
     EXPECT_EQ(f.zoom().area(), QRect(0, 0, 320, 220));
     f.view->endView();
     EXPECT_FALSE(f.zoomForm.isVisible());
-    EXPECT_FALSE(f.editor.ButZoom->isChecked());
+    EXPECT_FALSE(f.editor.toolButtons()->ButZoom->isChecked());
 }
 
 TEST(ZoomWindow, GridIsAbsentAtOneHundredPercentAndShownAbove)
 {
     ZoomFixture f;
     f.selectPart();
-    f.editor.ButZoom->click();
+    f.editor.toolButtons()->ButZoom->click();
     f.zoomForm.BGrid->click();
     ASSERT_TRUE(f.zoomForm.BGrid->isChecked());
     const QImage part = f.session.CaptureImage.copy(21, 31, 99, 49);
@@ -145,9 +148,9 @@ TEST(ZoomWindow, PencilClickChangesExactlyThePixelUnderItAndUndoTakesItBack)
 {
     ZoomFixture f;
     f.selectPart();
-    f.editor.ButZoom->click();
+    f.editor.toolButtons()->ButZoom->click();
     // The drawing tool resets the selection; the window keeps its area.
-    f.editor.ButPen->click();
+    f.editor.toolButtons()->ButPen->click();
     ASSERT_EQ(f.zoom().area(), QRect(21, 31, 99, 49));
     f.setScale(400);
     const QImage before = f.session.CaptureImage.copy();
@@ -172,9 +175,9 @@ TEST(ZoomWindow, EraserCopiesSquaresFromTheOriginalAndRightButtonRestores)
     ZoomFixture f;
     f.session.CaptureImage.fill(kBack);
     f.selectPart();
-    f.editor.ButZoom->click();
-    f.editor.ButErase->click();
-    f.editor.SpeedButUp->click(); // PenWidth 2: squares of side 4
+    f.editor.toolButtons()->ButZoom->click();
+    f.editor.toolButtons()->ButErase->click();
+    f.editor.sizePanel()->SpeedButUp->click(); // PenWidth 2: squares of side 4
     f.setScale(200);
     const QImage back = f.session.CaptureImage.copy();
     const int undoBefore = f.session.History.undoCount();
@@ -192,7 +195,7 @@ TEST(ZoomWindow, EraserCopiesSquaresFromTheOriginalAndRightButtonRestores)
     EXPECT_EQ(test::at(f.session.CaptureImage, 30, 40), kBack);
     EXPECT_EQ(differing(f.session.CaptureImage, back), 15);
     EXPECT_EQ(f.session.History.undoCount(), undoBefore + 2);
-    f.editor.ButPen->click();
+    f.editor.toolButtons()->ButPen->click();
     f.click(Qt::RightButton, QPointF(2 * 10, 2 * 11));
     EXPECT_EQ(test::at(f.session.CaptureImage, 31, 42), kBack);
     EXPECT_EQ(differing(f.session.CaptureImage, back), 14);
@@ -209,9 +212,9 @@ TEST(ZoomWindow, EyeDropperPicksTheShownColourForThePen)
 {
     ZoomFixture f;
     f.selectPart();
-    f.editor.ButZoom->click();
-    f.editor.ButPen->click();
-    f.editor.ButPipi->click();
+    f.editor.toolButtons()->ButZoom->click();
+    f.editor.toolButtons()->ButPen->click();
+    f.editor.toolButtons()->ButPipi->click();
     ASSERT_TRUE(f.editor.eyeDropperOn());
     f.setScale(300);
     const QImage before = f.session.CaptureImage.copy();
@@ -219,11 +222,11 @@ TEST(ZoomWindow, EyeDropperPicksTheShownColourForThePen)
     const QRgb under = test::patternAt(21 + 5, 31 + 6);
 
     f.mouse(QEvent::MouseMove, Qt::NoButton, QPointF(3 * 5 + 1, 3 * 6 + 1));
-    EXPECT_EQ(f.editor.Image4->picture().pixel(2, 2), under) << "the swatch shows the colour";
+    EXPECT_EQ(f.editor.palettePanel()->Image4->picture().pixel(2, 2), under) << "the swatch shows the colour";
     f.click(Qt::LeftButton, QPointF(3 * 5 + 1, 3 * 6 + 1));
     EXPECT_EQ(f.editor.pen().colour, under);
     EXPECT_FALSE(f.editor.eyeDropperOn());
-    EXPECT_FALSE(f.editor.ButPipi->isChecked());
+    EXPECT_FALSE(f.editor.toolButtons()->ButPipi->isChecked());
     EXPECT_EQ(f.session.CaptureImage, before);
     EXPECT_EQ(f.session.History.undoCount(), undoBefore);
 }
@@ -235,18 +238,18 @@ TEST(ZoomWindow, EyeDropperOnTheGridPicksThePictureColour)
     // the pointer wherever it is, lines and crossings included.
     ZoomFixture f;
     f.selectPart();
-    f.editor.ButZoom->click();
-    f.editor.ButPen->click();
+    f.editor.toolButtons()->ButZoom->click();
+    f.editor.toolButtons()->ButPen->click();
     f.setScale(600);
     f.zoomForm.BGrid->click();
     ASSERT_TRUE(f.zoom().grid());
     for (const QPoint at : {QPoint(5, 5), QPoint(5, 2), QPoint(2, 5), QPoint(11, 3), QPoint(17, 23), QPoint(0, 0)}) {
         SCOPED_TRACE(QStringLiteral("%1,%2").arg(at.x()).arg(at.y()).toStdString());
         const QRgb under = test::patternAt(21 + at.x() / 6, 31 + at.y() / 6);
-        f.editor.ButPipi->click();
+        f.editor.toolButtons()->ButPipi->click();
         ASSERT_TRUE(f.editor.eyeDropperOn());
         f.mouse(QEvent::MouseMove, Qt::NoButton, QPointF(at));
-        EXPECT_EQ(f.editor.Image4->picture().pixel(2, 2), under) << "the swatch";
+        EXPECT_EQ(f.editor.palettePanel()->Image4->picture().pixel(2, 2), under) << "the swatch";
         f.click(Qt::LeftButton, QPointF(at));
         EXPECT_EQ(f.editor.pen().colour, under) << "the pen";
         EXPECT_FALSE(f.editor.eyeDropperOn());
@@ -257,15 +260,15 @@ TEST(ZoomWindow, ChangesMadeOnTheViewSurviveTheNextPixelDrawnInTheWindow)
 {
     ZoomFixture f;
     f.selectPart();
-    f.editor.ButZoom->click();
+    f.editor.toolButtons()->ButZoom->click();
     // A line across the zoomed part, drawn on the view.
-    f.editor.ButFigure->click();
+    f.editor.toolButtons()->ButFigure->click();
     f.drag(QPoint(30, 50), QPoint(90, 50));
     ASSERT_EQ(test::at(f.session.CaptureImage, 60, 50), kPen);
     const QImage withLine = f.session.CaptureImage.copy();
     EXPECT_EQ(test::at(f.zoom().working(), 60 - 21, 50 - 31), kPen) << "the window shows the line";
 
-    f.editor.ButPen->click();
+    f.editor.toolButtons()->ButPen->click();
     f.click(Qt::LeftButton, QPointF(1, 1));
     EXPECT_EQ(differing(f.session.CaptureImage, withLine), 1) << "the line is still there";
     EXPECT_EQ(test::at(f.session.CaptureImage, 22, 32), kPen);
@@ -280,7 +283,7 @@ TEST(ZoomWindow, APolygonOutlineOnTheViewLeavesNoTraceThroughTheWindow)
     ZoomFixture f;
     f.settings.FrameColor = 0x00FF0000;
     f.selectPart();
-    f.editor.ButZoom->click();
+    f.editor.toolButtons()->ButZoom->click();
     f.setScale(300);
     const QImage clean = f.session.CaptureImage.copy();
     f.editor.pressShapeButton(SelectionShape::Polygon);
@@ -316,7 +319,7 @@ TEST(ZoomWindow, RefreshFollowsAPartButNotTheWholePicture)
 {
     ZoomFixture f;
     f.selectPart();
-    f.editor.ButZoom->click();
+    f.editor.toolButtons()->ButZoom->click();
     f.setScale(300);
     // Another part: Refresh takes it, at the scale chosen.
     QTest::mousePress(f.view->ScreenPaint, Qt::LeftButton, Qt::NoModifier, QPoint(200, 100));
@@ -340,7 +343,7 @@ TEST(ZoomWindow, AroundThePictureIsTheBackgroundColour)
     ZoomFixture f;
     f.settings.BackgroundColor = 0x123456; // 0x00BBGGRR
     f.selectPart();
-    f.editor.ButZoom->click();
+    f.editor.toolButtons()->ButZoom->click();
     const QImage box = f.zoomForm.ScrollBox1->viewport()->grab().toImage();
     ASSERT_GT(box.width(), 99);
     EXPECT_EQ(box.pixel(box.width() - 1, 0) | 0xFF000000u, 0xFF563412u);

@@ -2,6 +2,7 @@
 #include "widgets/ViewHarness.h"
 
 #include "effects/EffectsController.h"
+#include "editor/toolbox/ToolButtonPanel.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -64,7 +65,7 @@ struct OutlineFixture : test::ViewHarness<> {
     // release).
     void polygon(const QVector<QPoint> &points)
     {
-        editor.ButGoody->click();
+        editor.toolButtons()->ButGoody->click();
         editor.pressShapeButton(SelectionShape::Polygon);
         for (QPoint p : points) {
             moveTo(p - QPoint(7, 3));

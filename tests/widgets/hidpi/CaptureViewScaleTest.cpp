@@ -2,6 +2,7 @@
 
 #include "editor/PlacedPicture.h"
 #include "editor/TextBox.h"
+#include "editor/toolbox/ToolButtonPanel.h"
 
 #include <QTest>
 #include <QToolButton>
@@ -198,7 +199,7 @@ TEST(CaptureViewScale, OddScreenPixelsAreReachedExactly)
         SCOPED_TRACE(testing::Message() << at.x() << "," << at.y());
         ScaledView v;
         v.view->setEditor(&v.editor);
-        v.editor.ButPen->click();
+        v.editor.toolButtons()->ButPen->click();
         const QImage before = v.session.CaptureImage.copy();
         windowEvent(v.host, QEvent::MouseMove, at, Qt::NoButton);
         windowEvent(v.host, QEvent::MouseButtonPress, at, Qt::LeftButton);

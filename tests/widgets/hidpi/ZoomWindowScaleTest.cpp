@@ -2,6 +2,7 @@
 
 #include "editor/ZoomController.h"
 #include "editor/ZoomForm.h"
+#include "editor/toolbox/ToolButtonPanel.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -39,9 +40,9 @@ TEST(ZoomWindowScale, PixelsAreBlocksOfUnitsAndClicksFindTheirPixel)
     CaptureSession &session = v.session;
     TEditorForm &editor = v.editor;
 
-    editor.ButZoom->click();
+    editor.toolButtons()->ButZoom->click();
     ASSERT_TRUE(zoomForm.isVisible());
-    editor.ButPen->click();
+    editor.toolButtons()->ButPen->click();
     zoomForm.ComboBox1->setCurrentIndex(2); // 300%
     zoomForm.BGrid->click();
     const ZoomSession &zoom = view.zoom()->zoom();
