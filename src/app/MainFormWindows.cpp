@@ -1,22 +1,28 @@
-// The main window's later windows built on first use with their
-// controllers, the tray entered when the run lasts, the first capture made
-// as quick as later ones, and memory given back while the view is hidden.
+// The main window's windows: the later ones built on first use with their
+// controllers, the view shown and hidden, the tray entered when the run
+// lasts, the first capture made as quick as later ones, and memory given
+// back while the view is hidden.
 
 #include "app/AppPictureOutputs.h"
 #include "app/HotKeyController.h"
 #include "app/MainForm.h"
 #include "app/ToolboxWiring.h"
 #include "app/TrayMenus.h"
+#include "depository/DepositForm.h"
 #include "editor/CaptureViewController.h"
+#include "editor/CaptureViewWidgets.h"
 #include "editor/EditorForm.h"
+#include "editor/ZoomForm.h"
 #include "effects/RotateController.h"
 #include "effects/RotateForm.h"
 #include "hunter/HunterController.h"
 #include "hunter/HunterForm.h"
 
+#include <QApplication>
 #include <QBackingStore>
 #include <QLayout>
 #include <QPixmap>
+#include <QSet>
 #include <QTimer>
 
 namespace orvex {
@@ -62,6 +68,70 @@ HunterController *TMainForm::hunter()
     }
     return m_hunter.get();
 }
+
+// ---------------------------------------------------------------- the view
+
+void TMainForm::showView(const QRect &pixels, bool coverDocks)
+{
+    // The capture's bounds are in screen pixels, the window's in scaled units.
+    const QRect bounds = widgetRectForPixels(pixels, devicePixelRatioF());
+    // Covering the taskbar needs the full-screen state; a plain frameless
+    // window of the screen's size is kept out of the docks' area by the
+    // window manager, which is what a capture without the taskbar wants.
+    keepOffTaskbar(*m_platform.windowHints, this);
+    m_platform.windowHints->keepAboveDocks(quintptr(winId()), isVisible(), coverDocks);
+    // A desktop that places windows itself would tile a window of the
+    // screen's size somewhere; full screen is the one place it honours.
+    if (coverDocks || !m_platform.capabilities.placesWindows) {
+        setGeometry(bounds);
+        showFullScreen();
+    } else {
+        if (isFullScreen())
+            showNormal();
+        setGeometry(bounds);
+        show();
+    }
+    raise();
+    activateWindow();
+}
+
+void TMainForm::hideView()
+{
+    // Only windows that were ever built can be on the screen.
+    if (TZoomForm *zoom = m_windows.ZoomForm.created(); zoom && zoom->isVisible())
+        zoom->hide();
+    if (isFullScreen())
+        showNormal();
+    hide();
+    setGeometry(0, 0, 0, 0);
+    releaseViewWhenIdle();
+    if (TRotateForm *rotate = m_windows.RotateForm.created(); rotate && rotate->isVisible())
+        rotate->hide();
+    if (TDepositForm *deposit = m_windows.DepositForm.created(); deposit && deposit->isVisible()) {
+        if (markers().openDialog() == DialogMarker::DepositoryModal)
+            deposit->close();
+        else
+            deposit->hide();
+    }
+    if (THunterForm *hunter = m_windows.HunterForm.created(); hunter && hunter->isVisible())
+        hunter->close();
+}
+
+bool TMainForm::ownWindowInFront(NativeWindow target)
+{
+    if (QApplication::activeWindow())
+        return true;
+    QSet<NativeWindow> ours;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->testAttribute(Qt::WA_WState_Created) && w->isVisible())
+            ours.insert(static_cast<NativeWindow>(w->winId()));
+    for (const WindowInfo &info : m_platform.windows->windowTree(target))
+        if (ours.contains(info.id))
+            return true;
+    return false;
+}
+
+// ---------------------------------------------------------------- tray and idle work
 
 void TMainForm::enterTray()
 {
