@@ -40,6 +40,9 @@ file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/doc)
 add_custom_target(orvex_install_files ALL DEPENDS ${orvex_install_outputs})
 
 install(TARGETS orvex RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The text recognition module: the program looks for it in lib/orvex beside
+# its bin/ folder (not the multiarch library folder: it is the program's own).
+install(TARGETS orvex_ocr LIBRARY DESTINATION lib/orvex)
 install(FILES resources/linux/orvex.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES resources/linux/org.example.tessaly.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${ORVEX_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
@@ -78,6 +81,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.example.org/tessaly/")
 # shlibdeps' sight.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS libqt6svg6)
+# Text recognition reads English without more; other languages are the
+# user's choice.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS tesseract-ocr-eng)
 # xdg-email sends pictures and xdg-open shows the help and the About links;
 # on Wayland, Qt needs its Wayland plugin, and GNOME and KDE lend screen
 # copies through the desktop portal.

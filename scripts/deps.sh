@@ -19,7 +19,7 @@ PACKAGES=(
   xdg-utils fonts-dejavu-core qt6-wayland
   # test and benchmark
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb icewm xdotool x11-utils x11-xserver-utils x11-apps xterm xclip imagemagick
+  xvfb icewm xdotool x11-utils x11-xserver-utils x11-xkb-utils x11-apps xterm xclip imagemagick
   libjpeg-turbo-progs optipng gifsicle scrot maim hyperfine
   desktop-file-utils appstream lintian man-db
   # printing end to end: a private cupsd with a cups-pdf queue, PDF pages rendered back

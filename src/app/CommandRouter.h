@@ -29,7 +29,7 @@ public:
 
 private:
     std::function<CommandState()> m_state;
-    std::array<Handler, std::size_t(Command::Exit) + 1> m_handlers;
+    std::array<Handler, std::size_t(kCommandCount)> m_handlers;
 };
 
 } // namespace orvex

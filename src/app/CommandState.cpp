@@ -37,6 +37,9 @@ const std::array<MenuItemRow, kMenuItemCount> kMenuTable = {{
     {M::HelpItem2, "HelpItem2", 2, true, "Help", 9, "F1", MenuHelpItem2, C::Help},
     {M::AboutItem2, "AboutItem2", 2, false, "About", 11, "", MenuAboutItem2, C::About},
     {M::CloseItem2, "CloseItem2", 2, true, "Exit", 12, "", MenuCloseItem2, C::Exit},
+    {M::CopyTextItem, "CopyTextItem", 2, true, "Copy text", -1, "Ctrl+T", -1, C::CopyText},
+    {M::RedactTextItem, "RedactTextItem", 2, false, "Find and redact sensitive text", -1, "Ctrl+R", -1,
+     C::FindSensitiveText},
 }};
 
 } // namespace
@@ -50,7 +53,10 @@ bool opensModalWindow(Command command)
     case C::Mail:
     case C::Options:
     case C::Depository:
-    case C::About: return true;
+    case C::About:
+    // A reading may end in a message box.
+    case C::CopyText:
+    case C::FindSensitiveText: return true;
     // A capture, undo, copy and paste open nothing modal; Help is a window
     // of its own beside the others; Exit must always work.
     default: return false;
@@ -86,6 +92,8 @@ MenuItem gateOf(Command command)
     case C::Help: return M::HelpItem1;
     case C::About: return M::AboutItem1;
     case C::Exit: return M::CloseItem1;
+    case C::CopyText: return M::CopyTextItem;
+    case C::FindSensitiveText: return M::RedactTextItem;
     }
     return M::CloseItem1;
 }
@@ -136,11 +144,16 @@ CommandState commandState(const CommandInputs &in)
     set(M::HelpItem2, true);
     set(M::AboutItem2, true);
     set(M::CloseItem2, true);
+    // One reading at a time; a window capture has no editing to hide text with.
+    const bool reading = in.ocrReady && !in.ocrBusy && !in.proposalsOpen;
+    set(M::CopyTextItem, picture && reading);
+    set(M::RedactTextItem, p == CapturePhase::DesktopView && reading);
 
     s.toolboxUndo = in.undoOn && in.undoCount > 1;
     s.toolboxRedo = in.undoOn && in.redoCount > 0;
     s.trayMenu = !in.sending && in.dialog == DialogMarker::None;
-    s.keyShortcuts = in.dialog != DialogMarker::DepositoryModal;
+    // The proposals over the view take its keys while they are open.
+    s.keyShortcuts = in.dialog != DialogMarker::DepositoryModal && !in.proposalsOpen;
     s.modalOpen = in.dialog != DialogMarker::None;
     return s;
 }
@@ -215,6 +228,10 @@ TrayClick trayClick(const TrayClickInputs &in)
 {
     using K = TrayClick::Kind;
     const bool idle = !in.sending && in.dialog == DialogMarker::None;
+    // No capture and no main window to show: the Hunter, or whichever of
+    // its dialogs is up, comes forward.
+    if (in.hunterOpen && !in.sending)
+        return {K::RaiseModal, {}, false};
     if ((in.captureShown || !in.catchScreenEnabled) && idle)
         return {K::ShowCapture, {}, true};
     if (in.windowPick && in.dialog == DialogMarker::None)

@@ -44,6 +44,8 @@ enum class MenuItem {
     HelpItem2,
     AboutItem2,
     CloseItem2,
+    CopyTextItem,
+    RedactTextItem,
     Count
 };
 constexpr int kMenuItemCount = int(MenuItem::Count);
@@ -81,6 +83,11 @@ struct CommandInputs {
     int undoCount = 0;
     int redoCount = 0;
     bool undoOn = true;
+    // Text recognition: its language data are there, a reading is running,
+    // the proposals of text to hide are open over the view.
+    bool ocrReady = false;
+    bool ocrBusy = false;
+    bool proposalsOpen = false;
 };
 
 // Which menu items and toolbox buttons are enabled and shown, and what the
@@ -145,6 +152,8 @@ struct TrayClickInputs {
     bool windowPick = false;   // a window capture (counting down or shown)
     bool catchScreenEnabled = true;
     bool sending = false;
+    // The Hunter's window is up (modal, with no capture behind it).
+    bool hunterOpen = false;
     DialogMarker dialog = DialogMarker::None;
     QString lastSaveName; // the format option dialog's title
 };

@@ -22,6 +22,8 @@ const CtrlKey kCtrlKeys[] = {
     {Qt::Key_P, MenuItem::PrintItem2},
     {Qt::Key_M, MenuItem::Sendmail},
     {Qt::Key_D, MenuItem::DepositoryItem1},
+    {Qt::Key_T, MenuItem::CopyTextItem},
+    {Qt::Key_R, MenuItem::RedactTextItem},
 };
 
 } // namespace
@@ -56,6 +58,8 @@ bool KeyFilter::eventFilter(QObject *watched, QEvent *event)
         // one of a held key's repeats.
         if (m_pending.isActive() && k == m_pendingKey)
             m_pending.stop();
+        if (undoRedoKey(key, watched))
+            return true;
     }
     if (event->type() == QEvent::KeyRelease && watched->isWidgetType())
         return KeyReleaseShortcuts(static_cast<QKeyEvent *>(event));
@@ -71,6 +75,30 @@ int KeyFilter::shortcutKey(const QKeyEvent *event) const
         return key;
     const int letter = letterOfKey(event->nativeScanCode());
     return letter >= 'A' && letter <= 'Z' ? Qt::Key_A + (letter - 'A') : key;
+}
+
+bool KeyFilter::undoRedoKey(const QKeyEvent *event, QObject *target)
+{
+    // Undo and Redo act on the press, and on each of a held key's repeats:
+    // holding Ctrl+Z steps back as in any editor.  Their releases are
+    // swallowed with the others.
+    if (!undoRedo || !editorKeysAt)
+        return false;
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if (!mods.testFlag(Qt::ControlModifier) || mods.testFlag(Qt::AltModifier) || mods.testFlag(Qt::MetaModifier))
+        return false;
+    const int key = shortcutKey(event);
+    const bool shift = mods.testFlag(Qt::ShiftModifier);
+    const bool undo = key == Qt::Key_Z && !shift;
+    const bool redo = key == Qt::Key_Y || (key == Qt::Key_Z && shift);
+    if (!undo && !redo)
+        return false;
+    const CommandState state = m_state();
+    if (!state.keyShortcuts || state.modalOpen || !editorKeysAt(target))
+        return false;
+    if (redo ? state.toolboxRedo : state.toolboxUndo)
+        undoRedo(redo);
+    return true;
 }
 
 bool KeyFilter::KeyReleaseShortcuts(QKeyEvent *event)

@@ -14,6 +14,7 @@ namespace orvex {
 // Application-wide key releases, seen before any window: F1 and the Ctrl
 // letters of the menus run their command when its item is enabled.  Every
 // release is swallowed, except while the modal depository takes its keys.
+// Undo and Redo are presses, so that a held key repeats them.
 class KeyFilter : public QObject {
 public:
     KeyFilter(std::function<CommandState()> state, std::function<void(Command)> run, QObject *parent = nullptr);
@@ -25,6 +26,11 @@ public:
     // native scan code stands for, whatever layout is active (unset: the
     // letter the layout gives is taken as it is).
     std::function<int(quint32)> letterOfKey;
+    // Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo, when the history allows
+    // it as it allows the toolbox's buttons, on presses that reach a window
+    // where `editorKeysAt` says the editor's keys apply (unset: nowhere).
+    std::function<bool(QObject *target)> editorKeysAt;
+    std::function<void(bool redo)> undoRedo;
     // How long a release waits for the press that would make it a repeat.
     int repeatWaitMs = 60;
 
@@ -35,6 +41,7 @@ protected:
 
 private:
     int shortcutKey(const QKeyEvent *event) const;
+    bool undoRedoKey(const QKeyEvent *event, QObject *target);
 
     std::function<CommandState()> m_state;
     std::function<void(Command)> m_run;

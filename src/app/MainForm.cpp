@@ -10,6 +10,8 @@
 #include "app/HotKeyController.h"
 #include "app/HotKeyText.h"
 #include "app/KeyFilter.h"
+#include "app/LaterWindows.h"
+#include "app/OcrWiring.h"
 #include "app/OptionsHostImpl.h"
 #include "app/SecondStarts.h"
 #include "app/ShellAdapters.h"
@@ -108,11 +110,14 @@ TMainForm::TMainForm(Platform &platform, QStringList arguments, QWidget *parent)
                                                         m_shells->commandLine);
     m_outputs->setMail(std::make_unique<MailController>(*m_platform.mail, *m_platform.sound, m_settings,
                                                         m_outputs->attachmentWriter()));
+    m_ocr = std::make_unique<OcrWiring>(
+        OcrWiring::Parts{m_settings, m_session, *m_view, *m_menus, [this] { refreshCommands(); }});
 
     m_capture->registerCommands(*m_router);
     m_view->registerCommands(*m_router);
     m_viewOutputs->registerCommands(*m_router);
     m_clipboard->registerCommands(*m_router);
+    m_ocr->registerCommands(*m_router);
     registerCommands(*m_router);
     listenToSecondStarts();
 
@@ -120,6 +125,7 @@ TMainForm::TMainForm(Platform &platform, QStringList arguments, QWidget *parent)
     m_keys = std::make_unique<KeyFilter>(state, [this](Command c) { m_router->run(c); });
     m_keys->letterOfKey = [this](quint32 scanCode) { return m_platform.hotKeys->letterOfKey(scanCode); };
     m_keys->abortPrinting = [this] { return m_outputs->abortPrinting(); };
+    connectUndoKeys(*m_keys, *m_view, m_session);
     m_hotKeys = std::make_unique<HotKeyController>(m_platform, m_settings, state, [this](Command c) {
         m_router->run(c);
         if (c == Command::CaptureDesktop || c == Command::CaptureWindow)
@@ -140,24 +146,7 @@ void TMainForm::registerCommands(CommandRegistry &commands)
     commands.add(Command::About, [this] { AboutItem1Click(); });
     commands.add(Command::Options, [this] { OptionsItem1Click(); });
     commands.add(Command::Exit, [this] { CloseItem1Click(); });
-    commands.add(Command::Hunter, [this] {
-        HunterController *hunter = this->hunter();
-        if (!hunter)
-            return;
-        // The capture commands wait while the window is up, also when it
-        // ends with an error.
-        struct Closed {
-            TMainForm &f;
-            ~Closed() { f.setHunterOpen(false); }
-        };
-        setHunterOpen(true);
-        Closed closed{*this};
-        hunter->HunterItemClick();
-    });
-    commands.add(Command::Depository, [this] {
-        if (DepositoryController *depository = m_outputs->depository())
-            depository->DepositoryItem1Click();
-    });
+    registerLaterWindowCommands(commands, *this);
 }
 
 DialogMarkerPort &TMainForm::markers() const
@@ -269,6 +258,8 @@ CommandState TMainForm::commandState() const
     in.undoCount = m_session.History.undoCount();
     in.redoCount = m_session.History.redoCount();
     in.undoOn = m_settings.UndoOn;
+    if (m_ocr)
+        m_ocr->addInputs(in);
     return orvex::commandState(in);
 }
 
@@ -333,114 +324,6 @@ void TMainForm::ApplyMenuSettings(bool afterOptions)
 {
     refreshCommands();
     m_menus->setSaveCaption(saveCaptionFromSettings(m_settings.QuickSaving, afterOptions));
-}
-
-// ---------------------------------------------------------------- tray
-
-void TMainForm::TrayNotify(QSystemTrayIcon::ActivationReason reason)
-{
-    m_clipboard->refresh();
-    const CommandState state = commandState();
-    if (reason == QSystemTrayIcon::Context) {
-        if (state.trayMenu)
-            popupTrayMenu();
-    } else if (reason == QSystemTrayIcon::Trigger) {
-        TrayClickInputs in;
-        in.captureShown = m_session.CaptureShown();
-        in.windowPick = m_session.WindowPickMode();
-        in.catchScreenEnabled = state.isEnabled(MenuItem::CatchScreen);
-        in.sending = m_capture->sendInProgress();
-        in.dialog = markers().openDialog();
-        in.lastSaveName = m_saving->LastSaveName;
-        const TrayClick click = trayClick(in);
-        switch (click.kind) {
-        case TrayClick::Kind::ShowCapture:
-            bringToForeground();
-            activateEditor();
-            break;
-        case TrayClick::Kind::BringForward: bringToForeground(); break;
-        case TrayClick::Kind::ActivateTitled:
-            if (activateWindowTitled(click.title)) {
-                bringToForeground();
-                if (click.withEditor)
-                    activateEditor();
-                activateWindowTitled(click.title);
-            }
-            break;
-        case TrayClick::Kind::RaiseModal:
-            if (QWidget *modal = QApplication::activeModalWidget()) {
-                modal->raise();
-                modal->activateWindow();
-            } else if (m_platform.capabilities.trayMenuOnClick && state.trayMenu) {
-                // Some status bars show no menu on a right click: the left
-                // click opens it there.
-                popupTrayMenu();
-            }
-            break;
-        }
-    }
-    refreshCommands();
-}
-
-void TMainForm::popupTrayMenu()
-{
-    QMenu *menu = m_menus->PopupMenu1;
-    // A menu without a window of ours under it becomes a window of its own
-    // where the desktop places windows itself, and a tiling one would
-    // stretch it over the screen; one of fixed size is left floating.
-    if (!m_platform.capabilities.placesWindows)
-        menu->setFixedSize(menu->sizeHint());
-    menu->popup(QCursor::pos());
-    menu->activateWindow();
-}
-
-bool TMainForm::eventFilter(QObject *watched, QEvent *event)
-{
-    // A window of ours on the screen: the run lasts, and the tray comes first
-    // (the modal case below needs its window).
-    if (m_trayDeferred && !m_inTray && event->type() == QEvent::Show && watched->isWidgetType() &&
-        static_cast<QWidget *>(watched)->isWindow())
-        enterTray();
-    // A modal window blocks input to every other window of the program, the
-    // tray icon's included, and then a click on the icon could not bring
-    // the window forward.  Qt leaves a window alone that the modal window is
-    // an ancestor of; so the tray's window becomes the modal window's
-    // transient, before the window is shown and Qt decides who is blocked.
-    if (event->type() == QEvent::Show && watched->isWidgetType()) {
-        auto *w = static_cast<QWidget *>(watched);
-        if (w->isWindow() && w->isModal() && w->windowHandle())
-            for (QWidget *top : QApplication::topLevelWidgets())
-                if (top->inherits("QSystemTrayIconSys") && top->windowHandle())
-                    top->windowHandle()->setTransientParent(w->windowHandle());
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-bool TMainForm::activateWindowTitled(const QString &title)
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowTitle() == title) {
-            w->raise();
-            w->activateWindow();
-            return true;
-        }
-    return false;
-}
-
-void TMainForm::activateEditor()
-{
-    if (QWidget *editor = static_cast<QWidget *>(m_windows.EditorForm.created()); editor && editor->isVisible()) {
-        editor->raise();
-        editor->activateWindow();
-    }
-}
-
-void TMainForm::bringToForeground()
-{
-    if (isVisible()) {
-        raise();
-        activateWindow();
-    }
 }
 
 void TMainForm::mouseMoveEvent(QMouseEvent *event)
@@ -535,7 +418,7 @@ void TMainForm::CloseItem1Click()
     if (m_quitting)
         return;
     m_quitting = true;
-    closeWindowsBeforeExit();
+    closeLaterWindows(m_windows);
     if (m_settings.SaveOnExit)
         SaveSettings();
     m_session.History.clear();
@@ -549,24 +432,12 @@ void TMainForm::CloseItem1Click()
     qApp->quit();
 }
 
-void TMainForm::closeWindowsBeforeExit()
-{
-    // The Hunter stores its size and gives its finish key back as it
-    // closes, which the settings written next must include; a depository
-    // opened from the tray ends its modal wait (and, since the program is
-    // ending, does not take the hot keys again).
-    if (THunterForm *hunter = m_windows.HunterForm.created(); hunter && hunter->isVisible())
-        hunter->close();
-    if (TDepositForm *deposit = m_windows.DepositForm.created(); deposit && deposit->isVisible())
-        deposit->close();
-}
-
 void TMainForm::EndSession()
 {
     if (m_quitting)
         return;
     m_quitting = true;
-    closeWindowsBeforeExit();
+    closeLaterWindows(m_windows);
     if (m_settings.SaveOnExit)
         SaveSettings();
     m_outputs->removeAttachments();
@@ -579,7 +450,7 @@ void TMainForm::endProgramNow()
     hide();
     m_menus->trayIcon()->hide();
     m_quitting = true;
-    closeWindowsBeforeExit();
+    closeLaterWindows(m_windows);
     m_hotKeys->UnregisterHotKeys();
     m_outputs->removeAttachments();
     QCoreApplication::exit(m_commandLine->CommandLineSaveFailed ? 1 : 0);

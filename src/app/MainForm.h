@@ -36,6 +36,7 @@ class EffectsController;
 class HotKeyController;
 class HunterController;
 class KeyFilter;
+class OcrWiring;
 class RotateController;
 class SaveController;
 class SecondStarts;
@@ -131,6 +132,7 @@ public:
     CommandLineRunner &commandLine() const { return *m_commandLine; }
     HotKeyController &hotKeys() const { return *m_hotKeys; }
     AppPictureOutputs &outputs() const { return *m_outputs; }
+    OcrWiring &ocr() const { return *m_ocr; }
     // The controllers over the later windows, built with their windows on
     // first use (null while no window is connected); the outputs keep those
     // of printing and the depository.
@@ -161,7 +163,6 @@ private:
     void popupTrayMenu();
     // Command lines handed over by second starts run here.
     void listenToSecondStarts();
-    void closeWindowsBeforeExit();
     // While the tray waits: the toolbox and the view's window made ready,
     // so that the first capture shows as quickly as later ones.
     void warmUpWhenIdle();
@@ -193,6 +194,7 @@ private:
     std::unique_ptr<AppPictureOutputs> m_outputs;
     std::unique_ptr<CaptureViewOutputs> m_viewOutputs;
     std::unique_ptr<EffectsController> m_effects;
+    std::unique_ptr<OcrWiring> m_ocr;
     std::unique_ptr<CommandLineRunner> m_commandLine;
     std::unique_ptr<KeyFilter> m_keys;
     std::unique_ptr<HotKeyController> m_hotKeys;

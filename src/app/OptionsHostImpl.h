@@ -5,12 +5,14 @@
 #include "app/HotKeyController.h"
 #include "app/HotKeyText.h"
 #include "app/MainForm.h"
+#include "app/OcrWiring.h"
 #include "app/TrayMenus.h"
 #include "capture/CaptureController.h"
 #include "document/IconFile.h"
 #include "editor/CaptureViewController.h"
 #include "editor/CaptureViewWidgets.h"
 #include "editor/TextBox.h"
+#include "ocr/OcrController.h"
 #include "options/OptionsHost.h"
 
 #include <QApplication>
@@ -79,6 +81,12 @@ public:
             f.m_session.CursorImages = std::move(*cursor);
             f.m_session.CursorImageTaken = true;
         }
+    }
+
+    QStringList ocrLanguages() const override { return f.m_ocr->controller().installedLanguages(); }
+    QString ocrHint(const QString &language) const override
+    {
+        return OcrEngine::availability(f.m_ocr->controller().dataPath(), language).hint;
     }
 
 private:

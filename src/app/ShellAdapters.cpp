@@ -8,6 +8,7 @@
 #include "editor/CaptureViewWidgets.h"
 #include "editor/EditorForm.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 namespace orvex {
@@ -241,6 +242,18 @@ QWidget *EffectsShellAdapter::effectDialogParent()
     if (TEditorForm *editor = f.view().editor())
         return editor;
     return &f;
+}
+
+// ---------------------------------------------------------------- saving
+
+QWidget *SaveShellAdapter::dialogParent()
+{
+    // Over the modal window that sends the picture: the Hunter stays above
+    // every window that is not its own.  A hidden main window would put
+    // the dialogs in the screen's corner; without a view they are centred.
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    return m_parent && m_parent->isVisible() ? m_parent : nullptr;
 }
 
 // ---------------------------------------------------------------- depository

@@ -87,7 +87,7 @@ private:
 class SaveShellAdapter final : public TrayOf<SaveShell> {
 public:
     SaveShellAdapter(ShellPort &tray, QWidget *dialogParent) : TrayOf(tray), m_parent(dialogParent) {}
-    QWidget *dialogParent() override { return m_parent; }
+    QWidget *dialogParent() override;
 
 private:
     QWidget *m_parent;

@@ -1,12 +1,16 @@
 #include "app/ToolboxWiring.h"
 
+#include "app/KeyFilter.h"
 #include "editor/ArrowForm.h"
 #include "editor/CaptureViewController.h"
+#include "editor/CaptureViewWidgets.h"
 #include "editor/EditorForm.h"
 #include "effects/EffectsController.h"
 #include "effects/RotateController.h"
 
+#include <QAbstractSpinBox>
 #include <QColorDialog>
+#include <QLineEdit>
 
 #include <algorithm>
 
@@ -39,8 +43,13 @@ void connectToolbox(TEditorForm &toolbox, QObject *context, const ToolboxParts &
     // turns and scales a copy of the selection in a window of its own.
     QObject::connect(editor, &TEditorForm::effectClicked, context,
                      [effects](EffectKind kind) { effects->applyEffect(kind); });
-    QObject::connect(editor, &TEditorForm::effectDialogClicked, context,
-                     [effects](EffectKind kind) { effects->openEffectDialog(kind); });
+    QObject::connect(editor, &TEditorForm::effectDialogClicked, context, [effects](EffectKind kind) {
+        // Redact has no dialog of its own: its "..." chooses the colour.
+        if (kind == EffectKind::Redact)
+            effects->chooseRedactColour();
+        else
+            effects->openEffectDialog(kind);
+    });
     if (parts.rotate)
         QObject::connect(editor, &TEditorForm::transformClicked, context, [rotate = parts.rotate, view] {
             if (RotateController *controller = rotate())
@@ -62,6 +71,27 @@ void connectToolbox(TEditorForm &toolbox, QObject *context, const ToolboxParts &
     QObject::connect(editor, &TEditorForm::blendPictureSetClicked, context, [view, effects] {
         effects->openPictureBlendDialog(view->placement().shown(), view->placement().position());
     });
+}
+
+void connectUndoKeys(KeyFilter &keys, CaptureViewController &view, const CaptureSession &session)
+{
+    keys.editorKeysAt = [view = &view, session = &session](QObject *target) {
+        auto *widget = qobject_cast<QWidget *>(target);
+        if (!widget || session->phase != CapturePhase::DesktopView || !view->ScreenPaint)
+            return false;
+        // The Text tool's box and the toolbox's number fields undo their own typing.
+        if (qobject_cast<QLineEdit *>(widget) || qobject_cast<QAbstractSpinBox *>(widget))
+            return false;
+        QWidget *window = widget->window();
+        return window == view->ScreenPaint->window() ||
+               (view->editor() && window == static_cast<QWidget *>(view->editor()));
+    };
+    keys.undoRedo = [view = &view](bool redo) {
+        if (redo)
+            view->ButRedoClick();
+        else
+            view->ButUndoClick();
+    };
 }
 
 } // namespace orvex

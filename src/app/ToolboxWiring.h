@@ -12,6 +12,7 @@ namespace orvex {
 
 class CaptureViewController;
 class EffectsController;
+class KeyFilter;
 class RotateController;
 class TEditorForm;
 
@@ -31,5 +32,10 @@ struct ToolboxParts {
 // connections belong to `context`; disconnecting the toolbox from it
 // undoes them.
 void connectToolbox(TEditorForm &editor, QObject *context, const ToolboxParts &parts);
+
+// Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z run the toolbox's Undo and Redo over a
+// shown desktop capture, in the view's window and the toolbox's; a text
+// field keeps them for its own text.
+void connectUndoKeys(KeyFilter &keys, CaptureViewController &view, const CaptureSession &session);
 
 } // namespace orvex

@@ -23,7 +23,12 @@ enum class Command {
     Help,
     About,
     Exit,
+    // Reading the capture's text.
+    CopyText,
+    FindSensitiveText,
 };
+// How many commands there are (the last one above, plus one).
+constexpr int kCommandCount = int(Command::FindSensitiveText) + 1;
 
 // Where a controller leaves the commands it serves.  The program runs a
 // command only while its menu item is enabled, whichever way it arrives, so

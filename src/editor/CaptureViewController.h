@@ -7,13 +7,10 @@
 #include "document/CaptureSession.h"
 #include "document/WindowList.h"
 #include "editor/PicturePlacement.h"
+#include "editor/PictureLoader.h"
 #include "editor/WindowPick.h"
-#include "editor/tools/EraseTool.h"
-#include "editor/tools/EyeDropper.h"
-#include "editor/tools/PencilTool.h"
 #include "editor/tools/StampTool.h"
 #include "editor/tools/ToolboxState.h"
-#include "editor/tools/TwoPointTool.h"
 
 #include <QCursor>
 #include <QObject>
@@ -34,6 +31,16 @@ class TPlacedPicture;
 class TZoomForm;
 class ZoomController;
 class TextBoxController;
+class ViewTool;
+class NoDrawingTool;
+class PencilViewTool;
+class FigureViewTool;
+class EraseViewTool;
+class EyeDropperViewTool;
+class TextViewTool;
+class StampViewTool;
+class PicturePlacing;
+class HistoryCommands;
 
 // What the view glue asks of the main window; the marker names the picture
 // file dialog, the icon list and the arrow dialog while they are up.
@@ -47,8 +54,11 @@ public:
 
 // The capture view's glue: it puts ScreenPaint and the selection frame
 // Shape1 on the host window, routes their pointer events through the view
-// rules, applies what the rules return, and runs the toolbox's Clear
-// rectangle, Clear All, Undo and Redo on the session's pictures.
+// rules, applies what the rules return and hands the drawing tool's share
+// to the current ViewTool.  The picture placement (PicturePlacing), the
+// stamp (StampViewTool), the history commands (HistoryCommands), the text
+// box and the zoom window each have a class of their own; the view's
+// commands below pass on to them.
 class CaptureViewController : public QObject {
     Q_OBJECT
 public:
@@ -159,46 +169,40 @@ public:
     // The floating picture goes without being committed (the depository's
     // Clear empties it).
     void dropFloatingPicture();
-    const PicturePlacement &placement() const { return m_placement; }
+    const PicturePlacement &placement() const;
     TPlacedPicture *Image2 = nullptr;
 
     // --- stamps: picked with Alt and a drag, put down by a click; the stamp
     // outlives the capture it came from.
-    const StampTool &stamp() const { return m_stamp; }
+    const StampTool &stamp() const;
     // The text tool's entry box Edit1 and what is done with it.
     TextBoxController &textBox() const { return *m_textBox; }
     // An open text box is drawn as if Enter were pressed in it (another
     // tool, the zoom button, a paste); true when one was open.
     bool commitPendingText();
 
+    CaptureSession &session() const { return m_session; }
+    const Settings &settings() const { return m_settings; }
+    // What a tool did to the capture: repaint, the end of a part selection,
+    // an undo step.
+    void applyToolResult(const ToolResult &result);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool placementTakesClick() const;
-    bool clearRestoresSomething() const;
-    void showPicturePreview();
-    bool placementMouseUp(QPoint pos);
-    bool placementKeyUsed(PicturePlacement::KeyResult result);
-    void showPlacement();
-    void showPictureControls();
-    void switchPictureTool(const ToolSwitchSteps &steps, bool textDrawn);
+    friend class PicturePlacing;
+    friend class HistoryCommands;
+    friend class StampViewTool;
+
     void loadToolCursors() const;
     void tieToolboxToView();
-    // The drawing tools' share of the pointer events (image pixels, 1:1).
-    void toolPress(QPoint pos);
-    void toolMove(QPoint pos, const ViewUpdate &u);
-    void toolRelease(QPoint pos);
-    void applyToolResult(const ToolResult &result);
+    // The tool the pointer's drawing share goes to: the eye dropper over
+    // Pencil and Figure while it is on, else the chosen tool's.
+    ViewTool *currentTool() const;
     void recordPicture();
     void applyToolSwitch(const ToolSwitchSteps &steps);
     bool polygonButtonDown() const;
-    void takeStamp();
-    void placeStamp(QPoint pos);
-    void showStampPreview();
-    void holdPointerForStampPick(bool altDown);
-    void watchAltForStamp(QObject *watched, QEvent *event);
-    void watchAltForStampPick(bool on);
 
     Platform &m_platform;
     const Settings &m_settings;
@@ -208,24 +212,23 @@ private:
     QPointer<TEditorForm> m_editor;
     WindowPickThrottle m_pickThrottle;
     QTimer *m_pickTimer = nullptr;
-    PencilTool m_pencil;
-    EraseTool m_eraser;
-    EyeDropper m_dropper;
-    std::unique_ptr<TwoPointTool> m_figure;
     // Tool cursors 1..7 (index 0 unused), read the first time one is shown.
     const QCursor &toolPointer(int index) const;
     mutable QCursor m_toolCursor[8];
     mutable bool m_toolCursorsLoaded = false;
     std::function<void()> m_buildToolbox;
     std::function<TZoomForm *()> m_zoomSource;
-    PicturePlacement m_placement;
     std::unique_ptr<ZoomController> m_zoom;
-    StampTool m_stamp;
-    // The frame shows a picked stamp's rectangle (until the next stamping).
-    bool m_stampFrameShown = false;
-    bool m_pointerHeldForStamp = false;
-    QObject *m_altWatcher = nullptr;
     TextBoxController *m_textBox = nullptr;
+    std::unique_ptr<PicturePlacing> m_pictures;
+    std::unique_ptr<HistoryCommands> m_history;
+    std::unique_ptr<NoDrawingTool> m_noDrawing;
+    std::unique_ptr<PencilViewTool> m_pencil;
+    std::unique_ptr<FigureViewTool> m_figure;
+    std::unique_ptr<EraseViewTool> m_eraser;
+    std::unique_ptr<EyeDropperViewTool> m_dropper;
+    std::unique_ptr<TextViewTool> m_text;
+    std::unique_ptr<StampViewTool> m_stamp;
 };
 
 } // namespace orvex

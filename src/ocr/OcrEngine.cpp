@@ -2,14 +2,11 @@
 
 #include "base/Settings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-
-#include <tesseract/baseapi.h>
-#include <tesseract/ocrclass.h>
-#include <tesseract/resultiterator.h>
-
-#include <dlfcn.h>
+#include <QLibrary>
+#include <QMutex>
 
 #include <algorithm>
 #include <cmath>
@@ -51,61 +48,29 @@ bool usableDataFile(const QString &path)
     return info.exists() && info.isFile() && info.size() > 0 && info.size() <= kMaxDataFileBytes;
 }
 
-struct MonitorContext {
-    tesseract::ETEXT_DESC *monitor = nullptr;
-    const std::atomic<bool> *cancel = nullptr;
-    const OcrProgress *progress = nullptr;
-    int lastPercent = -1;
+const char *const kModuleName = "liborvex_ocr.so";
+
+// The recognition module, loaded once for the program run and kept.
+struct RecognizerModule {
+    QMutex mutex;
+    bool tried = false;
+    CreateOcrRecognizer create = nullptr;
+    QString error;
 };
 
-// Tesseract polls this between words: the place to report progress and to
-// stop when asked.
-bool pollMonitor(void *data, int)
+RecognizerModule &recognizerModule()
 {
-    auto *c = static_cast<MonitorContext *>(data);
-    const int percent = std::clamp(int(c->monitor->progress), 0, 100);
-    if (c->progress && *c->progress && percent != c->lastPercent) {
-        c->lastPercent = percent;
-        (*c->progress)(percent);
-    }
-    return c->cancel && c->cancel->load(std::memory_order_relaxed);
+    static RecognizerModule module;
+    return module;
 }
 
-// The box of each character of the word the iterator stands on, one box per
-// QChar of `text`; empty when the symbols do not add up to the text.
-template <typename ToPicture>
-QVector<QRect> glyphBoxes(const tesseract::ResultIterator &word, const QString &text, const ToPicture &toPicture)
+// The folder of the running program, never the current folder or a path
+// from the environment: the module runs with the program's rights.
+QString programFolder()
 {
-    QVector<QRect> boxes;
-    tesseract::ResultIterator it(word);
-    do {
-        const std::unique_ptr<char[]> symbol(it.GetUTF8Text(tesseract::RIL_SYMBOL));
-        int l = 0, t = 0, r = 0, b = 0;
-        if (!symbol || !it.BoundingBox(tesseract::RIL_SYMBOL, &l, &t, &r, &b))
-            return {};
-        const QRect box = toPicture(l, t, r, b);
-        for (qsizetype i = 0, n = QString::fromUtf8(symbol.get()).size(); i < n; ++i)
-            boxes.append(box);
-        if (boxes.size() > text.size())
-            return {};
-    } while (!it.IsAtFinalElement(tesseract::RIL_WORD, tesseract::RIL_SYMBOL) && it.Next(tesseract::RIL_SYMBOL));
-    if (boxes.size() != text.size())
-        return {};
-    return boxes;
-}
-
-// The recogniser asks OpenMP for four threads in places, whatever the
-// machine has; on a busy machine those threads spin against each other and
-// the recognition takes several times as long.  With dynamic adjustment
-// OpenMP gives only the threads the load leaves free.  It is a setting of
-// the calling thread, looked up at run time because the library may be
-// built without OpenMP.
-void letOpenMpFollowTheLoad()
-{
-    using SetDynamic = void (*)(int);
-    static const auto setDynamic = reinterpret_cast<SetDynamic>(dlsym(RTLD_DEFAULT, "omp_set_dynamic"));
-    if (setDynamic)
-        setDynamic(1);
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).path();
 }
 
 } // namespace
@@ -180,9 +145,67 @@ void darkTextOnLight(QImage &grey)
 }
 
 struct OcrEngine::Impl {
-    std::unique_ptr<tesseract::TessBaseAPI> api;
+    std::unique_ptr<OcrRecognizer> recognizer;
+    bool open = false;
     QString dataPath, language;
 };
+
+QString OcrEngine::modulePath()
+{
+    // Installed, the module lies in lib/orvex beside bin/; in the build
+    // tree in lib/orvex under the program's folder (the tests' programs one
+    // folder further down).
+    const QString dir = programFolder();
+    if (dir.isEmpty())
+        return QString();
+    for (const QString &candidate : {dir + QStringLiteral("/../lib/orvex/"), dir + QStringLiteral("/lib/orvex/")}) {
+        const QString path = QDir::cleanPath(candidate + QLatin1String(kModuleName));
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return QString();
+}
+
+std::unique_ptr<OcrRecognizer> OcrEngine::createRecognizer(QString *error)
+{
+    RecognizerModule &m = recognizerModule();
+    QMutexLocker lock(&m.mutex);
+    if (!m.tried) {
+        m.tried = true;
+        const QString path = modulePath();
+        if (path.isEmpty()) {
+            m.error = QStringLiteral("the module %1 is missing beside the program").arg(QLatin1String(kModuleName));
+        } else {
+            // Kept for the whole run: the recognisers it makes live as
+            // long as the controller.
+            auto *library = new QLibrary(path);
+            m.create = reinterpret_cast<CreateOcrRecognizer>(library->resolve(ORVEX_OCR_RECOGNIZER_ENTRY));
+            if (!m.create) {
+                m.error = library->errorString();
+                delete library;
+            }
+        }
+    }
+    if (!m.create) {
+        if (error)
+            *error = m.error;
+        return nullptr;
+    }
+    return std::unique_ptr<OcrRecognizer>(m.create());
+}
+
+QString OcrEngine::moduleProblem()
+{
+    RecognizerModule &m = recognizerModule();
+    {
+        QMutexLocker lock(&m.mutex);
+        if (m.tried)
+            return m.create ? QString() : m.error;
+    }
+    return modulePath().isEmpty()
+               ? QStringLiteral("the module %1 is missing beside the program").arg(QLatin1String(kModuleName))
+               : QString();
+}
 
 OcrOptions sensitiveTextOptions()
 {
@@ -193,11 +216,7 @@ OcrOptions sensitiveTextOptions()
 
 OcrEngine::OcrEngine() : d(std::make_unique<Impl>()) {}
 
-OcrEngine::~OcrEngine()
-{
-    if (d->api)
-        d->api->End();
-}
+OcrEngine::~OcrEngine() = default;
 
 QString OcrEngine::defaultDataPath()
 {
@@ -260,28 +279,28 @@ OcrAvailability OcrEngine::availability(const QString &dataPath, const QString &
                      .arg(missing.join(QStringLiteral("\", \"")), packages.join(QStringLiteral(", ")));
         return a;
     }
+    if (const QString problem = moduleProblem(); !problem.isEmpty()) {
+        a.hint = QStringLiteral("Text recognition is not available: %1.").arg(problem);
+        return a;
+    }
     a.ready = true;
     return a;
 }
 
 bool OcrEngine::open(const QString &dataPath, const QString &language)
 {
-    if (d->api && d->dataPath == dataPath && d->language == language)
+    if (d->open && d->dataPath == dataPath && d->language == language)
         return true;
-    if (d->api) {
-        d->api->End();
-        d->api.reset();
-    }
+    d->open = false;
     if (!availability(dataPath, language).ready)
         return false;
-    auto api = std::make_unique<tesseract::TessBaseAPI>();
-    const QByteArray path = QDir(dataPath).absolutePath().toLocal8Bit();
-    const QByteArray lang = language.toLatin1();
-    if (api->Init(path.constData(), lang.constData(), tesseract::OEM_LSTM_ONLY) != 0)
+    if (!d->recognizer)
+        d->recognizer = createRecognizer();
+    if (!d->recognizer)
         return false;
-    // Its notes on what it found go nowhere: the program does not log.
-    api->SetVariable("debug_file", "/dev/null");
-    d->api = std::move(api);
+    if (!d->recognizer->open(QDir(dataPath).absolutePath().toLocal8Bit(), language.toLatin1()))
+        return false;
+    d->open = true;
     d->dataPath = dataPath;
     d->language = language;
     return true;
@@ -289,104 +308,66 @@ bool OcrEngine::open(const QString &dataPath, const QString &language)
 
 bool OcrEngine::isOpen() const
 {
-    return bool(d->api);
+    return d->open;
 }
 
 OcrOutcome OcrEngine::recognize(const QImage &picture, QRect area, OcrPage &out, const std::atomic<bool> *cancel,
                                 const OcrProgress &progress, const OcrOptions &options)
 {
     out = OcrPage();
-    if (!d->api)
+    if (!d->open)
         return OcrOutcome::Failed;
     area = (area.isEmpty() ? picture.rect() : area) & picture.rect();
     if (area.isEmpty())
         return OcrOutcome::Done;
-    tesseract::TessBaseAPI &api = *d->api;
-    letOpenMpFollowTheLoad();
-    api.SetPageSegMode(tesseract::PSM_SPARSE_TEXT);
-
-    // Grey is all the recogniser looks at; scaling it is a third of the
-    // work of scaling colour.
-    QImage grey;
-    int scale = 1;
-    const auto prepare = [&](int s) {
-        scale = s;
-        grey = picture.copy(area).convertToFormat(QImage::Format_Grayscale8);
-        if (s > 1)
-            grey = grey.scaled(grey.size() * s, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        if (grey.isNull())
-            return false;
-        darkTextOnLight(grey);
-        api.SetImage(grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));
-        // Screens show about 96 pixels per inch; telling the recogniser
-        // keeps its size rules right.
-        api.SetSourceResolution(96 * s);
-        return true;
-    };
     const qint64 pixels = qint64(area.width()) * area.height();
     if (pixels > kMaxRecognisedPixels)
         return OcrOutcome::Failed;
-    int chosen = options.scale;
-    if (chosen <= 0) {
+    int scale = options.scale;
+    if (scale <= 0) {
         // Small text reads better enlarged.
         const int height = estimateLineHeight(picture.copy(area));
-        chosen = height > 0 && height < kSmallLineHeight ? 2 : 1;
+        scale = height > 0 && height < kSmallLineHeight ? 2 : 1;
     }
-    while (chosen > 1 && pixels * chosen * chosen > kMaxRecognisedPixels)
-        --chosen;
-    if (!prepare(chosen))
-        return OcrOutcome::Failed;
+    while (scale > 1 && pixels * scale * scale > kMaxRecognisedPixels)
+        --scale;
 
-    tesseract::ETEXT_DESC monitor;
-    MonitorContext context{&monitor, cancel, &progress};
-    monitor.cancel = &pollMonitor;
-    monitor.cancel_this = &context;
-    if (options.timeLimitMs > 0)
-        monitor.set_deadline_msecs(options.timeLimitMs);
-    const int result = api.Recognize(&monitor);
-    if (cancel && cancel->load()) {
-        api.Clear();
-        return OcrOutcome::Cancelled;
-    }
-    if (monitor.deadline_exceeded()) {
-        api.Clear();
-        return OcrOutcome::TimedOut;
-    }
-    if (result != 0) {
-        api.Clear();
+    // Grey is all the recogniser looks at; scaling it is a third of the
+    // work of scaling colour.
+    QImage grey = picture.copy(area).convertToFormat(QImage::Format_Grayscale8);
+    if (scale > 1)
+        grey = grey.scaled(grey.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (grey.isNull())
         return OcrOutcome::Failed;
-    }
+    darkTextOnLight(grey);
+
+    QVector<RecognizedWord> words;
+    // Screens show about 96 pixels per inch; telling the recogniser keeps
+    // its size rules right.
+    const OcrOutcome outcome = d->recognizer->read(grey, 96 * scale, cancel, progress, options.timeLimitMs, words);
+    if (outcome != OcrOutcome::Done)
+        return outcome;
 
     // Back to picture pixels, boxes growing outward.
-    const auto toPicture = [&](int l, int t, int r, int b) {
-        const int left = area.left() + l / scale, top = area.top() + t / scale;
-        const int right = area.left() + (r + scale - 1) / scale, bottom = area.top() + (b + scale - 1) / scale;
+    const auto toPicture = [&](const QRect &r) {
+        const int left = area.left() + r.left() / scale, top = area.top() + r.top() / scale;
+        const int right = area.left() + (r.right() + 1 + scale - 1) / scale;
+        const int bottom = area.top() + (r.bottom() + 1 + scale - 1) / scale;
         return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)) & area;
     };
-    std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
     int line = -1;
-    if (it) {
-        do {
-            if (it->Empty(tesseract::RIL_WORD))
-                continue;
-            if (it->IsAtBeginningOf(tesseract::RIL_TEXTLINE) || line < 0)
-                ++line;
-            const std::unique_ptr<char[]> text(it->GetUTF8Text(tesseract::RIL_WORD));
-            int l = 0, t = 0, r = 0, b = 0;
-            if (!text || !it->BoundingBox(tesseract::RIL_WORD, &l, &t, &r, &b))
-                continue;
-            OcrWord w;
-            w.text = QString::fromUtf8(text.get()).trimmed();
-            if (w.text.isEmpty())
-                continue;
-            w.box = toPicture(l, t, r, b);
-            w.line = line;
-            w.confidence = it->Confidence(tesseract::RIL_WORD);
-            w.glyphs = glyphBoxes(*it, w.text, toPicture);
-            out.words.append(w);
-        } while (it->Next(tesseract::RIL_WORD));
+    for (const RecognizedWord &word : words) {
+        if (word.lineStart || line < 0)
+            ++line;
+        OcrWord w;
+        w.text = word.text;
+        w.box = toPicture(word.box);
+        w.line = line;
+        w.confidence = word.confidence;
+        for (const QRect &glyph : word.glyphs)
+            w.glyphs.append(toPicture(glyph));
+        out.words.append(w);
     }
-    api.Clear();
     if (progress)
         progress(100);
     return OcrOutcome::Done;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ocr/OcrPage.h"
+#include "ocr/OcrRecognizer.h"
 
 #include <QImage>
 #include <QRect>
@@ -20,9 +21,6 @@ struct OcrAvailability {
     QString hint; // for the user when not ready
 };
 
-// How a recognition ended.
-enum class OcrOutcome { Done, Cancelled, TimedOut, Failed };
-
 struct OcrOptions {
     // How many times the picture is enlarged before it is read; 0 chooses
     // by the height of its text lines (small text reads better enlarged).
@@ -37,11 +35,9 @@ struct OcrOptions {
 // at the ends of words, and a secret missed is worse than a second more.
 OcrOptions sensitiveTextOptions();
 
-// Called from the recognising thread with the percentage of words done.
-using OcrProgress = std::function<void(int percent)>;
-
-// Text recognition over the Tesseract library.  One engine holds one
-// language's data; it is used by one thread at a time.
+// Text recognition over the Tesseract library, which lives in a module
+// loaded on first use.  One engine holds one language's data; it is used by
+// one thread at a time.
 class OcrEngine {
 public:
     OcrEngine();
@@ -60,6 +56,13 @@ public:
     static OcrAvailability availability(const QString &dataPath, const QString &language);
     // The Debian package that carries a language's data.
     static QString packageFor(const QString &language);
+    // The recognition module: where it lies (empty when it cannot be
+    // found), why it cannot be used (empty when it can, or when it was not
+    // loaded yet and is there), and a new recogniser from it (loaded on the
+    // first call).
+    static QString modulePath();
+    static QString moduleProblem();
+    static std::unique_ptr<OcrRecognizer> createRecognizer(QString *error = nullptr);
 
     // Loads the language's data (again only when it changed).  False when
     // it is missing or unreadable.

@@ -1,5 +1,6 @@
 #include "ocr/ProposalOverlay.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -42,45 +43,67 @@ bool ProposalOverlay::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         setGeometry(parentWidget()->rect());
+    // The view went (the capture ended under the proposals): nothing is
+    // left to fill.
+    if (watched == parentWidget() && event->type() == QEvent::Hide)
+        cancel();
     return QWidget::eventFilter(watched, event);
 }
 
 void ProposalOverlay::paintEvent(QPaintEvent *)
 {
-    QPainter p(this);
-    // Frames in device pixels, so that they sit on the picture's pixels.
+    // The frames are drawn into a layer of device pixels and that layer is
+    // put on the screen 1:1: a painter scaled down to device pixels still
+    // rounds a frame at an odd device pixel to the neighbouring one at
+    // scale 2, and the frame then misses the text by a pixel.
     const qreal s = devicePixelRatioF();
-    p.scale(1 / s, 1 / s);
-    QFont f = font();
-    f.setPixelSize(std::max(10, int(std::lround(11 * s))));
-    f.setBold(true);
-    p.setFont(f);
-    const QFontMetrics fm(f);
-    for (int i = 0; i < m_model.count(); ++i) {
-        const SensitiveProposal &item = m_model.items()[i];
-        const QRect box = item.box.translated(-m_origin);
-        const bool chosen = m_model.chosen(i);
-        const QColor frame = chosen ? kChosenFrame : kUnchosenFrame;
-        if (chosen) {
-            QColor fill = QColor::fromRgb(m_colour);
-            fill.setAlpha(150);
-            p.fillRect(box, fill);
+    const QSize device(int(std::lround(width() * s)), int(std::lround(height() * s)));
+    if (m_layer.size() != device)
+        m_layer = QImage(device, QImage::Format_ARGB32_Premultiplied);
+    m_layer.fill(Qt::transparent);
+    {
+        QPainter p(&m_layer);
+        QFont f = font();
+        f.setPixelSize(std::max(10, int(std::lround(11 * s))));
+        f.setBold(true);
+        p.setFont(f);
+        const QFontMetrics fm(f);
+        // Frames lie outside their box, so that the box's own pixels, the
+        // ones that are filled, stay visible under the fill.
+        const int w = std::max(1, int(std::lround(2 * s)));
+        for (int i = 0; i < m_model.count(); ++i) {
+            const SensitiveProposal &item = m_model.items()[i];
+            const QRect box = item.box.translated(-m_origin);
+            const bool chosen = m_model.chosen(i);
+            const QColor frame = chosen ? kChosenFrame : kUnchosenFrame;
+            if (chosen) {
+                QColor fill = QColor::fromRgb(m_colour);
+                fill.setAlpha(150);
+                p.fillRect(box, fill);
+            }
+            const QRect outer = box.adjusted(-w, -w, w, w);
+            p.fillRect(QRect(outer.left(), outer.top(), outer.width(), w), frame);
+            p.fillRect(QRect(outer.left(), box.bottom() + 1, outer.width(), w), frame);
+            p.fillRect(QRect(outer.left(), box.top(), w, box.height()), frame);
+            p.fillRect(QRect(box.right() + 1, box.top(), w, box.height()), frame);
+            // The category left of the frame, over the words that name what
+            // follows ("contact:", "token:") rather than over the line above;
+            // above the frame at the picture's left edge, below it at the top.
+            const QString label = sensitiveCategoryLabel(item.category);
+            QRect tag(0, 0, fm.horizontalAdvance(label) + 8, fm.height() + 2);
+            tag.moveTopRight(outer.topLeft() - QPoint(1, 0));
+            if (tag.left() < 0) {
+                tag.moveBottomLeft(outer.topLeft() - QPoint(0, 1));
+                if (tag.top() < 0)
+                    tag.moveTopLeft(outer.bottomLeft() + QPoint(0, 2));
+            }
+            p.fillRect(tag, frame);
+            p.setPen(Qt::white);
+            p.drawText(tag, Qt::AlignCenter, label);
         }
-        QPen pen(frame, std::max(1, int(std::lround(2 * s))), chosen ? Qt::SolidLine : Qt::DashLine);
-        pen.setJoinStyle(Qt::MiterJoin);
-        p.setPen(pen);
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(box);
-        // The category above the frame (below it at the top of the picture).
-        const QString label = sensitiveCategoryLabel(item.category);
-        QRect tag(0, 0, fm.horizontalAdvance(label) + 8, fm.height() + 2);
-        tag.moveBottomLeft(box.topLeft() - QPoint(0, 1));
-        if (tag.top() < 0)
-            tag.moveTopLeft(box.bottomLeft() + QPoint(0, 2));
-        p.fillRect(tag, frame);
-        p.setPen(Qt::white);
-        p.drawText(tag, Qt::AlignCenter, label);
     }
+    m_layer.setDevicePixelRatio(s);
+    QPainter(this).drawImage(QPointF(0, 0), m_layer);
 }
 
 void ProposalOverlay::mousePressEvent(QMouseEvent *event)
@@ -115,13 +138,26 @@ void ProposalOverlay::keyPressEvent(QKeyEvent *event)
     }
 }
 
+void ProposalOverlay::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The capture menu waits until the proposals are settled.
+    event->accept();
+}
+
 void ProposalOverlay::applyChosen()
 {
     if (m_done)
         return;
-    const bool applied = m_model.applyTo(m_picture, m_colour);
-    if (applied && m_record)
-        m_record();
+    bool applied = false;
+    const auto change = [&] {
+        applied = m_model.applyTo(m_picture, m_colour);
+        if (applied && m_record)
+            m_record();
+    };
+    if (m_guard)
+        m_guard(change);
+    else
+        change();
     close(applied);
 }
 

@@ -31,6 +31,12 @@ public:
     void applyChosen();
     void cancel();
 
+    // The filling and its record run inside the guard, which may take
+    // something off the picture meanwhile (a polygon's outline) and put it
+    // back afterwards.
+    using ChangeGuard = std::function<void(const std::function<void()> &change)>;
+    void setChangeGuard(ChangeGuard guard) { m_guard = std::move(guard); }
+
 signals:
     // Once, when the overlay closes: true when boxes were filled.
     void finished(bool applied);
@@ -40,6 +46,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -49,7 +56,10 @@ private:
     RedactProposals m_model;
     QRgb m_colour;
     std::function<void()> m_record;
+    ChangeGuard m_guard;
     QPoint m_origin;
+    // The frames in device pixels, drawn 1:1 whatever the scale.
+    QImage m_layer;
     bool m_done = false;
 };
 

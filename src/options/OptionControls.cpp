@@ -151,6 +151,7 @@ OptionControls controlsFromValues(const OptionValues &v, const QString &chosenCu
     c.CheckListBox1 = generalMenuChecks(s.MenuItemShown);
     c.CheckListBox2 = captureMenuChecks(s.MenuItemShown);
     c.CSpinEdit5 = s.TextWidth;
+    c.ComboOcr = s.OcrLanguage;
     c.Image2Pen = s.DefaultPenColor;
     c.Shape2Brush = s.DefaultTextBackColor;
     c.Shape2Pen = s.DefaultTextBorderColor;
@@ -293,6 +294,9 @@ OkOutcome commitControls(const OptionControls &c, const OptionValues &old, const
     s.FrameStyle = c.ComboBox1;
     s.QuickSaveName = c.Edit2;
     s.TextWidth = c.CSpinEdit5;
+    // A name that is no language (typed half-way) leaves the one stored.
+    if (usableOcrLanguage(c.ComboOcr.trimmed()))
+        s.OcrLanguage = c.ComboOcr.trimmed();
     s.DefaultPenColor = c.Image2Pen;
     s.DefaultTextBorderColor = c.Shape2Pen;
     s.DefaultTextBackColor = c.Shape2Brush;

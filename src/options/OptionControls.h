@@ -74,6 +74,8 @@ struct OptionControls {
     Colour Image2Pen = 0x000000;
     Colour Shape2Brush = 0xFFFFFF;
     Colour Shape2Pen = 0x000000;
+    // The language text is read in ("eng", "eng+deu")
+    QString ComboOcr = QStringLiteral("eng");
     // "HotKeys", in the rows' order (kHotKeyRows)
     std::array<HotKeyRowControls, kHotKeyRowCount> HotKeyRows{};
     // "Flip"

@@ -153,6 +153,7 @@ OptionControls TOptionForm::readControls() const
     for (const auto &b : m_edits)
         c.*b.field = b.widget->text();
     c.ComboBox1 = ComboBox1->currentIndex();
+    c.ComboOcr = ComboOcr->currentText().trimmed();
     c.FormatGroup = FormatGroup->checkedId();
     c.RFlip = RFlip->checkedId();
     for (int i = 0; i < kGeneralMenuCount; ++i)
@@ -179,6 +180,14 @@ void TOptionForm::showControls(const OptionControls &c)
         b.widget->setText(c.*b.field);
     Edit1->setToolTip(c.Edit1);
     ComboBox1->setCurrentIndex(c.ComboBox1);
+    {
+        const QSignalBlocker quiet(ComboOcr);
+        ComboOcr->clear();
+        if (m_host)
+            ComboOcr->addItems(m_host->ocrLanguages());
+        ComboOcr->setCurrentText(c.ComboOcr);
+    }
+    showOcrHint();
     auto checkRadio = [](QButtonGroup *group, int id) {
         if (QAbstractButton *b = group->button(id)) {
             b->setChecked(true);
@@ -213,6 +222,13 @@ void TOptionForm::showControls(const OptionControls &c)
 void TOptionForm::showFrameSample()
 {
     Panel3->setFramePen(m_extra.Shape1Pen, CSpinEdit2->value(), framePenStyle(ComboBox1->currentIndex()));
+}
+
+void TOptionForm::showOcrHint()
+{
+    const QString hint = m_host ? m_host->ocrHint(ComboOcr->currentText().trimmed()) : QString();
+    LabelOcrHint->setText(hint);
+    LabelOcrHint->setVisible(!hint.isEmpty());
 }
 
 void TOptionForm::showEditorSamples()

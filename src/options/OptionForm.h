@@ -79,6 +79,9 @@ public:
         QCheckBox *alt, *ctrl, *shift;
         QComboBox *combo;
     };
+    // The language text is read in, and what to install when it cannot be.
+    QComboBox *ComboOcr = nullptr;
+    QLabel *LabelOcrHint = nullptr;
     // What the keys do on this desktop.
     QLabel *HotKeysNote = nullptr;
     HotKeyRowWidgets HotKeyRows[kHotKeyRowCount];
@@ -122,6 +125,7 @@ private:
     void showControls(const OptionControls &c);
     void showFrameSample();
     void showEditorSamples();
+    void showOcrHint();
     void redrawPreview();
     void useCurrentCursor(bool takeHotSpot);
     ScreenFacts screenFacts() const;

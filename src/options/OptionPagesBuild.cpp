@@ -322,6 +322,25 @@ void TOptionForm::buildEditorPage(QWidget *page)
     grid->addWidget(Shape2, 1, 1, 2, 1, Qt::AlignTop);
     grid->addWidget(SpeedButton7, 2, 0);
     grid->setColumnStretch(2, 1);
+
+    QGroupBox *reading = group(page, QStringLiteral("Text recognition"));
+    auto *readingForm = new QFormLayout(reading);
+    ComboOcr = new QComboBox(reading);
+    ComboOcr->setObjectName(QStringLiteral("ComboOcr"));
+    // Typed for several languages at once ("eng+deu"); only names of data
+    // files get through, never a path of one's choosing.
+    ComboOcr->setEditable(true);
+    ComboOcr->setInsertPolicy(QComboBox::NoInsert);
+    ComboOcr->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[A-Za-z0-9_]+(/[A-Za-z0-9_]*)?(\\+[A-Za-z0-9_]*(/[A-Za-z0-9_]*)?)*")),
+        ComboOcr));
+    ComboOcr->setMinimumWidth(px(120));
+    readingForm->addRow(QStringLiteral("Text recognition language"), ComboOcr);
+    LabelOcrHint = new QLabel(reading);
+    LabelOcrHint->setObjectName(QStringLiteral("LabelOcrHint"));
+    LabelOcrHint->setWordWrap(true);
+    readingForm->addRow(LabelOcrHint);
+    connect(ComboOcr, &QComboBox::currentTextChanged, this, &TOptionForm::showOcrHint);
 }
 
 void TOptionForm::buildHotKeysPage(QWidget *page)

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 namespace orvex {
@@ -60,6 +61,15 @@ public:
     virtual void setBackgroundColour(Colour colour) = 0;
     // The cursor drawn into captures comes from this file when it loads.
     virtual void loadCaptureCursor(const QString &file) = 0;
+
+    // Text recognition: the languages installed, and what to install when
+    // `language` cannot be read (empty when it can).
+    virtual QStringList ocrLanguages() const { return {}; }
+    virtual QString ocrHint(const QString &language) const
+    {
+        Q_UNUSED(language);
+        return {};
+    }
 };
 
 } // namespace orvex

@@ -98,7 +98,7 @@ bool SaveController::writeImageFile(ImageFormat format, QImage &image, const QSt
     // A script that started us reads why on its standard error.
     if (ErrorsToStandardError)
         std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
-    QMessageBox::critical(nullptr, QStringLiteral("Tessaly"), error, QMessageBox::Ok);
+    QMessageBox::critical(m_shell.dialogParent(), QStringLiteral("Tessaly"), error, QMessageBox::Ok);
     return false;
 }
 
@@ -141,6 +141,9 @@ QString SaveController::runSaveDialog()
         m_saveDialog = dialog;
     }
     QFileDialog *dialog = m_saveDialog;
+    // Kept between saves, but shown over whichever window sends this one.
+    if (QWidget *parent = m_shell.dialogParent(); dialog->parentWidget() != parent)
+        dialog->setParent(parent, dialog->windowFlags());
     const QStringList filters = saveDialogFilters();
     const int index = qBound(1, m_filterIndex, int(filters.size()));
     dialog->selectNameFilter(filters.at(index - 1));

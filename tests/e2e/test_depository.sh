@@ -8,7 +8,8 @@
 #   no print system here) and the position and size preview to a PDF.
 # - Opened from the tray the window is modal: Print Screen reaches other
 #   programs meanwhile and captures nothing, a click on the tray icon brings
-#   the window forward, and once it is closed Print Screen captures again.
+#   the window forward, and once it is closed Print Screen captures, also
+#   when another program held the key at start and has let it go since.
 . "$(dirname "$0")/lib.sh"
 
 # Quick saving off, sound on, the depository on (0x80).  No print system
@@ -17,6 +18,12 @@ export CUPS_SERVER=$E2E_WORK/no-print-system.sock
 seed_registry
 sed -i 's/^"Settings"=dword:00000422$/"Settings"=dword:000004a2/' "$REGISTRY"
 show_pattern || fail "the root window does not show the pattern"
+# Another program holds Print Screen while orvex starts.
+coproc HOLDER { python3 "$(dirname "$0")/hold_key.py" Print; }
+holder_pid=$HOLDER_PID
+trap 'kill $holder_pid 2>/dev/null; cleanup_orvex' EXIT
+read -r -t 10 said <&"${HOLDER[0]}"
+[ "$said" = holding ] || fail "the other program could not take Print Screen"
 orvex_start
 wait_for 10 tray_icon_centre || fail "the icon is not docked in the tray"
 park_pointer
@@ -53,8 +60,8 @@ drag() {
 }
 
 # ---------------------------------------------------------------- two copies
-xdotool key Print
-wait_for 5 view_geometry || fail "Print showed no capture view"
+tray_menu_choose 1
+wait_for 5 view_geometry || fail "Capture Desktop showed no capture view"
 wait_for 5 toolbox_window || fail "the editor toolbox is not shown"
 drag 300 200 500 300
 ctrl_key c
@@ -67,12 +74,16 @@ ctrl_key d
 wait_for 5 depository_window || fail "Ctrl+D showed no depository beside the view"
 DEPO=$(depository_window)
 sleep 0.5
+off_taskbar() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR; }
+wait_for 5 off_taskbar "$DEPO" || fail "the depository is in the taskbar: $(xprop -id "$DEPO" _NET_WM_STATE)"
 shot with-slots
+# Client points at 96 PPI grow with the desktop's scale, as click_in's do.
+s=${QT_SCALE_FACTOR:-1}
 read -r dx dy _ _ < <(client_geometry "$DEPO")
-beside=$(pixel_at "$E2E_WORK/with-slots.png" $((dx + BESIDE_X)) $((dy + BESIDE_Y)))
+beside=$(pixel_at "$E2E_WORK/with-slots.png" $((dx + BESIDE_X * s)) $((dy + BESIDE_Y * s)))
 for slot in "$SLOT0_X $SLOT0_Y" "$SLOT1_X $SLOT1_Y"; do
   set -- $slot
-  [ "$(pixel_at "$E2E_WORK/with-slots.png" $((dx + $1)) $((dy + $2)))" != "$beside" ] ||
+  [ "$(pixel_at "$E2E_WORK/with-slots.png" $((dx + $1 * s)) $((dy + $2 * s)))" != "$beside" ] ||
     fail "the depository shows no thumbnail at ($1, $2)"
 done
 
@@ -84,7 +95,7 @@ wait_for 5 clipboard_png chosen1 || fail "a click on the first thumbnail put no 
 same_picture chosen1 copied1 "the first thumbnail"
 # A double click, as a hand makes it, on the second one.
 read -r dx dy _ _ < <(client_geometry "$DEPO")
-xdotool mousemove $((dx + SLOT1_X)) $((dy + SLOT1_Y)) click --repeat 2 --delay 80 1
+xdotool mousemove $((dx + SLOT1_X * s)) $((dy + SLOT1_Y * s)) click --repeat 2 --delay 80 1
 sleep 0.3
 wait_for 5 clipboard_png chosen2 || fail "a double click on the second thumbnail put no picture on the clipboard"
 same_picture chosen2 copied2 "the second thumbnail"
@@ -117,11 +128,18 @@ fi
 ctrl_key u
 wait_for 5 no_view || fail "Undo capture left the view on the screen"
 wait_for 5 no_depository || fail "the depository stayed open after the capture ended"
+# The other program lets Print Screen go; refused at start, it is not ours.
+echo >&"${HOLDER[1]}"
+wait_for 5 sh -c "! kill -0 $holder_pid" || fail "the other program did not end"
+xdotool key Print
+sleep 1
+no_view || fail "Print captured though it was refused at start"
 # Enabled items before it: capture, window, Hunter, send, options.
 tray_menu_choose 6
 wait_for 5 depository_window || fail "the tray menu's Screenshot Depository showed no window"
 DEPO=$(depository_window)
 sleep 0.5
+wait_for 5 off_taskbar "$DEPO" || fail "the modal depository is in the taskbar"
 
 # Another program gets Print Screen meanwhile, and nothing is captured.
 xev -geometry 300x200+700+300 -event keyboard >"$E2E_WORK/xev.log" 2>&1 &

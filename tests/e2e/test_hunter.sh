@@ -39,6 +39,9 @@ sleep 0.5
 # and the scale list on the first tool bar, Save on the second, the view
 # below them.
 VIEW_X=2 VIEW_Y=56
+# Those grow with the desktop's scale; the view's bitmap is in device
+# pixels (at 400% a screen pixel is 4 x 4 of them at any desktop scale).
+VIEW_X=$((VIEW_X * ${QT_SCALE_FACTOR:-1})) VIEW_Y=$((VIEW_Y * ${QT_SCALE_FACTOR:-1}))
 click_in "$HUNTER" 14 13
 wait_for 5 title_is "Hunter - to finish Ctrl+H" || fail "Capture did not start a hunt: $(xdotool getwindowname "$HUNTER")"
 # The scale list has the focus while hunting: three steps down is 400%.

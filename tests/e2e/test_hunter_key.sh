@@ -73,4 +73,16 @@ xdotool windowactivate --sync "$XEV"
 sleep 0.3
 xdotool key ctrl+h
 wait_for 5 xev_got_h || fail "after the Hunter closed, Ctrl+H did not reach another program"
+
+# With a Russian layout the same physical key (Cyrillic er) finishes.
+setxkbmap ru
+sleep 0.5
+open_hunter
+no_message_box || fail "Ctrl+H was reported as refused under another layout"
+click_in "$HUNTER" 14 13
+wait_for 5 title_is "Hunter - to finish Ctrl+H" || fail "Capture did not start a hunt under another layout"
+xdotool key ctrl+Cyrillic_er
+wait_for 5 title_is "Hunter" || fail "Ctrl+H under a Russian layout did not finish the hunt"
+close_hunter
+setxkbmap us
 echo "hunter key: ok"

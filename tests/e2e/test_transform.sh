@@ -46,6 +46,8 @@ click_in "$TOOLBOX" "$GOODIES_X" "$GOODIES_Y"
 click_in "$TOOLBOX" "$TRANSFORM_X" "$TRANSFORM_Y"
 wait_for 5 transform_window || fail "Transform showed no window"
 TW=$(transform_window)
+off_taskbar() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR; }
+wait_for 5 off_taskbar "$TW" || fail "the window is in the taskbar: $(xprop -id "$TW" _NET_WM_STATE)"
 click_in "$TW" "$ANGLE_X" "$ANGLE_Y"
 xdotool key ctrl+a type 90
 click_in "$TW" "$ROTATE_X" "$ROTATE_Y"
@@ -86,7 +88,12 @@ turned_copied() { clipboard_png copied && [ "$(identify -format '%w %h' "$E2E_WO
 wait_for 5 turned_copied || fail "the window's Copy put no 100 x 200 picture on the clipboard"
 n=$(pixels_differ "$E2E_WORK/copied.png" "$file")
 [ "$n" = 0 ] || fail "the copied picture differs from the saved one in $n pixels"
-# The view still shows the capture unturned.
+# The view still shows the capture unturned (the window, closed, no longer
+# covers any of it).
+xdotool windowactivate --sync "$TW" key alt+F4
+no_transform_window() { ! transform_window >/dev/null; }
+wait_for 5 no_transform_window || fail "Alt+F4 did not close the window"
+sleep 0.3
 shot after
 crop "$E2E_WORK/before.png" 199 99 301 201 "$E2E_WORK/view-before.png"
 crop "$E2E_WORK/after.png" 199 99 301 201 "$E2E_WORK/view-after.png"

@@ -18,6 +18,11 @@ got=$(cd "$prefix" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort)
 diff <(expected_files) <(echo "$got") >"$work/diff" || fail "installed files differ (< expected, > installed):
 $(cat "$work/diff")"
 [ -x "$prefix/bin/orvex" ] || fail "bin/orvex is not executable"
+# The text recognition library is the module's alone: a start that reads no
+# text does not load it.
+! ldd "$prefix/bin/orvex" | grep -q tesseract || fail "bin/orvex links the recognition library itself"
+ldd "$prefix/lib/orvex/liborvex_ocr.so" | grep -q tesseract || fail "the module does not carry the recognition library"
+! ldd "$prefix/lib/orvex/liborvex_ocr.so" | grep -q "not found" || fail "the module misses a library"
 
 check_validators "$prefix"
 check_cli "$prefix/bin/orvex"

@@ -32,6 +32,8 @@ const GoodyButtonRow kGoodyButtons[] = {
     {"BHls", "HLS", "HLS", "BHlsSet", EffectKind::Hls},
     {"BBlend", "Alpha Blend", "Blend", "BBlendSet", EffectKind::ColorBlend},
     {"BGcorr", "Gamma", "Gamma", "BGcorrSet", EffectKind::Gamma},
+    {"BPixelate", "Pixelate", "Pixelate", "BPixelateSet", EffectKind::Pixelate},
+    {"BRedact", "Redact", "Redact", "BRedactSet", EffectKind::Redact},
     {"ButRotate", "Transform", "Transform", nullptr, std::nullopt, &TGoodyPanel::transformClicked},
 };
 

@@ -192,8 +192,10 @@ TEST(CommandState, SaveCaptions)
 TEST(TrayClick, EachSituationBringsTheRightWindowForward)
 {
     using K = TrayClick::Kind;
-    auto in = [](bool capture, bool pick, bool catchScreen, DialogMarker dialog, bool sending = false) {
+    auto in = [](bool capture, bool pick, bool catchScreen, DialogMarker dialog, bool sending = false,
+                 bool hunter = false) {
         TrayClickInputs i;
+        i.hunterOpen = hunter;
         i.captureShown = capture;
         i.windowPick = pick;
         i.catchScreenEnabled = catchScreen;
@@ -221,6 +223,10 @@ TEST(TrayClick, EachSituationBringsTheRightWindowForward)
         {in(false, false, true, DialogMarker::HunterFormatOptions), {K::BringForward, {}, false}},
         {in(true, false, false, DialogMarker::SaveDialog), {K::RaiseModal, {}, false}},
         {in(false, true, false, DialogMarker::None), {K::ShowCapture, {}, true}},
+        // The Hunter has no capture behind it: it, or its dialog, comes forward.
+        {in(false, false, false, DialogMarker::None, false, true), {K::RaiseModal, {}, false}},
+        {in(false, false, false, DialogMarker::HunterFormatOptions, false, true), {K::RaiseModal, {}, false}},
+        {in(false, false, false, DialogMarker::SaveDialog, false, true), {K::RaiseModal, {}, false}},
     };
     int row = 0;
     for (const auto &c : cases) {
@@ -229,5 +235,64 @@ TEST(TrayClick, EachSituationBringsTheRightWindowForward)
         EXPECT_EQ(got.title, c.expected.title) << "row " << row;
         EXPECT_EQ(got.withEditor, c.expected.withEditor) << "row " << row;
         ++row;
+    }
+}
+
+// The text items: over a picture with the language data there, one reading
+// at a time, none while the proposals are open (which also hold the keys);
+// a window capture can be read but has no editing to hide text with.
+TEST(CommandState, TextItemsFollowTheDataTheReadingAndTheProposals)
+{
+    const struct {
+        const char *what;
+        CommandInputs in;
+        bool copy, redact, keys;
+    } cases[] = {
+        {"desktop view, data",
+         [] {
+             auto in = CommandPhases::desktopView();
+             in.ocrReady = true;
+             return in;
+         }(),
+         true, true, true},
+        {"window view, data",
+         [] {
+             auto in = CommandPhases::windowPick();
+             in.ocrReady = true;
+             return in;
+         }(),
+         true, false, true},
+        {"no data", CommandPhases::desktopView(), false, false, true},
+        {"reading",
+         [] {
+             auto in = CommandPhases::desktopView();
+             in.ocrReady = in.ocrBusy = true;
+             return in;
+         }(),
+         false, false, true},
+        {"proposals open",
+         [] {
+             auto in = CommandPhases::desktopView();
+             in.ocrReady = in.proposalsOpen = true;
+             return in;
+         }(),
+         false, false, false},
+        {"idle, data",
+         [] {
+             auto in = CommandPhases::idle();
+             in.ocrReady = true;
+             return in;
+         }(),
+         false, false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const CommandState s = commandState(c.in);
+        EXPECT_EQ(s.isEnabled(M::CopyTextItem), c.copy);
+        EXPECT_EQ(s.isEnabled(M::RedactTextItem), c.redact);
+        EXPECT_TRUE(s.isVisible(M::CopyTextItem) && s.isVisible(M::RedactTextItem));
+        EXPECT_EQ(s.keyShortcuts, c.keys);
+        EXPECT_EQ(gateOf(Command::CopyText), M::CopyTextItem);
+        EXPECT_EQ(gateOf(Command::FindSensitiveText), M::RedactTextItem);
     }
 }

@@ -112,16 +112,20 @@ TEST(MainFormMenus, HiddenItemsTakeTheirSeparatorsAlong)
         QStringList general;
         QStringList capture;
     } cases[] = {
-        // Nothing configurable: only the fixed Options and Exit remain, one separator between.
-        {0, {"Options", "-", "Exit"}, {}},
+        // Nothing configurable: only the fixed Options and Exit remain, one
+        // separator between; the capture menu keeps its text items (no
+        // setting hides them).
+        {0, {"Options", "-", "Exit"}, {"Copy text", "Find and redact sensitive text"}},
         // Only bit 23 (no item) set: the same.
-        {1u << 23, {"Options", "-", "Exit"}, {}},
+        {1u << 23, {"Options", "-", "Exit"}, {"Copy text", "Find and redact sensitive text"}},
         // Undo capture alone in the first group: separators on both sides, none doubled.
         {1u << MenuUndoItem1 | 1u << MenuUndo | 1u << MenuCloseItem2,
          {"Undo capture", "-", "Options", "-", "Exit"},
-         {"Undo capture", "-", "Exit"}},
-        // Capture menu with only its middle group: no separator at the top or bottom.
-        {1u << MenuSaveItem2 | 1u << MenuSendmail, {"Options", "-", "Exit"}, {"Save", "Send e-mail"}},
+         {"Undo capture", "-", "Exit", "-", "Copy text", "Find and redact sensitive text"}},
+        // Capture menu with only its middle group: no separator doubled.
+        {1u << MenuSaveItem2 | 1u << MenuSendmail,
+         {"Options", "-", "Exit"},
+         {"Save", "Send e-mail", "-", "Copy text", "Find and redact sensitive text"}},
     };
     for (const auto &c : cases) {
         MainFormFixture f(c.menu);

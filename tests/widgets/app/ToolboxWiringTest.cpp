@@ -178,3 +178,40 @@ TEST(ToolboxWiring, BlendLaysTheCommittedPictureOverWhatWasUnderIt)
     EXPECT_EQ(s.CaptureImage.pixel(41, 31), qRgb(blendByte(qRed(p), qRed(u), 25), blendByte(qGreen(p), qGreen(u), 25),
                                                  blendByte(qBlue(p), qBlue(u), 25)));
 }
+
+// Pixelate and Redact sit in the Goodies panel like the other effects: one
+// undo step each, Pixelate's "..." is its dialog, Redact's chooses the colour
+// (stored, nothing applied until Redact is pressed).
+TEST(ToolboxWiring, PixelateAndRedactApplyAsOneStepAndRedactsDotsChooseTheColour)
+{
+    ToolboxFixture f;
+    const CaptureSession &s = f.form->session();
+    f.editor.toolButtons()->ButGoody->click();
+    ASSERT_TRUE(f.editor.goodyPanel()->button(QStringLiteral("BPixelate")));
+    const int undo = s.History.undoCount();
+    f.editor.goodyPanel()->button(QStringLiteral("BPixelate"))->click();
+    EXPECT_EQ(s.History.undoCount(), undo + 1);
+    // The default block is 12: the top-left block is one colour.
+    const QRgb block = s.CaptureImage.pixel(0, 0);
+    EXPECT_EQ(s.CaptureImage.pixel(11, 11), block);
+    EXPECT_EQ(s.CaptureImage.pixel(5, 7), block);
+
+    int asked = 0;
+    f.form->effects().colourChooser = [&](QWidget *, QRgb) -> std::optional<QRgb> {
+        ++asked;
+        return qRgb(200, 10, 20);
+    };
+    const QImage beforeColour = s.CaptureImage.copy();
+    f.editor.goodyPanel()->button(QStringLiteral("BRedactSet"))->click();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(f.form->settings().RedactColor, Colour(0x140AC8));
+    EXPECT_EQ(s.CaptureImage, beforeColour) << "choosing the colour redacts nothing";
+    EXPECT_EQ(s.History.undoCount(), undo + 1);
+
+    f.editor.goodyPanel()->button(QStringLiteral("BRedact"))->click();
+    EXPECT_EQ(s.History.undoCount(), undo + 2);
+    EXPECT_EQ(s.CaptureImage.pixel(0, 0) & 0xFFFFFF, qRgb(200, 10, 20) & 0xFFFFFF);
+    EXPECT_EQ(s.CaptureImage.pixel(100, 80) & 0xFFFFFF, qRgb(200, 10, 20) & 0xFFFFFF);
+    f.editor.historyBar()->ButUndo->click();
+    EXPECT_EQ(s.CaptureImage, beforeColour);
+}

@@ -6,6 +6,9 @@
 #include "widgets/MessageBoxes.h"
 
 #include "app/AppPictureOutputs.h"
+#include "editor/CaptureViewController.h"
+#include "editor/CaptureViewWidgets.h"
+#include "editor/PlacedPicture.h"
 #include "app/HotKeyController.h"
 #include "app/HotKeyText.h"
 #include "base/PlatformCapabilities.h"
@@ -214,7 +217,9 @@ TEST(WindowsWiring, ExitClosesTheModalDepositoryAndKeepsTheKeysReleased)
 }
 
 // Beside a capture the depository (Ctrl+D's item) is not modal: the keys and
-// the marker are left alone, and the capture's end takes the window away.
+// the marker are left alone.  "Clear depository" also drops the picture
+// pasted onto the capture and not yet placed for good; the capture's end
+// takes the window away.
 TEST(WindowsWiring, TheDepositoryBesideACaptureIsNotModal)
 {
     WindowsFixture f;
@@ -224,6 +229,13 @@ TEST(WindowsWiring, TheDepositoryBesideACaptureIsNotModal)
     ASSERT_TRUE(f.form->session().viewShown());
     f.form->runCommand(Command::Copy);
     ASSERT_EQ(f.form->outputs().depository()->store().count(), 1);
+    // Pasted and placed by a click: it floats over the capture.
+    f.form->runCommand(Command::Paste);
+    QWidget *view = f.form->view().ScreenPaint;
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(40, 30));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(40, 30));
+    ASSERT_TRUE(f.form->view().placement().floating());
+    const QImage underneath = f.form->session().CaptureImage.copy();
     f.item(MenuItem::DepositoryItem2)->trigger();
     EXPECT_TRUE(f.depositForm->isVisible());
     EXPECT_FALSE(f.depositForm->isModal());
@@ -232,6 +244,9 @@ TEST(WindowsWiring, TheDepositoryBesideACaptureIsNotModal)
     f.depositForm->ButClear->click();
     EXPECT_EQ(f.form->outputs().depository()->store().count(), 0);
     EXPECT_TRUE(QGuiApplication::clipboard()->image().isNull());
+    EXPECT_FALSE(f.form->view().placement().floating());
+    EXPECT_FALSE(f.form->view().Image2->isVisible());
+    EXPECT_EQ(f.form->session().CaptureImage, underneath) << "the dropped picture was committed";
     f.form->runCommand(Command::UndoCapture);
     EXPECT_FALSE(f.depositForm->isVisible());
 }
@@ -272,5 +287,35 @@ TEST(WindowsWiring, TransformWorksOnACopyOfTheSelectionAndCopyFeedsTheDepository
     // The view ending takes the window with it.
     f.form->runCommand(Command::UndoCapture);
     EXPECT_FALSE(f.rotateForm->isVisible());
+    QGuiApplication::clipboard()->clear();
+}
+
+// The Hunter's Copy goes out through the program's outputs: the frozen
+// picture on the clipboard and, with the depository on, into it as 24 bits.
+TEST(WindowsWiring, TheHuntersCopyLandsInTheDepository)
+{
+    WindowsFixture f;
+    f.store("Settings", SettingsBits::Default | SettingsBits::DepositoryOn);
+    f.start({.depository = true, .hunter = true});
+    QGuiApplication::clipboard()->clear();
+    QImage frozen;
+    f.whileOpen([&] { f.item(MenuItem::HunterItem)->trigger(); },
+                [&] {
+                    f.hunterForm->ButCapture->click();
+                    QTest::qWait(3 * HunterController::TickMs);
+                    f.hunterForm->ButCapture->click();
+                    ASSERT_FALSE(f.form->hunter()->hunting());
+                    ASSERT_TRUE(f.hunterForm->ButCopy->isEnabled());
+                    frozen = f.form->hunter()->outputPicture();
+                    f.hunterForm->ButCopy->click();
+                });
+    ASSERT_FALSE(frozen.isNull());
+    EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+              frozen.convertToFormat(QImage::Format_RGB32));
+    const DepositoryController *depository = f.form->outputs().depository();
+    ASSERT_EQ(depository->store().count(), 1);
+    EXPECT_EQ(depository->currentImage().depth(), 24);
+    EXPECT_EQ(depository->currentImage().convertToFormat(QImage::Format_RGB32),
+              frozen.convertToFormat(QImage::Format_RGB32));
     QGuiApplication::clipboard()->clear();
 }

@@ -478,7 +478,8 @@ TEST(EditorForm, GoodiesAndPictureButtonsReportWhatTheyStandFor)
         {"BSharp", "BSharpSet", EffectKind::Sharpness}, {"BGauss", "BGaussSet", EffectKind::Smooth},
         {"BRelief", "BReliefSet", EffectKind::Relief},  {"BRgb", "BRgbSet", EffectKind::Rgb},
         {"BHls", "BHlsSet", EffectKind::Hls},           {"BBlend", "BBlendSet", EffectKind::ColorBlend},
-        {"BGcorr", "BGcorrSet", EffectKind::Gamma},
+        {"BGcorr", "BGcorrSet", EffectKind::Gamma},     {"BPixelate", "BPixelateSet", EffectKind::Pixelate},
+        {"BRedact", "BRedactSet", EffectKind::Redact},
     };
     for (const auto &g : goodies) {
         SCOPED_TRACE(g.button);

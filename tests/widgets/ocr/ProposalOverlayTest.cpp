@@ -168,10 +168,12 @@ TEST(ProposalOverlay, FollowsTheWidgetItCoversAndDrawsItsFrames)
     f.host.resize(320, 240);
     EXPECT_EQ(f.overlay->size(), QSize(320, 240));
     const QImage shown = f.overlay->grab().toImage();
-    // The chosen e-mail box is framed in red on its edge.
-    const QColor edge = shown.pixelColor(10, 20);
+    // The chosen e-mail box is framed in red just outside it; its own pixels
+    // show the fill, so the frame hides none of what will be filled.
+    const QColor edge = shown.pixelColor(9, 20);
     EXPECT_GT(edge.red(), 150);
     EXPECT_LT(edge.green(), 100);
+    EXPECT_LT(shown.pixelColor(10, 20).red(), 100);
 }
 
 TEST(RedactProposals, TheSmallestBoxUnderThePointerIsTheOneToggled)

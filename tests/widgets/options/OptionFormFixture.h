@@ -75,6 +75,15 @@ public:
         calls << QStringLiteral("setBackgroundColour %1").arg(colour, 6, 16, QLatin1Char('0'));
     }
     void loadCaptureCursor(const QString &file) override { calls << "loadCaptureCursor " + file; }
+    // English and German are installed.
+    QStringList ocrLanguages() const override { return {QStringLiteral("deu"), QStringLiteral("eng")}; }
+    QString ocrHint(const QString &language) const override
+    {
+        for (const QString &part : language.split(QLatin1Char('+')))
+            if (!ocrLanguages().contains(part))
+                return QStringLiteral("missing ") + part;
+        return {};
+    }
 
 private:
     HotKeyController m_keys;

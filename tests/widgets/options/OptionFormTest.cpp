@@ -437,3 +437,38 @@ TEST(OptionForm, TheHotKeysPageSaysWhatTheKeysDoOnThisDesktop)
     f.form.connectTo(f.fp.platform, f.host);
     EXPECT_TRUE(f.form.HotKeysNote->text().contains(QStringLiteral("asks once")));
 }
+
+// The text recognition row lists the installed languages, takes several
+// joined by "+", says what is missing beside it, and stores only a name of
+// language data: a half-typed one keeps the stored language.
+TEST(OptionForm, TheTextRecognitionLanguageIsChosenOrTypedAndChecked)
+{
+    const struct {
+        const char *typed;
+        const char *shownHint; // empty: none shown
+        const char *stored;
+    } cases[] = {
+        {"deu", "", "deu"},          {"eng+deu", "", "eng+deu"}, {"fra", "missing fra", "fra"},
+        {"eng+", "missing ", "eng"}, {"../eng", "", "eng"}, // the box takes no dot nor leading slash: "eng" is left
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        Fixture f;
+        QStringList items;
+        QString hint;
+        bool hintShown = true;
+        ASSERT_TRUE(f.run(
+            [&](TOptionForm &form) {
+                for (int i = 0; i < form.ComboOcr->count(); ++i)
+                    items << form.ComboOcr->itemText(i);
+                typeInto(form.ComboOcr->lineEdit(), QString::fromLatin1(c.typed));
+                hint = form.LabelOcrHint->text();
+                hintShown = !form.LabelOcrHint->isHidden();
+            },
+            true));
+        EXPECT_EQ(items, QStringList({"deu", "eng"}));
+        EXPECT_EQ(hint, QString::fromLatin1(c.shownHint));
+        EXPECT_EQ(hintShown, *c.shownHint != 0);
+        EXPECT_EQ(f.settings.OcrLanguage, QString::fromLatin1(c.stored));
+    }
+}
