@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev
   libxcb1-dev libxcb-xfixes0-dev libxcb-keysyms1-dev libxcb-shm0-dev
   libxcb-damage0-dev libxcb-xtest0-dev
-  libcanberra-dev libpng-dev libjpeg-dev zlib1g-dev libgif-dev libdeflate-dev liblz4-dev
+  libcanberra-dev libfontconfig-dev libpng-dev libjpeg-dev zlib1g-dev libgif-dev libdeflate-dev liblz4-dev
   # text recognition and its English data
   libtesseract-dev tesseract-ocr-eng
   libwayland-dev wayland-protocols

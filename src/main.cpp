@@ -3,6 +3,7 @@
 #include "base/Settings.h"
 #include "platform/Backend.h"
 #include "platform/linux/DesktopPlatform.h"
+#include "platform/linux/FontConfiguration.h"
 
 #include <QDir>
 
@@ -83,5 +84,9 @@ int main(int argc, char **argv)
             return handOver.status;
         }
     }
-    return orvex::runApplication(platform, arguments);
+    bool showedNothing = false;
+    const int status = orvex::runApplication(platform, arguments, &showedNothing);
+    if (showedNothing)
+        orvex::dropUnusedFontConfiguration();
+    return status;
 }

@@ -6,7 +6,10 @@
 // drawing on the screen; the first frame is there once the drawing since the
 // window was mapped covers most of it.
 //
-//   latency_probe CAPTURES [TIMEOUT_MS]
+//   latency_probe CAPTURES [TIMEOUT_MS [PAUSE_MS]]
+//
+// PAUSE_MS (300) passes between one capture's end and the next key: past
+// two seconds the program has given back the memory a capture used.
 //
 // Prints one line per capture: "capture N map MS paint MS"; a capture whose
 // window or frame did not come within the time prints "timeout" instead and
@@ -188,11 +191,12 @@ private:
 int main(int argc, char **argv)
 {
     if (argc < 2 || std::atoi(argv[1]) < 1) {
-        std::fprintf(stderr, "usage: latency_probe CAPTURES [TIMEOUT_MS]\n");
+        std::fprintf(stderr, "usage: latency_probe CAPTURES [TIMEOUT_MS [PAUSE_MS]]\n");
         return 2;
     }
     const int captures = std::atoi(argv[1]);
     const int timeoutMs = argc > 2 ? std::max(100, std::atoi(argv[2])) : 5000;
+    const int pauseMs = argc > 3 ? std::max(0, std::atoi(argv[3])) : 300;
     Probe probe;
     int status = 0;
     for (int i = 0; i < captures; ++i) {
@@ -205,7 +209,7 @@ int main(int argc, char **argv)
         }
         std::fflush(stdout);
         // Let the desktop settle before the next key.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
     }
     return status;
 }

@@ -29,14 +29,43 @@ void AppPictureOutputs::setDepository(std::unique_ptr<DepositoryController> depo
     m_depository = std::move(depository);
 }
 
+void AppPictureOutputs::setPrinting(std::function<std::unique_ptr<PrintController>()> build)
+{
+    m_printing.reset();
+    m_buildPrinting = std::move(build);
+}
+
+void AppPictureOutputs::setDepository(std::function<std::unique_ptr<DepositoryController>()> build)
+{
+    m_depository.reset();
+    m_buildDepository = std::move(build);
+}
+
+PrintController *AppPictureOutputs::printing()
+{
+    if (!m_printing && m_buildPrinting)
+        m_printing = m_buildPrinting();
+    return m_printing.get();
+}
+
+DepositoryController *AppPictureOutputs::depository()
+{
+    if (!m_depository && m_buildDepository)
+        m_depository = m_buildDepository();
+    return m_depository.get();
+}
+
 void AppPictureOutputs::releaseWindows()
 {
     m_printing.reset();
     m_depository.reset();
+    m_buildPrinting = nullptr;
+    m_buildDepository = nullptr;
 }
 
 bool AppPictureOutputs::abortPrinting()
 {
+    // Nothing prints before the preview was ever built.
     return m_printing && m_printing->abortPrinting();
 }
 
@@ -68,8 +97,8 @@ void AppPictureOutputs::copy(const QImage &picture, PictureSource)
 
 void AppPictureOutputs::print(const QImage &picture, PictureSource from)
 {
-    if (m_printing)
-        m_printing->print(picture, from);
+    if (PrintController *printing = this->printing())
+        printing->print(picture, from);
 }
 
 void AppPictureOutputs::mail(const QImage &picture, PictureSource from)
@@ -80,8 +109,10 @@ void AppPictureOutputs::mail(const QImage &picture, PictureSource from)
 
 void AppPictureOutputs::deposit(const QImage &picture)
 {
-    if (m_settings.DepositoryOn && m_depository)
-        m_depository->DepositImage(picture);
+    if (!m_settings.DepositoryOn)
+        return;
+    if (DepositoryController *depository = this->depository())
+        depository->DepositImage(picture);
 }
 
 } // namespace orvex

@@ -4,6 +4,7 @@
 #include "base/PictureOutputs.h"
 #include "base/Settings.h"
 
+#include <functional>
 #include <memory>
 
 namespace orvex {
@@ -30,12 +31,15 @@ public:
     void setMail(std::unique_ptr<MailController> mail);
     void setPrinting(std::unique_ptr<PrintController> printing);
     void setDepository(std::unique_ptr<DepositoryController> depository);
+    // Or built, with their windows, the first time a picture goes there.
+    void setPrinting(std::function<std::unique_ptr<PrintController>()> build);
+    void setDepository(std::function<std::unique_ptr<DepositoryController>()> build);
     // The controllers over windows go before the windows do.
     void releaseWindows();
 
     MailController *mail() const { return m_mail.get(); }
-    PrintController *printing() const { return m_printing.get(); }
-    DepositoryController *depository() const { return m_depository.get(); }
+    PrintController *printing();
+    DepositoryController *depository();
 
     // Esc: a print job whose preview shows is aborted; false when none is.
     bool abortPrinting();
@@ -57,6 +61,8 @@ private:
     std::unique_ptr<MailController> m_mail;
     std::unique_ptr<PrintController> m_printing;
     std::unique_ptr<DepositoryController> m_depository;
+    std::function<std::unique_ptr<PrintController>()> m_buildPrinting;
+    std::function<std::unique_ptr<DepositoryController>()> m_buildDepository;
 };
 
 } // namespace orvex

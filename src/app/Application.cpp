@@ -32,32 +32,32 @@ int showFatal(const QString &text)
 
 } // namespace
 
-int runApplication(Platform &platform, const QStringList &arguments)
+int runApplication(Platform &platform, const QStringList &arguments, bool *showedNothing)
 {
     QApplication::setApplicationName(QStringLiteral("Tessaly"));
     QApplication::setQuitOnLastWindowClosed(false);
     try {
         auto mainWindow = std::make_unique<TMainForm>(platform, arguments);
-        // Built on first use; gone, like the others, before the main window.
+        // Each window is built the first time it is needed (a capture saved
+        // from the command line needs none of them); all go before the main
+        // window.
+        std::unique_ptr<TRotateForm> rotate;
         std::unique_ptr<TFormHelp> help;
+        std::unique_ptr<TDepositForm> deposit;
+        std::unique_ptr<THunterForm> hunter;
         std::unique_ptr<TOptionForm> options;
+        std::unique_ptr<TFormPreview> preview;
+        std::unique_ptr<TZoomForm> zoom;
+        std::unique_ptr<TEditorForm> editor;
         AppWindows w;
-        // The windows live as long as the program; the order matters only in
-        // that the main window comes first and the editor toolbox last.
-        auto rotate = std::make_unique<TRotateForm>();
-        w.RotateForm = rotate.get();
+        w.RotateForm = LazyWindow<TRotateForm>(rotate);
         w.FormHelp = LazyWindow<TFormHelp>(help);
-        auto deposit = std::make_unique<TDepositForm>();
-        w.DepositForm = deposit.get();
-        auto hunter = std::make_unique<THunterForm>();
-        w.HunterForm = hunter.get();
+        w.DepositForm = LazyWindow<TDepositForm>(deposit);
+        w.HunterForm = LazyWindow<THunterForm>(hunter);
         w.OptionForm = LazyWindow<TOptionForm>(options);
-        auto preview = std::make_unique<TFormPreview>();
-        w.FormPreview = preview.get();
-        auto zoom = std::make_unique<TZoomForm>();
-        w.ZoomForm = zoom.get();
-        auto editor = std::make_unique<TEditorForm>();
-        w.EditorForm = editor.get();
+        w.FormPreview = LazyWindow<TFormPreview>(preview);
+        w.ZoomForm = LazyWindow<TZoomForm>(zoom);
+        w.EditorForm = LazyWindow<TEditorForm>(editor);
         mainWindow->setWindows(w);
         // The controllers over those windows go before the windows do,
         // however the run ends.
@@ -67,6 +67,8 @@ int runApplication(Platform &platform, const QStringList &arguments)
         } letGo{*mainWindow};
         mainWindow->start();
         const int rc = QApplication::exec();
+        if (showedNothing)
+            *showedNothing = !mainWindow->inTray();
         return rc;
     } catch (const StartupError &e) {
         return showFatal(e.message);

@@ -6,8 +6,10 @@
 
 namespace orvex {
 
-// Program entry after QApplication exists: creates the windows in their
-// order, runs the event loop and returns the exit code.
-int runApplication(Platform &platform, const QStringList &arguments);
+// Program entry after QApplication exists: creates the main window (the
+// others when first needed), runs the event loop and returns the exit code.
+// `showedNothing` tells whether the run ended without ever showing a window
+// of ours or entering the tray (a capture saved from the command line).
+int runApplication(Platform &platform, const QStringList &arguments, bool *showedNothing = nullptr);
 
 } // namespace orvex

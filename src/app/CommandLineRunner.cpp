@@ -125,6 +125,14 @@ void CommandLineRunner::finishHandedOver(int status)
     }
 }
 
+bool CommandLineRunner::endsUnseen() const
+{
+    // A second start's "/x" ends only that start; this program goes on
+    // and closes its capture as it always has.
+    return !CommandLine.isEmpty() && !m_fromSecondStart && m_settings.QuickSaving && commandLineSaves(CommandLine) &&
+           commandLineExits(CommandLine);
+}
+
 void CommandLineRunner::endOrGoOn()
 {
     const bool exits = commandLineExits(CommandLine);

@@ -65,6 +65,10 @@ public:
     // failure.
     void captureFailed();
 
+    // The running command line saves its capture without a dialog and then
+    // ends the program: nobody would see the view, so it is not shown.
+    bool endsUnseen() const;
+
     // "/h": the toolbox stays hidden after captures.
     bool HideEditorOnCapture = false;
     QString CommandLine;

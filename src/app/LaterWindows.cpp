@@ -35,7 +35,8 @@ void registerLaterWindowCommands(CommandRegistry &commands, TMainForm &form)
 
 void keepLaterWindowOffTaskbar(const AppWindows &windows, WindowHints &hints, QWidget *shown)
 {
-    const QWidget *own[] = {windows.HunterForm, windows.DepositForm, windows.RotateForm};
+    // Only windows already built can be shown; asking the handles would build them.
+    const QWidget *own[] = {windows.HunterForm.created(), windows.DepositForm.created(), windows.RotateForm.created()};
     // Before the mapping, so the window manager never lists it.
     if (shown && std::find(std::begin(own), std::end(own), shown) != std::end(own))
         hints.keepOffTaskbar(quintptr(shown->winId()), false);
@@ -43,10 +44,10 @@ void keepLaterWindowOffTaskbar(const AppWindows &windows, WindowHints &hints, QW
 
 void closeLaterWindows(const AppWindows &windows)
 {
-    if (windows.HunterForm && windows.HunterForm->isVisible())
-        windows.HunterForm->close();
-    if (windows.DepositForm && windows.DepositForm->isVisible())
-        windows.DepositForm->close();
+    if (THunterForm *hunter = windows.HunterForm.created(); hunter && hunter->isVisible())
+        hunter->close();
+    if (TDepositForm *deposit = windows.DepositForm.created(); deposit && deposit->isVisible())
+        deposit->close();
 }
 
 } // namespace orvex

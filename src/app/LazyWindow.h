@@ -28,6 +28,8 @@ public:
             *m_slot = std::make_unique<W>();
         return m_slot->get();
     }
+    // A window is there to be had, built or not.
+    bool available() const { return m_window || m_slot; }
     // The window if it was built already; never builds it.
     W *created() const { return m_window ? m_window : m_slot ? m_slot->get() : nullptr; }
 

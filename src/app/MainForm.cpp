@@ -2,6 +2,7 @@
 
 #include "app/AboutForm.h"
 #include "app/AppPictureOutputs.h"
+#include "app/CommandLine.h"
 #include "app/CommandLineRunner.h"
 #include "app/CommandRouter.h"
 #include "app/FormHelp.h"
@@ -33,6 +34,7 @@
 #include "mail/MailController.h"
 #include "options/OptionForm.h"
 #include "output/SaveController.h"
+#include "print/FormPreview.h"
 #include "print/PrintController.h"
 
 #include <QApplication>
@@ -64,6 +66,8 @@ TMainForm::TMainForm(Platform &platform, QStringList arguments, QWidget *parent)
       m_arguments(std::move(arguments))
 {
     setObjectName(QStringLiteral("MainForm"));
+    const CommandLineRequest request = parseCommandLine(m_arguments, {});
+    m_trayDeferred = request.action != CommandLineAction::None && request.exitAfterAction;
     setWindowTitle(QStringLiteral("Tessaly"));
     setAttribute(Qt::WA_QuitOnClose, false);
 
@@ -89,7 +93,6 @@ TMainForm::TMainForm(Platform &platform, QStringList arguments, QWidget *parent)
     });
     connect(m_menus.get(), &TrayMenus::aboutToShow, this, &TMainForm::PopupMenu2Popup);
     connect(m_menus->trayIcon(), &QSystemTrayIcon::activated, this, &TMainForm::TrayNotify);
-    m_menus->trayIcon()->show();
     if (!m_platform.capabilities.readsScreenLive)
         m_menus->setUnavailableReason(MenuItem::HunterItem, noLiveScreenText());
     qApp->installEventFilter(this);
@@ -130,7 +133,8 @@ TMainForm::TMainForm(Platform &platform, QStringList arguments, QWidget *parent)
     });
 
     LoadSettings();
-    m_hotKeys->RegisterHotKeys();
+    if (!m_trayDeferred)
+        enterTray();
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { EndSession(); });
 }
 
@@ -166,27 +170,28 @@ void TMainForm::setWindows(const AppWindows &w)
     m_outputs->releaseWindows();
     m_hunter.reset();
     m_rotate.reset();
-    if (TEditorForm *earlier = m_windows.EditorForm)
+    if (TEditorForm *earlier = m_windows.EditorForm.created())
         earlier->disconnect(this);
+    m_view->setEditor(nullptr);
+    m_view->setZoomForm(nullptr);
 
     m_windows = w;
-    m_view->setEditor(w.EditorForm);
-    m_view->setZoomForm(w.ZoomForm);
-    if (w.FormPreview)
-        m_outputs->setPrinting(std::make_unique<PrintController>(*w.FormPreview, this, markers()));
-    if (w.DepositForm)
-        m_outputs->setDepository(std::make_unique<DepositoryController>(m_settings, *m_outputs, m_shells->depository,
-                                                                        QGuiApplication::clipboard(), *w.DepositForm));
-    if (w.RotateForm)
-        m_rotate = std::make_unique<RotateController>(m_settings, *m_outputs, *w.RotateForm);
-    if (w.HunterForm) {
-        m_hunter = std::make_unique<HunterController>(*m_platform.screen, *m_platform.cursor, *m_platform.hotKeys,
-                                                      m_settings, *m_outputs, *w.HunterForm);
-        if (!m_platform.capabilities.readsScreenLive)
-            m_hunter->setUnavailableReason(noLiveScreenText());
-    }
-    if (w.EditorForm)
-        connectToolbox(*w.EditorForm, this, {*m_view, *m_effects, m_session, m_settings, markers(), m_rotate.get()});
+    // Each controller comes with its window, when that is first needed.
+    m_view->setToolboxBuilder([this] { toolbox(); });
+    m_view->setZoomFormSource([this] { return static_cast<TZoomForm *>(m_windows.ZoomForm); });
+    if (TZoomForm *zoom = w.ZoomForm.created())
+        m_view->setZoomForm(zoom);
+    if (w.FormPreview.available())
+        m_outputs->setPrinting(
+            [this] { return std::make_unique<PrintController>(*m_windows.FormPreview, this, markers()); });
+    if (w.DepositForm.available())
+        m_outputs->setDepository([this] {
+            return std::make_unique<DepositoryController>(m_settings, *m_outputs, m_shells->depository,
+                                                          QGuiApplication::clipboard(), *m_windows.DepositForm);
+        });
+    // A toolbox that exists already is wired now (tests hand one in).
+    if (w.EditorForm.created())
+        toolbox();
     refreshCommands();
 }
 
@@ -194,8 +199,12 @@ void TMainForm::start()
 {
     // The command line runs once, after start-up, from the event loop.
     if (!m_arguments.isEmpty())
-        QTimer::singleShot(
-            0, this, [this] { m_commandLine->RunCommandLine(m_arguments, m_capture->workAreaHeight(), m_exeFolder); });
+        QTimer::singleShot(0, this, [this] {
+            m_commandLine->RunCommandLine(m_arguments, m_capture->workAreaHeight(), m_exeFolder);
+            // Still here: a countdown or a capture on its way.
+            if (!m_quitting)
+                enterTray();
+        });
     // Then those of second starts.
     if (m_secondStarts)
         QTimer::singleShot(0, m_secondStarts.get(), &SecondStarts::begin);
@@ -242,7 +251,9 @@ CommandState TMainForm::commandState() const
     in.sending = m_capture && m_capture->sendInProgress();
     in.dialog = markers().openDialog();
     in.depositoryOn = m_settings.DepositoryOn;
-    in.clipboardHasPicture = m_clipboard && m_clipboard->hasPicture();
+    // A run that has shown nothing takes no paste: the clipboard's owner,
+    // another program, is not asked.
+    in.clipboardHasPicture = m_clipboard && (!m_trayDeferred || m_inTray) && m_clipboard->hasPicture();
     in.menuShown = m_settings.MenuItemShown;
     in.undoCount = m_session.History.undoCount();
     in.redoCount = m_session.History.redoCount();
@@ -256,7 +267,7 @@ void TMainForm::refreshCommands()
 {
     const CommandState state = commandState();
     m_menus->apply(state);
-    if (TEditorForm *editor = m_windows.EditorForm)
+    if (TEditorForm *editor = m_windows.EditorForm.created())
         editor->setUndoRedoEnabled(state.toolboxUndo, state.toolboxRedo);
 }
 
@@ -313,66 +324,6 @@ void TMainForm::ApplyMenuSettings(bool afterOptions)
 {
     refreshCommands();
     m_menus->setSaveCaption(saveCaptionFromSettings(m_settings.QuickSaving, afterOptions));
-}
-
-// ---------------------------------------------------------------- the view
-
-void TMainForm::showView(const QRect &pixels, bool coverDocks)
-{
-    // The capture's bounds are in screen pixels, the window's in scaled units.
-    const QRect bounds = widgetRectForPixels(pixels, devicePixelRatioF());
-    // Covering the taskbar needs the full-screen state; a plain frameless
-    // window of the screen's size is kept out of the docks' area by the
-    // window manager, which is what a capture without the taskbar wants.
-    keepOffTaskbar(*m_platform.windowHints, this);
-    m_platform.windowHints->keepAboveDocks(quintptr(winId()), isVisible(), coverDocks);
-    // A desktop that places windows itself would tile a window of the
-    // screen's size somewhere; full screen is the one place it honours.
-    if (coverDocks || !m_platform.capabilities.placesWindows) {
-        setGeometry(bounds);
-        showFullScreen();
-    } else {
-        if (isFullScreen())
-            showNormal();
-        setGeometry(bounds);
-        show();
-    }
-    raise();
-    activateWindow();
-}
-
-void TMainForm::hideView()
-{
-    if (m_windows.ZoomForm && m_windows.ZoomForm->isVisible())
-        m_windows.ZoomForm->hide();
-    if (isFullScreen())
-        showNormal();
-    hide();
-    setGeometry(0, 0, 0, 0);
-    if (m_windows.RotateForm && m_windows.RotateForm->isVisible())
-        m_windows.RotateForm->hide();
-    if (m_windows.DepositForm && m_windows.DepositForm->isVisible()) {
-        if (markers().openDialog() == DialogMarker::DepositoryModal)
-            m_windows.DepositForm->close();
-        else
-            m_windows.DepositForm->hide();
-    }
-    if (m_windows.HunterForm && m_windows.HunterForm->isVisible())
-        m_windows.HunterForm->close();
-}
-
-bool TMainForm::ownWindowInFront(NativeWindow target)
-{
-    if (QApplication::activeWindow())
-        return true;
-    QSet<NativeWindow> ours;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->testAttribute(Qt::WA_WState_Created) && w->isVisible())
-            ours.insert(static_cast<NativeWindow>(w->winId()));
-    for (const WindowInfo &info : m_platform.windows->windowTree(target))
-        if (ours.contains(info.id))
-            return true;
-    return false;
 }
 
 void TMainForm::mouseMoveEvent(QMouseEvent *event)

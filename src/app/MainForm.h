@@ -12,6 +12,8 @@
 
 #include <memory>
 
+class QTimer;
+
 namespace orvex {
 
 class TEditorForm;
@@ -41,18 +43,19 @@ class SecondStarts;
 class TrayMenus;
 struct ShellAdapters;
 
-// The windows created at start, in their creation order after the main window.
-// The command line help and the options dialog are built when first asked
-// for (through the handle, as if it were a pointer).
+// The program's later windows.  Each is built when first asked for
+// (through the handle, as if it were a pointer): a capture saved from the
+// command line shows none of them and should not pay for them.  Code that
+// only looks at a window that may not exist yet asks `created()`.
 struct AppWindows {
-    TRotateForm *RotateForm = nullptr;
+    LazyWindow<TRotateForm> RotateForm;
     LazyWindow<TFormHelp> FormHelp;
-    TDepositForm *DepositForm = nullptr;
-    THunterForm *HunterForm = nullptr;
+    LazyWindow<TDepositForm> DepositForm;
+    LazyWindow<THunterForm> HunterForm;
     LazyWindow<TOptionForm> OptionForm;
-    TFormPreview *FormPreview = nullptr;
-    TZoomForm *ZoomForm = nullptr;
-    TEditorForm *EditorForm = nullptr;
+    LazyWindow<TFormPreview> FormPreview;
+    LazyWindow<TZoomForm> ZoomForm;
+    LazyWindow<TEditorForm> EditorForm;
 };
 
 // Raised during start-up when the program cannot go on (shown, then the
@@ -105,6 +108,11 @@ public:
     bool ownWindowInFront(NativeWindow target);
     void bringToForeground();
     void activateEditor();
+    // The tray icon and the hot keys: at start for a program that stays;
+    // for a command line that ends by itself only once its run lasts (a
+    // countdown, a window or dialog of ours shown, a capture on its way).
+    void enterTray();
+    bool inTray() const { return m_inTray; }
     // The command line's "/?".
     void showCommandLineHelp();
     // The command line's "/x": ends at once, the settings not written.
@@ -125,10 +133,13 @@ public:
     HotKeyController &hotKeys() const { return *m_hotKeys; }
     AppPictureOutputs &outputs() const { return *m_outputs; }
     OcrWiring &ocr() const { return *m_ocr; }
-    // The controllers over the later windows, once those are connected
-    // (null before); the outputs keep those of printing and the depository.
-    RotateController *rotate() const { return m_rotate.get(); }
-    HunterController *hunter() const { return m_hunter.get(); }
+    // The controllers over the later windows, built with their windows on
+    // first use (null while no window is connected); the outputs keep those
+    // of printing and the depository.
+    RotateController *rotate();
+    HunterController *hunter();
+    // The capture view's toolbox, built and wired on first use.
+    TEditorForm *toolbox();
     DialogMarkerPort &markers() const;
 
 protected:
@@ -152,6 +163,12 @@ private:
     void popupTrayMenu();
     // Command lines handed over by second starts run here.
     void listenToSecondStarts();
+    // While the tray waits: the toolbox and the view's window made ready,
+    // so that the first capture shows as quickly as later ones.
+    void warmUpWhenIdle();
+    void warmUp();
+    // A view hidden for a while gives its window's pixels back.
+    void releaseViewWhenIdle();
 
     Platform &m_platform;
     QStringList m_arguments;
@@ -161,6 +178,11 @@ private:
     QString m_exeFolder;
     bool m_hunterOpen = false;
     bool m_quitting = false;
+    bool m_inTray = false;
+    // A command line that ends by itself enters the tray only if it lasts.
+    bool m_trayDeferred = false;
+    bool m_warmedUp = false;
+    QTimer *m_viewRelease = nullptr;
     std::unique_ptr<TrayMenus> m_menus;
     std::unique_ptr<CommandRouter> m_router;
     std::unique_ptr<ShellAdapters> m_shells;

@@ -76,6 +76,11 @@ void TMainForm::popupTrayMenu()
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
+    // A window of ours on the screen: the run lasts, and the tray comes first
+    // (the modal case below needs its window).
+    if (m_trayDeferred && !m_inTray && event->type() == QEvent::Show && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->isWindow())
+        enterTray();
     // A modal window blocks input to every other window of the program, the
     // tray icon's included, and then a click on the icon could not bring
     // the window forward.  Qt leaves a window alone that the modal window is
@@ -105,7 +110,7 @@ bool TMainForm::activateWindowTitled(const QString &title)
 
 void TMainForm::activateEditor()
 {
-    if (QWidget *editor = static_cast<QWidget *>(m_windows.EditorForm); editor && editor->isVisible()) {
+    if (QWidget *editor = static_cast<QWidget *>(m_windows.EditorForm.created()); editor && editor->isVisible()) {
         editor->raise();
         editor->activateWindow();
     }

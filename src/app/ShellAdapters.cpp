@@ -43,13 +43,15 @@ void CaptureShellAdapter::commandsChanged()
 void CaptureShellAdapter::showDesktopView(const QRect &area, bool coverDocks)
 {
     f.view().beginDesktopPicture(area);
-    f.showView(area, coverDocks);
+    if (!f.commandLine().endsUnseen())
+        f.showView(area, coverDocks);
 }
 
 void CaptureShellAdapter::showWindowView(const WindowGrabLayout &layout)
 {
     f.view().beginWindowPicture(layout);
-    f.showView(layout.mainWindow, false);
+    if (!f.commandLine().endsUnseen())
+        f.showView(layout.mainWindow, false);
 }
 
 void CaptureShellAdapter::setPickHints(bool on)
@@ -60,6 +62,8 @@ void CaptureShellAdapter::setPickHints(bool on)
 
 void CaptureShellAdapter::showToolbox()
 {
+    if (f.commandLine().endsUnseen())
+        return;
     f.view().showToolbox(f.commandLine().HideEditorOnCapture);
 }
 

@@ -50,9 +50,11 @@ void connectToolbox(TEditorForm &toolbox, QObject *context, const ToolboxParts &
         else
             effects->openEffectDialog(kind);
     });
-    if (RotateController *rotate = parts.rotate)
-        QObject::connect(editor, &TEditorForm::transformClicked, context,
-                         [rotate, view] { rotate->open([view] { return view->CopySelection(); }); });
+    if (parts.rotate)
+        QObject::connect(editor, &TEditorForm::transformClicked, context, [rotate = parts.rotate, view] {
+            if (RotateController *controller = rotate())
+                controller->open([view] { return view->CopySelection(); });
+        });
     // The Picture tool: "..." loads a picture to place, the combo box
     // mirrors it.
     QObject::connect(editor, &TEditorForm::selectPictureClicked, context, [editor, view] {

@@ -4,6 +4,8 @@
 #include "base/Settings.h"
 #include "document/CaptureSession.h"
 
+#include <functional>
+
 class QObject;
 
 namespace orvex {
@@ -21,8 +23,8 @@ struct ToolboxParts {
     const CaptureSession &session;
     Settings &settings;
     DialogMarkerPort &markers;
-    // "Transform"'s window; none before the windows exist.
-    RotateController *rotate = nullptr;
+    // "Transform"'s window, built when first asked for (null: none).
+    std::function<RotateController *()> rotate;
 };
 
 // Connects the toolbox's hooks: its colour dialog, the arrow

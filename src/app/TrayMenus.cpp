@@ -83,7 +83,9 @@ private:
 
 TrayMenus::TrayMenus(QWidget *owner) : QObject(owner)
 {
-    m_appIcon = QIcon(QStringLiteral(":/orvex.svg"));
+    // Also the program's own picture: reading it loads the SVG icon plugin,
+    // which a capture saved from the command line never draws.
+    m_appIcon = QIcon(new DeferredIconEngine(QStringLiteral(":/orvex.svg")));
     m_busyIcon = QIcon(new DeferredIconEngine(QStringLiteral(":/busy.svg")));
     QIcon images[18];
     for (int i = 0; i < 18; ++i)

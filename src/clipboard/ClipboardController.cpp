@@ -54,7 +54,6 @@ ClipboardController::ClipboardController(ClipboardShell &shell, QClipboard *clip
         m_hasPicture = askClipboard();
         m_shell.commandsChanged();
     });
-    m_hasPicture = askClipboard();
 }
 
 bool ClipboardController::askClipboard() const

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QObject>
 
+#include <optional>
+
 class QClipboard;
 
 namespace orvex {
@@ -31,7 +33,14 @@ public:
     void registerCommands(CommandRegistry &commands);
 
     // A picture is on the clipboard (as last seen).
-    bool hasPicture() const { return m_hasPicture; }
+    // Asked of the clipboard's owner (another program) the first time it
+    // matters, then kept up to date.
+    bool hasPicture() const
+    {
+        if (!m_hasPicture)
+            m_hasPicture = askClipboard();
+        return *m_hasPicture;
+    }
     // Asks the clipboard again (the tray asks on every click).
     void refresh();
 
@@ -47,7 +56,7 @@ private:
 
     ClipboardShell &m_shell;
     QClipboard *m_clipboard;
-    bool m_hasPicture = false;
+    mutable std::optional<bool> m_hasPicture;
 };
 
 } // namespace orvex

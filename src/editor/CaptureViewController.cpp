@@ -45,7 +45,6 @@ CaptureViewController::CaptureViewController(Platform &platform, const Settings 
                                              QWidget *host, ViewShell &shell)
     : QObject(host), m_platform(platform), m_settings(settings), m_session(session), m_host(host), m_shell(shell)
 {
-    loadToolCursors();
     ScreenPaint = new TScreenPaint(&m_session.CaptureImage, host);
     ScreenPaint->setGeometry(0, 0, 0, 0);
     Shape1 = new TShapeFrame(host);
@@ -61,7 +60,7 @@ CaptureViewController::CaptureViewController(Platform &platform, const Settings 
     m_text = std::make_unique<TextViewTool>(*this);
     m_stamp = std::make_unique<StampViewTool>(*this);
     Image2 = new TPlacedPicture(ScreenPaint);
-    connect(Image2, &TPlacedPicture::dragStarted, this, [this] { m_host->setCursor(m_toolCursor[7]); });
+    connect(Image2, &TPlacedPicture::dragStarted, this, [this] { m_host->setCursor(toolPointer(7)); });
     connect(Image2, &TPlacedPicture::dragged, this,
             [this](QPoint topLeft) { m_pictures->placement().moveTo(topLeft); });
     connect(Image2, &TPlacedPicture::dragFinished, this, [this] { m_host->unsetCursor(); });
@@ -91,12 +90,22 @@ CaptureViewController::CaptureViewController(Platform &platform, const Settings 
 
 CaptureViewController::~CaptureViewController() = default;
 
-void CaptureViewController::loadToolCursors()
+void CaptureViewController::loadToolCursors() const
 {
+    // Rendering them loads the picture plugins: a run that never shows the
+    // view does without.
+    m_toolCursorsLoaded = true;
     for (int i = 1; i <= 7; ++i) {
         const QPixmap pm = QIcon(QString::fromLatin1(kToolCursors[i].file)).pixmap(32, 32);
         m_toolCursor[i] = pm.isNull() ? QCursor(Qt::CrossCursor) : QCursor(pm, kToolCursors[i].x, kToolCursors[i].y);
     }
+}
+
+const QCursor &CaptureViewController::toolPointer(int index) const
+{
+    if (!m_toolCursorsLoaded)
+        loadToolCursors();
+    return m_toolCursor[index];
 }
 
 QCursor CaptureViewController::cursorFor(ViewCursor cursor) const
@@ -106,13 +115,13 @@ QCursor CaptureViewController::cursorFor(ViewCursor cursor) const
     case ViewCursor::Default: return Qt::ArrowCursor;
     case ViewCursor::Cross: return Qt::CrossCursor;
     case ViewCursor::IBeam: return Qt::IBeamCursor;
-    case ViewCursor::Figure: return m_toolCursor[1];
-    case ViewCursor::Pencil: return m_toolCursor[2];
-    case ViewCursor::Erase: return m_toolCursor[3];
-    case ViewCursor::EyeDropper: return m_toolCursor[4];
-    case ViewCursor::Stamp: return m_toolCursor[5];
-    case ViewCursor::Goodies: return m_toolCursor[6];
-    case ViewCursor::Move: return m_toolCursor[7];
+    case ViewCursor::Figure: return toolPointer(1);
+    case ViewCursor::Pencil: return toolPointer(2);
+    case ViewCursor::Erase: return toolPointer(3);
+    case ViewCursor::EyeDropper: return toolPointer(4);
+    case ViewCursor::Stamp: return toolPointer(5);
+    case ViewCursor::Goodies: return toolPointer(6);
+    case ViewCursor::Move: return toolPointer(7);
     }
     return Qt::ArrowCursor;
 }
@@ -207,6 +216,10 @@ void CaptureViewController::beginWindowPicture(const WindowGrabLayout &layout)
 
 void CaptureViewController::showToolbox(bool hidden)
 {
+    // Built even when it stays hidden: the tools it holds still decide
+    // what a press on the view does.
+    if (!m_editor && m_buildToolbox)
+        m_buildToolbox();
     if (!m_editor)
         return;
     if (hidden) {

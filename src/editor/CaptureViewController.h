@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class QTimer;
@@ -68,13 +69,21 @@ public:
     // Connects the toolbox (may be null: no toolbox).
     void setEditor(TEditorForm *editor);
     TEditorForm *editor() const { return m_editor; }
+    // Builds and connects the toolbox (through setEditor) when a capture
+    // first shows it.
+    void setToolboxBuilder(std::function<void()> build) { m_buildToolbox = std::move(build); }
     // Connects the zoom window (may be null: no zoom window).
     void setZoomForm(TZoomForm *form);
+    // Or the zoom window, asked for when Zoom is first pressed.
+    void setZoomFormSource(std::function<TZoomForm *()> source) { m_zoomSource = std::move(source); }
     ZoomController *zoom() const { return m_zoom.get(); }
     // A window of ours that floats over the view (the toolbox, the zoom
     // window) stays above it and, over the taskbar, above the docks; and,
     // when asked, out of the taskbar (right before each show).
     void tieWindowToView(QWidget *window, bool offTaskbar = false);
+    // Makes ready what the view's first showing would otherwise read (the
+    // tool pointers).
+    void warmUp() const { toolPointer(1); }
     // The pointer shape the view shows for `cursor` (the default one for
     // Unchanged), for the windows that show the same tools too.
     QCursor cursorFor(ViewCursor cursor) const;
@@ -186,7 +195,7 @@ private:
     friend class HistoryCommands;
     friend class StampViewTool;
 
-    void loadToolCursors();
+    void loadToolCursors() const;
     void tieToolboxToView();
     // The tool the pointer's drawing share goes to: the eye dropper over
     // Pencil and Figure while it is on, else the chosen tool's.
@@ -203,8 +212,12 @@ private:
     QPointer<TEditorForm> m_editor;
     WindowPickThrottle m_pickThrottle;
     QTimer *m_pickTimer = nullptr;
-    // Tool cursors 1..7 (index 0 unused).
-    QCursor m_toolCursor[8];
+    // Tool cursors 1..7 (index 0 unused), read the first time one is shown.
+    const QCursor &toolPointer(int index) const;
+    mutable QCursor m_toolCursor[8];
+    mutable bool m_toolCursorsLoaded = false;
+    std::function<void()> m_buildToolbox;
+    std::function<TZoomForm *()> m_zoomSource;
     std::unique_ptr<ZoomController> m_zoom;
     TextBoxController *m_textBox = nullptr;
     std::unique_ptr<PicturePlacing> m_pictures;

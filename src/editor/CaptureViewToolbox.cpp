@@ -19,6 +19,8 @@ namespace orvex {
 
 void CaptureViewController::setEditor(TEditorForm *editor)
 {
+    if (m_editor && m_editor != editor)
+        m_editor->disconnect(this);
     m_editor = editor;
     if (!editor)
         return;
@@ -190,6 +192,8 @@ void CaptureViewController::ButZoomClick()
     endPolygonBuilding(m_session.View);
     if (EraseSelectionOutline(m_session.View, m_session.CaptureImage, outlinePen(), false))
         ScreenPaint->update();
+    if (!m_zoom && m_zoomSource)
+        setZoomForm(m_zoomSource());
     if (!m_zoom) {
         if (m_editor)
             m_editor->setZoomButtonDown(false);

@@ -95,12 +95,17 @@ void TTextEdit::mouseReleaseEvent(QMouseEvent *event)
 
 TextBoxController::TextBoxController(const Settings &settings, CaptureSession &session, QWidget *screenPaint)
     : QObject(screenPaint), m_settings(settings), m_session(session), m_screenPaint(screenPaint)
+{}
+
+TTextEdit *TextBoxController::Edit1()
 {
-    Edit1 = new TTextEdit(screenPaint);
-    connect(Edit1, &TTextEdit::enterPressed, this, [this] { emit committed(commit()); });
-    connect(Edit1, &TTextEdit::escapePressed, this, &TextBoxController::escape);
-    connect(Edit1, &TTextEdit::dragStarted, this, [this] { m_dragFrom = m_tool.box().topLeft(); });
-    connect(Edit1, &TTextEdit::dragged, this, [this](QPointF moved) {
+    if (m_edit)
+        return m_edit;
+    m_edit = new TTextEdit(m_screenPaint);
+    connect(m_edit, &TTextEdit::enterPressed, this, [this] { emit committed(commit()); });
+    connect(m_edit, &TTextEdit::escapePressed, this, &TextBoxController::escape);
+    connect(m_edit, &TTextEdit::dragStarted, this, [this] { m_dragFrom = m_tool.box().topLeft(); });
+    connect(m_edit, &TTextEdit::dragged, this, [this](QPointF moved) {
         // Kept inside the view, as the selection frame is.
         const qreal s = scale();
         const QRect box = m_tool.box();
@@ -115,6 +120,7 @@ TextBoxController::TextBoxController(const Settings &settings, CaptureSession &s
         m_tool.moveBox(to);
         place();
     });
+    return m_edit;
 }
 
 TextStyle TextBoxController::textStyle() const
@@ -141,18 +147,19 @@ int TextBoxController::boxHeight() const
 
 void TextBoxController::place()
 {
-    Edit1->setGeometry(widgetRectForPixels(m_tool.box(), scale()));
+    Edit1()->setGeometry(widgetRectForPixels(m_tool.box(), scale()));
 }
 
 void TextBoxController::applyLook()
 {
     const TextStyle style = textStyle();
-    Edit1->setFont(fontAtScale(style.font, scale()));
-    QPalette palette = Edit1->palette();
+    TTextEdit *edit = Edit1();
+    edit->setFont(fontAtScale(style.font, scale()));
+    QPalette palette = edit->palette();
     palette.setColor(QPalette::Base, QColor::fromRgb(m_boxColour));
     palette.setColor(QPalette::Window, QColor::fromRgb(m_boxColour));
     palette.setColor(QPalette::Text, QColor::fromRgb(style.textColour));
-    Edit1->setPalette(palette);
+    edit->setPalette(palette);
 }
 
 ToolResult TextBoxController::open(QPoint pos)
@@ -162,13 +169,14 @@ ToolResult TextBoxController::open(QPoint pos)
     applyLook();
     const ToolResult result = m_tool.open(pos, pointerHeight(scale()), m_settings.TextWidth, boxHeight());
     place();
-    Edit1->raise();
-    Edit1->show();
-    Edit1->window()->activateWindow();
-    Edit1->setFocus(Qt::OtherFocusReason);
+    TTextEdit *edit = Edit1();
+    edit->raise();
+    edit->show();
+    edit->window()->activateWindow();
+    edit->setFocus(Qt::OtherFocusReason);
     // The last text comes back selected: typing replaces it, Enter draws it
     // again.
-    Edit1->selectAll();
+    edit->selectAll();
     return result;
 }
 
@@ -178,9 +186,11 @@ ToolResult TextBoxController::open(QPoint pos)
 // as the widget to give the keys to.
 void TextBoxController::hideBox()
 {
-    if (Edit1->hasFocus() || Edit1->window()->focusWidget() == Edit1)
-        Edit1->clearFocus();
-    Edit1->hide();
+    if (!m_edit)
+        return;
+    if (m_edit->hasFocus() || m_edit->window()->focusWidget() == m_edit)
+        m_edit->clearFocus();
+    m_edit->hide();
 }
 
 void TextBoxController::closeBox()
@@ -194,7 +204,7 @@ ToolResult TextBoxController::commit()
 {
     if (!m_tool.isOpen())
         return ToolResult{};
-    m_tool.setText(Edit1->text());
+    m_tool.setText(Edit1()->text());
     const TextStyle style = textStyle();
     const ToolResult result = m_tool.enter(m_session.CaptureImage, style, m_settings.TextWidth);
     closeBox();
@@ -205,16 +215,16 @@ void TextBoxController::escape()
 {
     if (!m_tool.isOpen())
         return;
-    m_tool.setText(Edit1->text());
+    m_tool.setText(Edit1()->text());
     m_tool.escape();
     closeBox();
 }
 
 void TextBoxController::drop()
 {
-    if (!m_tool.isOpen() && Edit1->isHidden())
+    if (!m_tool.isOpen() && boxHidden())
         return;
-    m_tool.setText(Edit1->text());
+    m_tool.setText(Edit1()->text());
     m_tool.drop();
     hideBox();
 }
@@ -228,18 +238,20 @@ void TextBoxController::setWidth(int width)
 
 void TextBoxController::focusIfShown()
 {
-    if (!m_tool.isOpen() || Edit1->isHidden())
+    if (!m_tool.isOpen() || boxHidden())
         return;
-    Edit1->update();
-    if (!Edit1->isEnabled())
+    m_edit->update();
+    if (!m_edit->isEnabled())
         return;
-    Edit1->window()->activateWindow();
-    Edit1->setFocus(Qt::OtherFocusReason);
+    m_edit->window()->activateWindow();
+    m_edit->setFocus(Qt::OtherFocusReason);
 }
 
 void TextBoxController::fontChanged()
 {
-    applyLook();
+    // A box never opened takes the look when it opens.
+    if (m_edit)
+        applyLook();
     if (!m_tool.isOpen())
         return;
     // The edit fits its height to the new font; its top stays.

@@ -51,7 +51,9 @@ public:
 
     void setEditor(TEditorForm *editor) { m_editor = editor; }
 
-    TTextEdit *Edit1 = nullptr;
+    // The entry box, built on first use: a run that never types a text
+    // need not load the fonts it would show.
+    TTextEdit *Edit1();
 
     bool isOpen() const { return m_tool.isOpen(); }
     // The box in picture pixels.
@@ -91,6 +93,7 @@ private:
     void applyLook();
     void closeBox();
     void hideBox();
+    bool boxHidden() const { return !m_edit || m_edit->isHidden(); }
     int boxHeight() const;
     qreal scale() const;
     // The toolbox's text options (the defaults without a toolbox).
@@ -99,6 +102,7 @@ private:
     const Settings &m_settings;
     CaptureSession &m_session;
     QWidget *m_screenPaint;
+    TTextEdit *m_edit = nullptr;
     QPointer<TEditorForm> m_editor;
     TextTool m_tool;
     QRgb m_boxColour = 0xFFFFFFFFu;

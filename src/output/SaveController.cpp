@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -16,22 +17,36 @@ namespace orvex {
 
 namespace {
 
-// Restores the tray icon and the cursor however the writer ends.
+bool anyWindowShown()
+{
+    for (const QWindow *window : QGuiApplication::topLevelWindows())
+        if (window->isVisible())
+            return true;
+    return false;
+}
+
+// Restores the tray icon and the cursor however the writer ends.  The busy
+// pointer is shown only over a window of ours: a capture saved from the
+// command line has none on the screen, and setting it would load the
+// pointer theme for nothing.
 class BusyIndication {
 public:
-    explicit BusyIndication(ShellPort &shell) : m_shell(shell)
+    explicit BusyIndication(ShellPort &shell) : m_shell(shell), m_cursor(anyWindowShown())
     {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (m_cursor)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
         m_shell.setTrayPicture(ShellPort::TrayPicture::Busy);
     }
     ~BusyIndication()
     {
         m_shell.setTrayPicture(ShellPort::TrayPicture::Application);
-        QApplication::restoreOverrideCursor();
+        if (m_cursor)
+            QApplication::restoreOverrideCursor();
     }
 
 private:
     ShellPort &m_shell;
+    bool m_cursor;
 };
 
 } // namespace

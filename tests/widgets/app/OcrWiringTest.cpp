@@ -319,7 +319,7 @@ TEST(OcrWiring, UndoAndRedoKeysFollowTheHistoryAndLeaveTheTextBoxAlone)
     f.editor.toolButtons()->ButText->click();
     f.form->view().ScreenPaintMouseDown(QPoint(40, 40));
     f.form->view().ScreenPaintMouseUp(QPoint(40, 40));
-    TTextEdit *box = f.form->view().textBox().Edit1;
+    TTextEdit *box = f.form->view().textBox().Edit1();
     ASSERT_TRUE(f.form->view().textBox().isOpen());
     QTest::keyClicks(box, QStringLiteral("abc"));
     const int undo = f.session().History.undoCount();

@@ -219,7 +219,7 @@ TEST(OptionsWiring, OkGivesAnOpenTextBoxTheNewWidthAndTheFocusBack)
     f.editor.pressToolButton(ToolButton::Text);
     CaptureViewController &view = f.form->view();
     QTest::mouseClick(view.ScreenPaint, Qt::LeftButton, Qt::NoModifier, QPoint(40, 60));
-    QLineEdit *edit = view.textBox().Edit1;
+    QLineEdit *edit = view.textBox().Edit1();
     ASSERT_TRUE(edit->isVisible());
     ASSERT_TRUE(f.answer([&] { f.form->runCommand(Command::Options); },
                          [](TOptionForm &o) { o.CSpinEdit5->setValue(222); }, true));

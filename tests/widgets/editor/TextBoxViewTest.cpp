@@ -36,7 +36,7 @@ struct TextView : test::ViewHarness<> {
         original = session.CaptureImage;
         editor.pressToolButton(ToolButton::Text);
     }
-    TTextEdit *edit() const { return view->textBox().Edit1; }
+    TTextEdit *edit() const { return view->textBox().Edit1(); }
     // A click at `at`, then the keys typed into the box that opened.
     void type(QPoint at, const QString &text)
     {
@@ -343,7 +343,7 @@ TEST(TextBoxView, SetFontGivesTheTextItsColour)
     v.editor.SpeedButShowEditorClick();
     v.editor.pressToolButton(ToolButton::Text);
     v.click(QPoint(60, 80));
-    TTextEdit *edit = v.view->textBox().Edit1;
+    TTextEdit *edit = v.view->textBox().Edit1();
     ASSERT_TRUE(edit->isVisible());
     edit->clear();
     QTest::keyClicks(edit, QStringLiteral("Hello"));

@@ -262,7 +262,7 @@ TEST(ToolSequence, TheSelectionCopyDrawsAnOpenTextFirst)
     const QImage original = f.session.CaptureImage.copy();
     f.editor.pressToolButton(ToolButton::Text);
     f.click(QPoint(60, 80));
-    TTextEdit *edit = f.view->textBox().Edit1;
+    TTextEdit *edit = f.view->textBox().Edit1();
     ASSERT_TRUE(edit->isVisible());
     edit->clear();
     QTest::keyClicks(edit, QStringLiteral("typed"));
@@ -293,7 +293,7 @@ TEST(ToolSequence, KeysReachAPastedPictureAfterTheTextTool)
             SequenceFixture f;
             f.editor.pressToolButton(ToolButton::Text);
             f.click(QPoint(60, 80));
-            TTextEdit *edit = f.view->textBox().Edit1;
+            TTextEdit *edit = f.view->textBox().Edit1();
             edit->clear();
             QTest::keyClicks(edit, QStringLiteral("Hi"));
             if (byEnter)

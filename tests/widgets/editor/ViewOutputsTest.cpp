@@ -49,7 +49,7 @@ struct OutputsFixture : test::ViewHarness<> {
         settings.TextWidth = 120;
         editor.pressToolButton(ToolButton::Text);
         click(QPoint(60, 80));
-        TTextEdit *edit = view->textBox().Edit1;
+        TTextEdit *edit = view->textBox().Edit1();
         ASSERT_TRUE(edit->isVisible());
         edit->clear();
         QTest::keyClicks(edit, QStringLiteral("typed"));
@@ -141,7 +141,7 @@ TEST(ViewOutputs, AnOpenTextIsDrawnBeforeThePictureLeaves)
         const int stepsBefore = f.session.History.undoCount();
         f.settings.QuickSaving = c.quickSaving;
         ((*f.viewOutputs).*c.command)();
-        EXPECT_FALSE(f.view->textBox().Edit1->isVisible()) << "the box was closed";
+        EXPECT_FALSE(f.view->textBox().Edit1()->isVisible()) << "the box was closed";
         EXPECT_NE(f.session.CaptureImage, original) << "the text was drawn";
         EXPECT_EQ(f.session.History.undoCount(), stepsBefore + 1) << "as one step";
         ASSERT_EQ(f.outputs.sent.size(), 1u);

@@ -31,7 +31,7 @@ TEST(TextBoxScale, TheBoxSitsOverThePicturePixelsAndTheTextIsDrawnInThem)
     // Widget units 20,50 are screen pixels 40,100.
     QTest::mousePress(view.ScreenPaint, Qt::LeftButton, Qt::NoModifier, QPoint(20, 50));
     QTest::mouseRelease(view.ScreenPaint, Qt::LeftButton, Qt::NoModifier, QPoint(20, 50));
-    TTextEdit *edit = view.textBox().Edit1;
+    TTextEdit *edit = view.textBox().Edit1();
     ASSERT_TRUE(edit->isVisible());
     const QRect box = view.textBox().box();
     EXPECT_EQ(box.topLeft(), QPoint(40, 100 - pointerHeight(2) / 4));
