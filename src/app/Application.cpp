@@ -1,14 +1,7 @@
 #include "app/Application.h"
 
-#include "app/FormHelp.h"
+#include "app/AppWindowSlots.h"
 #include "app/MainForm.h"
-#include "depository/DepositForm.h"
-#include "editor/EditorForm.h"
-#include "editor/ZoomForm.h"
-#include "effects/RotateForm.h"
-#include "hunter/HunterForm.h"
-#include "options/OptionForm.h"
-#include "print/FormPreview.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -41,24 +34,8 @@ int runApplication(Platform &platform, const QStringList &arguments, bool *showe
         // Each window is built the first time it is needed (a capture saved
         // from the command line needs none of them); all go before the main
         // window.
-        std::unique_ptr<TRotateForm> rotate;
-        std::unique_ptr<TFormHelp> help;
-        std::unique_ptr<TDepositForm> deposit;
-        std::unique_ptr<THunterForm> hunter;
-        std::unique_ptr<TOptionForm> options;
-        std::unique_ptr<TFormPreview> preview;
-        std::unique_ptr<TZoomForm> zoom;
-        std::unique_ptr<TEditorForm> editor;
-        AppWindows w;
-        w.RotateForm = LazyWindow<TRotateForm>(rotate);
-        w.FormHelp = LazyWindow<TFormHelp>(help);
-        w.DepositForm = LazyWindow<TDepositForm>(deposit);
-        w.HunterForm = LazyWindow<THunterForm>(hunter);
-        w.OptionForm = LazyWindow<TOptionForm>(options);
-        w.FormPreview = LazyWindow<TFormPreview>(preview);
-        w.ZoomForm = LazyWindow<TZoomForm>(zoom);
-        w.EditorForm = LazyWindow<TEditorForm>(editor);
-        mainWindow->setWindows(w);
+        AppWindowSlots windowSlots;
+        mainWindow->setWindows(windowSlots.windows());
         // The controllers over those windows go before the windows do,
         // however the run ends.
         struct LetGo {

@@ -6,6 +6,7 @@
 #include "widgets/AppHarness.h"
 
 #include "app/AppPictureOutputs.h"
+#include "app/AppWindowSlots.h"
 #include "app/CommandLineRunner.h"
 #include "app/FormHelp.h"
 #include "depository/DepositForm.h"
@@ -38,15 +39,8 @@ namespace {
 // that builds it on first use.
 struct LazyApp {
     AppHarness h;
-    std::unique_ptr<TRotateForm> rotate;
-    std::unique_ptr<TFormHelp> help;
-    std::unique_ptr<TDepositForm> deposit;
-    std::unique_ptr<THunterForm> hunter;
-    std::unique_ptr<TOptionForm> options;
-    std::unique_ptr<TFormPreview> preview;
-    std::unique_ptr<TZoomForm> zoom;
-    std::unique_ptr<TEditorForm> editor;
-    AppWindows w;
+    AppWindowSlots windowSlots;
+    AppWindows w = windowSlots.windows();
 
     explicit LazyApp(std::uint32_t settings = SettingsBits::Default)
     {
@@ -56,14 +50,6 @@ struct LazyApp {
         h.store("HotKey1", "PrintScrn");
         h.store("HotKey3", "F");
         h.store("HotFlag3", 2);
-        w.RotateForm = LazyWindow<TRotateForm>(rotate);
-        w.FormHelp = LazyWindow<TFormHelp>(help);
-        w.DepositForm = LazyWindow<TDepositForm>(deposit);
-        w.HunterForm = LazyWindow<THunterForm>(hunter);
-        w.OptionForm = LazyWindow<TOptionForm>(options);
-        w.FormPreview = LazyWindow<TFormPreview>(preview);
-        w.ZoomForm = LazyWindow<TZoomForm>(zoom);
-        w.EditorForm = LazyWindow<TEditorForm>(editor);
     }
     ~LazyApp()
     {
