@@ -235,6 +235,26 @@ toolbox_window() {
 
 no_toolbox() { ! toolbox_window >/dev/null; }
 
+# Window id of the visible Hunter (its title changes while hunting);
+# title_is TEXT: the Hunter in $HUNTER is titled exactly TEXT.
+hunter_window() {
+  local id
+  for id in $(xdotool search --onlyvisible --classname orvex 2>/dev/null); do
+    case "$(xdotool getwindowname "$id" 2>/dev/null)" in Hunter*) echo "$id"; return 0 ;; esac
+  done
+  return 1
+}
+title_is() { [ "$(xdotool getwindowname "$HUNTER" 2>/dev/null)" = "$1" ]; }
+
+# stand_in_mail_client COMMANDS: an xdg-email first on PATH that runs the
+# shell COMMANDS with the program's arguments, in place of a mail program.
+stand_in_mail_client() {
+  mkdir -p "$E2E_WORK/bin"
+  printf '#!/bin/sh\n%s\n' "$1" > "$E2E_WORK/bin/xdg-email"
+  chmod +x "$E2E_WORK/bin/xdg-email"
+  export PATH="$E2E_WORK/bin:$PATH"
+}
+
 # tray_menu_choose N: opens the general menu with a right click on the tray
 # icon and runs its Nth item (1 = "Capture Desktop") from the keyboard.
 tray_menu_choose() {
@@ -290,6 +310,12 @@ click_in() {
 start_capture_with_toolbox() {
   seed_registry "$@"
   show_pattern || fail "the root window does not show the pattern"
+  capture_with_toolbox
+}
+
+# capture_with_toolbox: orvex started on the desktop as it is and "Capture
+# Desktop" run from the tray menu; the toolbox's window id in $TOOLBOX.
+capture_with_toolbox() {
   orvex_start
   wait_for 10 tray_icon_centre || fail "the icon is not docked in the tray"
   tray_menu_choose 1

@@ -49,12 +49,7 @@ read -r tx ty tw th <<<"$box"
 # OCR_WALK_LAYOUT: the keyboard layout the keys are pressed on (a German one
 # swaps Y and Z).
 setxkbmap "${OCR_WALK_LAYOUT:-us}"
-orvex_start
-wait_for 10 tray_icon_centre || fail "the icon is not docked in the tray"
-tray_menu_choose 1
-wait_for 5 view_geometry || fail "Capture Desktop showed no view"
-wait_for 5 toolbox_window || fail "the editor toolbox is not shown"
-TOOLBOX=$(toolbox_window)
+capture_with_toolbox
 
 # The Text tool (the seventh tool button), "Hi" typed at an empty place, the
 # box left open.

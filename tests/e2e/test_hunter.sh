@@ -11,21 +11,10 @@ mkdir -p "$pics"
 seed_registry '"Settings"=dword:00000423' "\"Path for file\"=\"$pics/\"" '"BmpJpgGifPng"=dword:00000003' \
   '"HWidth"=dword:000000d2' '"HHeight"=dword:00000112'
 show_pattern || fail "the root window does not show the pattern"
-mkdir -p "$E2E_WORK/bin"
-printf '#!/bin/sh\nprintf "%%s\\n" "$@" > "%s"\n' "$E2E_WORK/mail-args" > "$E2E_WORK/bin/xdg-email"
-chmod +x "$E2E_WORK/bin/xdg-email"
-export PATH="$E2E_WORK/bin:$PATH"
+stand_in_mail_client "printf '%s\\n' \"\$@\" > '$E2E_WORK/mail-args'"
 orvex_start
 wait_for 10 tray_icon_centre || fail "the icon is not docked in the tray"
 
-hunter_window() {
-  local id
-  for id in $(xdotool search --onlyvisible --classname orvex 2>/dev/null); do
-    case "$(xdotool getwindowname "$id" 2>/dev/null)" in Hunter*) echo "$id"; return 0 ;; esac
-  done
-  return 1
-}
-title_is() { [ "$(xdotool getwindowname "$HUNTER" 2>/dev/null)" = "$1" ]; }
 
 tray_menu_choose 3
 wait_for 5 hunter_window || fail "the tray's Hunter opened no window"

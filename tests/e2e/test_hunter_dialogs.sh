@@ -13,21 +13,10 @@ seed_registry "\"Path for file\"=\"$pics/\"" '"BmpJpgGifPng"=dword:00000003' \
   '"HWidth"=dword:000000d2' '"HHeight"=dword:00000112'
 show_pattern || fail "the root window does not show the pattern"
 # A mail composer that fails.
-mkdir -p "$E2E_WORK/bin"
-printf '#!/bin/sh\nexit 4\n' > "$E2E_WORK/bin/xdg-email"
-chmod +x "$E2E_WORK/bin/xdg-email"
-export PATH="$E2E_WORK/bin:$PATH"
+stand_in_mail_client "exit 4"
 orvex_start
 wait_for 10 tray_icon_centre || fail "the icon is not docked in the tray"
 
-hunter_window() {
-  local id
-  for id in $(xdotool search --onlyvisible --classname orvex 2>/dev/null); do
-    case "$(xdotool getwindowname "$id" 2>/dev/null)" in Hunter*) echo "$id"; return 0 ;; esac
-  done
-  return 1
-}
-title_is() { [ "$(xdotool getwindowname "$HUNTER" 2>/dev/null)" = "$1" ]; }
 titled() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 | grep .; }
 # above A B: window A is stacked above window B.
 above() {

@@ -8,15 +8,7 @@ seed_registry
 orvex_start
 wait_for 10 tray_icon_centre || fail "the icon is not docked in the tray"
 
-hunter_window() {
-  local id
-  for id in $(xdotool search --onlyvisible --classname orvex 2>/dev/null); do
-    case "$(xdotool getwindowname "$id" 2>/dev/null)" in Hunter*) echo "$id"; return 0 ;; esac
-  done
-  return 1
-}
 no_hunter() { ! hunter_window >/dev/null; }
-title_is() { [ "$(xdotool getwindowname "$HUNTER" 2>/dev/null)" = "$1" ]; }
 open_hunter() {
   tray_menu_choose 3
   wait_for 5 hunter_window || fail "the tray's Hunter opened no window"

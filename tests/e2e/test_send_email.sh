@@ -8,10 +8,7 @@ pics=$E2E_WORK/pics
 mkdir -p "$pics"
 seed_registry "\"Path for file\"=\"$pics/\"" '"BmpJpgGifPng"=dword:00000003'
 show_pattern || fail "the root window does not show the pattern"
-mkdir -p "$E2E_WORK/bin"
-printf '#!/bin/sh\nprintf "%%s\\n" "$@" > "%s"\n' "$E2E_WORK/mail-args" > "$E2E_WORK/bin/xdg-email"
-chmod +x "$E2E_WORK/bin/xdg-email"
-export PATH="$E2E_WORK/bin:$PATH"
+stand_in_mail_client "printf '%s\\n' \"\$@\" > '$E2E_WORK/mail-args'"
 orvex_start
 wait_for 10 tray_icon_centre || fail "the icon is not docked in the tray"
 tray_menu_choose 1

@@ -6,15 +6,7 @@
 . "$(dirname "$0")/lib.sh"
 
 # Quick saving on (0x1), PNG as the default format.
-seed_registry '"BmpJpgGifPng"=dword:00000003'
-sed -i 's/^"Settings"=dword:00000422$/"Settings"=dword:00000423/' "$REGISTRY"
-show_pattern || fail "the root window does not show the pattern"
-orvex_start
-wait_for 10 tray_icon_centre || fail "the icon is not docked in the tray"
-tray_menu_choose 1
-wait_for 5 view_geometry || fail "Capture Desktop showed no view"
-wait_for 5 toolbox_window || fail "the editor toolbox is not shown"
-TOOLBOX=$(toolbox_window)
+start_capture_with_toolbox '"Settings"=dword:00000423' '"BmpJpgGifPng"=dword:00000003'
 pics=$HOME/Pictures
 
 transform_window() {
