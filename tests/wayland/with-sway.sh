@@ -37,7 +37,7 @@ trap finish EXIT
 
 mkdir -p "$SESSION_DIR/bin"
 shopt -s nullglob
-for f in "$ORVEX_BIN" "$WL_TOOLS/wl_pattern" "$WL_TOOLS/wl_pointer" "$here"/lib.sh "$here"/test_*.sh; do
+for f in "$ORVEX_BIN" "$WL_TOOLS/wl_pattern" "$WL_TOOLS/wl_pointer" "$here"/lib.sh "$here"/../e2e/common.sh "$here"/test_*.sh; do
   cp "$f" "$SESSION_DIR/bin/" || skip "cannot copy $f into the session"
 done
 case "$test" in *.sh) ;; *) cp "$test" "$SESSION_DIR/bin/" || skip "cannot copy $test" ;; esac
