@@ -20,9 +20,13 @@ $(cat "$work/diff")"
 [ -x "$prefix/bin/orvex" ] || fail "bin/orvex is not executable"
 # The text recognition library is the module's alone: a start that reads no
 # text does not load it.
-! ldd "$prefix/bin/orvex" | grep -q tesseract || fail "bin/orvex links the recognition library itself"
-ldd "$prefix/lib/orvex/liborvex_ocr.so" | grep -q tesseract || fail "the module does not carry the recognition library"
-! ldd "$prefix/lib/orvex/liborvex_ocr.so" | grep -q "not found" || fail "the module misses a library"
+# (ldd's output is read whole first: the loader writes it a line at a time,
+# and a grep -q that stops early would end ldd with SIGPIPE under pipefail.)
+deps=$(ldd "$prefix/bin/orvex") || fail "ldd cannot read bin/orvex"
+! grep -q tesseract <<<"$deps" || fail "bin/orvex links the recognition library itself"
+deps=$(ldd "$prefix/lib/orvex/liborvex_ocr.so") || fail "ldd cannot read the module"
+grep -q tesseract <<<"$deps" || fail "the module does not carry the recognition library"
+! grep -q "not found" <<<"$deps" || fail "the module misses a library: $deps"
 
 check_validators "$prefix"
 check_cli "$prefix/bin/orvex"
