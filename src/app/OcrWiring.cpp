@@ -132,10 +132,11 @@ void OcrWiring::FindSensitiveTextClick()
 void OcrWiring::readingChanged(bool busy)
 {
     // Esc stops the reading before anything else sees it; the filter is only
-    // there while a reading runs, as every event of the program passes it.
+    // there while a reading runs or proposals are open, as every event of
+    // the program passes it.
     if (busy)
         qApp->installEventFilter(this);
-    else
+    else if (!m_overlay)
         qApp->removeEventFilter(this);
     if (TEditorForm *editor = m_parts.view.editor()) {
         if (busy)
@@ -160,7 +161,30 @@ bool OcrWiring::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    if (event->type() == QEvent::KeyPress && m_overlay && watched->isWidgetType() && watched != m_overlay.data() &&
+        settlesProposals(static_cast<QWidget *>(watched), static_cast<QKeyEvent *>(event))) {
+        QApplication::sendEvent(m_overlay.data(), event);
+        return true;
+    }
     return QObject::eventFilter(watched, event);
+}
+
+// Enter and Esc settle the proposals from the view and from the toolbox,
+// whichever of the two has the keyboard: settling the Text tool's box before
+// the reading hands the activation to the toolbox, and whether the view gets
+// it back when the proposals come up is the window manager's choice (icewm
+// keeps the toolbox now and then).
+bool OcrWiring::settlesProposals(QWidget *receiver, const QKeyEvent *key) const
+{
+    const int k = key->key();
+    if (k != Qt::Key_Return && k != Qt::Key_Enter && k != Qt::Key_Escape)
+        return false;
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || QApplication::activeModalWidget())
+        return false;
+    QWidget *window = receiver->window();
+    const TEditorForm *editor = m_parts.view.editor();
+    return (m_parts.view.ScreenPaint && window == m_parts.view.ScreenPaint->window()) ||
+           (editor && window == editor->window());
 }
 
 void OcrWiring::showProposals(const QVector<SensitiveProposal> &proposals)
@@ -191,8 +215,7 @@ void OcrWiring::showProposals(const QVector<SensitiveProposal> &proposals)
     });
     m_overlay = overlay;
     connect(overlay, &ProposalOverlay::finished, this, &OcrWiring::proposalsClosed);
-    // Enter and Esc must reach the frames, also when the toolbox was the
-    // active window (it waits, disabled, below).
+    qApp->installEventFilter(this);
     view.ScreenPaint->window()->activateWindow();
     overlay->setFocus(Qt::OtherFocusReason);
     // The toolbox's tools wait until the proposals are settled.
@@ -204,6 +227,8 @@ void OcrWiring::showProposals(const QVector<SensitiveProposal> &proposals)
 void OcrWiring::proposalsClosed()
 {
     m_overlay.clear();
+    if (!reading())
+        qApp->removeEventFilter(this);
     CaptureViewController &view = m_parts.view;
     if (TEditorForm *editor = view.editor())
         editor->setEnabled(true);

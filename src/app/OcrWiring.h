@@ -14,6 +14,9 @@
 #include <functional>
 #include <memory>
 
+class QKeyEvent;
+class QWidget;
+
 namespace orvex {
 
 class CaptureViewController;
@@ -61,6 +64,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool settlesProposals(QWidget *receiver, const QKeyEvent *key) const;
 
 private:
     void settleView();

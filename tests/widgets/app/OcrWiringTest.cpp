@@ -272,6 +272,46 @@ TEST(OcrWiring, OpenProposalsTakeTheViewsKeysAndEscLeavesNoTrace)
     EXPECT_EQ(f.session().History.undoCount(), undo - 1);
 }
 
+// Enter and Esc settle the proposals from whichever of the view and the
+// toolbox has the keyboard (committing the Text tool's box before a reading
+// activates the toolbox, and the window manager may leave it so); other keys
+// and other modifiers do not.
+TEST(OcrWiring, EnterAndEscSettleTheProposalsFromTheToolboxToo)
+{
+    OcrFixture f(test::pattern(320, 240));
+    const QImage before = f.session().CaptureImage.copy();
+    const int undo = f.session().History.undoCount();
+    struct Case {
+        const char *name;
+        bool toolbox;
+        int key;
+        Qt::KeyboardModifiers mods;
+        bool settles, applies;
+    };
+    const Case cases[] = {
+        {"Esc in the toolbox", true, Qt::Key_Escape, Qt::NoModifier, true, false},
+        {"Shift+Enter in the toolbox", true, Qt::Key_Return, Qt::ShiftModifier, false, false},
+        {"a letter in the toolbox", true, Qt::Key_A, Qt::NoModifier, false, false},
+        {"Esc in the view's window", false, Qt::Key_Escape, Qt::NoModifier, true, false},
+        {"keypad Enter in the toolbox", true, Qt::Key_Enter, Qt::KeypadModifier, true, true},
+    };
+    int applied = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!f.ocr().proposalsOpen())
+            f.propose();
+        ASSERT_TRUE(f.ocr().proposalsOpen());
+        QWidget *to = c.toolbox ? static_cast<QWidget *>(&f.editor) : static_cast<QWidget *>(f.form.get());
+        press(to, c.key, c.mods);
+        release(to, c.key, c.mods);
+        EXPECT_EQ(f.ocr().proposalsOpen(), !c.settles);
+        applied += c.applies;
+        EXPECT_EQ(f.session().History.undoCount(), undo + applied);
+    }
+    EXPECT_NE(f.session().CaptureImage, before);
+    EXPECT_TRUE(f.editor.isEnabled());
+}
+
 // The capture ending under open proposals closes them without a change.
 TEST(OcrWiring, UndoCaptureClosesOpenProposals)
 {
