@@ -2,9 +2,9 @@
 # test_ocr_*.sh scripts, which set the scale).  A terminal shows a known line,
 # an e-mail address and a token.  Capture; the Text tool writes "Hi" and its
 # box is still open when Ctrl+R is pressed; the proposals come up framed in
-# red; Enter; Ctrl+S quick-saves.  The saved picture must be black over the
-# address's and the token's words (their places read from the screen before),
-# and reading it again must find neither.  Then Ctrl+T puts the known line on
+# red; Enter (in the view, or in the toolbox); Ctrl+S quick-saves.  The saved
+# picture must be black over the address's and the token's words (their
+# places read from the screen before), and reading it again must find neither.  Then Ctrl+T puts the known line on
 # the clipboard, and a held Ctrl+Z steps back to the capture as it was taken.
 . "$(dirname "$0")/lib.sh"
 
@@ -91,6 +91,12 @@ red_near() {
 red_near "$ex" $((ey + eh / 2)) || fail "no frame left of the address at $ex,$ey"
 red_near "$tx" $((ty + th / 2)) || fail "no frame left of the token at $tx,$ty"
 
+# OCR_WALK_TOOLBOX_ENTER: the toolbox is the active window when Enter is
+# pressed (its title clicked, or left active by the Text tool's box).
+if [ -n "${OCR_WALK_TOOLBOX_ENTER:-}" ]; then
+  xdotool windowactivate --sync "$TOOLBOX"
+  sleep 0.2
+fi
 xdotool key Return
 sleep 0.5
 ctrl_key s
