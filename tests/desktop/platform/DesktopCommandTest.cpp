@@ -13,6 +13,10 @@ using namespace orvex;
 
 namespace {
 
+// How long a tool that ends is waited for (tests run beside others on two
+// cores, and a shell script's start can take well over a second then).
+constexpr int kEndWaitMs = 20000;
+
 // Stand-ins for xdg-open and xdg-email that record their arguments and end
 // as told: "stay" keeps running (with a child of its own), a number exits
 // with it.
@@ -106,9 +110,13 @@ TEST_F(DesktopCommandTest, MailResultFollowsXdgEmail)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.mode);
         mode(c.mode);
-        XdgMailClient mail(QStringLiteral("xdg-email"), 300);
+        // A tool still running after the wait counts as sent: the cases that
+        // end get a wait far beyond a busy machine's start-up time (it ends as
+        // soon as they do), the one that stays a short one.
+        const bool stays = QByteArray(c.mode) == "stay";
+        XdgMailClient mail(QStringLiteral("xdg-email"), stays ? 300 : kEndWaitMs);
         EXPECT_EQ(mail.send("Picture", "Hello!", dir.filePath("shot.png")), c.expected);
-        if (QByteArray(c.mode) == "stay") {
+        if (stays) {
             pidFrom("self.pid");
             pidFrom("child.pid");
         }
@@ -122,7 +130,7 @@ TEST_F(DesktopCommandTest, ArgumentsReachTheToolUntouched)
     mode("0");
     const QString subject = "Picture; touch pwned $(touch pwned) `touch pwned` \"q\" 'r'";
     const QString body = "Hello!\nsecond line, ü";
-    XdgMailClient mail;
+    XdgMailClient mail(QStringLiteral("xdg-email"), kEndWaitMs);
     const QString cwd = QDir::currentPath();
     QDir::setCurrent(dir.path());
     EXPECT_EQ(mail.send(subject, body, "shot.png"), MailClient::Result::Sent);
@@ -136,7 +144,9 @@ TEST_F(DesktopCommandTest, ArgumentsReachTheToolUntouched)
 TEST(XdgTools, MissingFilesAreFailures)
 {
     QTemporaryDir dir;
-    EXPECT_EQ(XdgMailClient().send("Picture", "Hello!", dir.filePath("missing.png")), MailClient::Result::Failed);
+    EXPECT_EQ(
+        XdgMailClient(QStringLiteral("xdg-email"), kEndWaitMs).send("Picture", "Hello!", dir.filePath("missing.png")),
+        MailClient::Result::Failed);
 }
 
 } // namespace
