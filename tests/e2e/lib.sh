@@ -250,6 +250,17 @@ ctrl_key() {
   xdotool keydown ctrl key "$1" keyup ctrl
 }
 
+# press KEY...: a person's typing: the keys go down, stay a moment and come
+# up in reverse order, then a pause of PRESS_SETTLE seconds (0.08) for what
+# the key does.
+press() {
+  xdotool keydown "$@"
+  sleep 0.08
+  local i
+  for ((i = $#; i >= 1; i--)); do xdotool keyup "${!i}"; done
+  sleep "${PRESS_SETTLE:-0.08}"
+}
+
 # ---------------------------------------------------------------- the editor
 # client_geometry WIN: "X Y W H" of a window's client area, by window id.
 client_geometry() {

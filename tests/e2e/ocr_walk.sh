@@ -59,13 +59,6 @@ xdotool mousemove 900 600 mousedown 1
 sleep 0.1
 xdotool mouseup 1
 sleep 0.5
-press() {
-  xdotool keydown "$@"
-  sleep 0.08
-  local i
-  for ((i = $#; i >= 1; i--)); do xdotool keyup "${!i}"; done
-  sleep 0.08
-}
 press shift h
 press i
 sleep 0.3

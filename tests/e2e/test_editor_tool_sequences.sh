@@ -15,14 +15,8 @@ pattern="$E2E_WORK/pattern-work.png"
 read -r sw sh < <(screen_size)
 wh=$(work_area_height)
 
-# press KEY...: down, a pause, up, as a person types it.
-press() {
-  xdotool keydown "$@"
-  sleep 0.08
-  local i
-  for ((i = $#; i >= 1; i--)); do xdotool keyup "${!i}"; done
-  sleep 0.3
-}
+# Each key's effect is given time before the next one (see press).
+PRESS_SETTLE=0.3
 drag() {
   xdotool mousemove "$1" "$2"
   sleep 0.2

@@ -29,13 +29,8 @@ start_capture_with_toolbox '"Settings"=dword:00000423'
 # picture pixel per screen pixel.
 s=${QT_SCALE_FACTOR:-1}
 
-# press KEY: down, a pause, up, as a person types it.
-press() {
-  xdotool keydown "$1"
-  sleep 0.1
-  xdotool keyup "$1"
-  sleep 0.3
-}
+# Each key's effect is given time before the next one (see press).
+PRESS_SETTLE=0.3
 window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 | grep .; }
 no_window_named() { ! window_named "$1" >/dev/null; }
 
